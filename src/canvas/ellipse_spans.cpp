@@ -1,0 +1,61 @@
+// Exact span rows of the filled ellipse in a box.
+#include "canvas/ellipse_spans.h"
+
+#include <cmath>
+
+namespace goldspiral {
+namespace {
+
+using U128 = unsigned __int128;
+
+std::uint64_t magnitude(std::int64_t v) {
+  return v < 0 ? 0ull - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+}
+
+std::int64_t floorHalf(std::int64_t v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
+std::int64_t ceilHalf(std::int64_t v) { return -floorHalf(-v); }
+
+}  // namespace
+
+EllipseSpans::EllipseSpans(const CoveredBox& box)
+    : w_(box.right + 1 - box.left),
+      h_(box.bottom + 1 - box.top),
+      cx_(box.left + box.right + 1),
+      cy_(box.top + box.bottom + 1) {}
+
+std::optional<std::pair<std::int64_t, std::int64_t>> EllipseSpans::row(std::int64_t y) const {
+  if (w_ <= 0 || h_ <= 0) return std::nullopt;
+  const std::uint64_t dy = magnitude(2 * y + 1 - cy_);
+  const auto h = static_cast<std::uint64_t>(h_);
+  const auto w = static_cast<std::uint64_t>(w_);
+  if (dy >= h) return std::nullopt;
+
+  // The largest d with d^2 h^2 < w^2 (h^2 - dy^2); d = 0 always qualifies. A floating
+  // estimate lands within a step or two, and exact 128-bit products settle it.
+  const U128 h2 = U128(h) * h;
+  const U128 bound = U128(w) * w * (h2 - U128(dy) * dy);
+  const auto fits = [&](std::uint64_t d) { return U128(d) * d * h2 < bound; };
+  auto d = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(bound)) / static_cast<double>(h));
+  if (d >= w) d = w - 1;  // d < w always holds: d = w would need h^2 < h^2 - dy^2
+  while (d > 0 && !fits(d)) --d;
+  while (d + 1 < w && fits(d + 1)) ++d;
+
+  const auto reach = static_cast<std::int64_t>(d);
+  return std::pair{ceilHalf(cx_ - 1 - reach), floorHalf(cx_ - 1 + reach)};
+}
+
+bool ellipseCoversPixel(const CoveredBox& box, std::int64_t x, std::int64_t y) {
+  if (box.empty() || x < box.left || x > box.right || y < box.top || y > box.bottom) return false;
+  const auto w = static_cast<std::uint64_t>(box.right + 1 - box.left);
+  const auto h = static_cast<std::uint64_t>(box.bottom + 1 - box.top);
+  const std::uint64_t dx = magnitude(2 * x + 1 - (box.left + box.right + 1));
+  const std::uint64_t dy = magnitude(2 * y + 1 - (box.top + box.bottom + 1));
+  // Inside the box, dx < w and dy < h, so each product stays below 2^128; the sum is
+  // compared without forming it.
+  const U128 a = U128(dx) * dx * (U128(h) * h);
+  const U128 b = U128(dy) * dy * (U128(w) * w);
+  const U128 limit = U128(w) * w * (U128(h) * h);
+  return a < limit && b < limit - a;
+}
+
+}  // namespace goldspiral

@@ -1,0 +1,26 @@
+// Finding font files by family name through fontconfig, with the program's own name rules.
+#pragma once
+
+#include <string>
+
+namespace goldspiral {
+
+// The family the picture's text and the window's controls are written in.
+inline constexpr const char* pictureFontFamily = "ＭＳ Ｐゴシック";
+
+extern const char* const fontRulesXml;
+
+// Adds the program's family rules to fontconfig's current configuration; once per process,
+// before anything asks fontconfig for a font.
+void installFontRules();
+
+struct FontFile {
+  std::string path;
+  int index = 0;
+};
+
+// The best installed match for a family (fontconfig's fallback when it is missing);
+// an empty path when fontconfig knows no font at all.
+FontFile findFontFile(const std::string& family);
+
+}  // namespace goldspiral

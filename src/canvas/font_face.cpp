@@ -1,0 +1,40 @@
+// Loading the picture's font face.
+#include "canvas/font_face.h"
+
+#include FT_TRUETYPE_TABLES_H
+
+#include "canvas/font_config.h"
+
+namespace goldspiral {
+
+FontFace& FontFace::picture() {
+  static FontFace face(pictureFontFamily);
+  return face;
+}
+
+FontFace::FontFace(const std::string& family) {
+  const FontFile file = findFontFile(family);
+  if (file.path.empty() || FT_Init_FreeType(&library_) != 0) return;
+  if (FT_New_Face(library_, file.path.c_str(), file.index, &face_) != 0 || !FT_IS_SCALABLE(face_)) {
+    if (face_ != nullptr) FT_Done_Face(face_);
+    face_ = nullptr;
+    return;
+  }
+  FT_Select_Charmap(face_, FT_ENCODING_UNICODE);
+  unitsPerEm_ = face_->units_per_EM > 0 ? face_->units_per_EM : 2048;
+  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face_, FT_SFNT_OS2));
+  if (os2 != nullptr && os2->usWinAscent + os2->usWinDescent > 0) {
+    cellAscent_ = os2->usWinAscent;
+    cellDescent_ = os2->usWinDescent;
+  } else {
+    cellAscent_ = face_->ascender > 0 ? face_->ascender : unitsPerEm_;
+    cellDescent_ = face_->descender < 0 ? -face_->descender : 0;
+  }
+}
+
+FontFace::~FontFace() {
+  if (face_ != nullptr) FT_Done_Face(face_);
+  if (library_ != nullptr) FT_Done_FreeType(library_);
+}
+
+}  // namespace goldspiral

@@ -1,0 +1,39 @@
+// One loaded FreeType face and the metrics the text layout needs from it.
+#pragma once
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <string>
+
+namespace goldspiral {
+
+class FontFace {
+ public:
+  // The face of the picture's text, found through fontconfig and loaded on first use.
+  static FontFace& picture();
+
+  explicit FontFace(const std::string& family);
+  ~FontFace();
+  FontFace(const FontFace&) = delete;
+  FontFace& operator=(const FontFace&) = delete;
+
+  // False when no font could be found or opened; such a face writes no text.
+  bool loaded() const { return face_ != nullptr; }
+  FT_Library library() const { return library_; }
+  FT_Face face() const { return face_; }
+  int unitsPerEm() const { return unitsPerEm_; }
+  // The character cell above and below the baseline, in font units: the face's Windows
+  // ascent and descent (OS/2 usWinAscent, usWinDescent), or its ascender and descender.
+  int cellAscent() const { return cellAscent_; }
+  int cellDescent() const { return cellDescent_; }
+
+ private:
+  FT_Library library_ = nullptr;
+  FT_Face face_ = nullptr;
+  int unitsPerEm_ = 1;
+  int cellAscent_ = 1;
+  int cellDescent_ = 0;
+};
+
+}  // namespace goldspiral

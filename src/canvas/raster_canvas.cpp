@@ -1,0 +1,67 @@
+// Filled rectangles and ellipses as horizontal spans, and text, on the picture.
+//
+// With the clear pen a shape covers its box less the right column and bottom row. With the
+// solid pen (one pixel wide, in the pen colour) it covers that column and row too, its
+// outermost ring in the pen colour and the rest with the brush.
+#include "canvas/raster_canvas.h"
+
+#include <algorithm>
+
+#include "canvas/ellipse_spans.h"
+#include "canvas/fill_box.h"
+
+namespace goldspiral {
+namespace {
+
+CoveredBox widened(const CoveredBox& box) { return {box.left, box.top, box.right + 1, box.bottom + 1}; }
+CoveredBox inset(const CoveredBox& box) { return {box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}; }
+
+}  // namespace
+
+void RasterCanvas::rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+  const CoveredBox box = coveredBox(x1, y1, x2, y2);
+  const bool brush = brushStyle() == BrushStyle::Solid;
+  if (penStyle() == PenStyle::Clear) {
+    if (brush) fillRectangle(box, brushColour());
+    return;
+  }
+  fillRectangle(widened(box), penColour());
+  if (brush) fillRectangle(inset(widened(box)), brushColour());
+}
+
+void RasterCanvas::ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+  const CoveredBox box = coveredBox(x1, y1, x2, y2);
+  const bool brush = brushStyle() == BrushStyle::Solid;
+  if (penStyle() == PenStyle::Clear) {
+    if (brush) fillEllipse(box, brushColour());
+    return;
+  }
+  fillEllipse(widened(box), penColour());
+  if (brush) fillEllipse(inset(widened(box)), brushColour());
+}
+
+void RasterCanvas::textOut(std::int32_t x, std::int32_t y, std::string_view text) {
+  std::optional<Colour> background;
+  if (brushStyle() == BrushStyle::Solid) background = brushColour();
+  text_.paint(picture_, x, y, fontSize(), fontColour(), background, text);
+}
+
+void RasterCanvas::fillRectangle(const CoveredBox& box, Colour colour) {
+  fillBox(picture_, box, pixelOf(colour));
+}
+
+void RasterCanvas::fillEllipse(const CoveredBox& box, Colour colour) {
+  const LoopRange loop = clipToPicture(box, picture_.width, picture_.height);
+  if (loop.empty()) return;
+  const std::uint32_t pixel = pixelOf(colour);
+  const EllipseSpans spans(box);
+  for (int y = loop.y0; y <= loop.y1; ++y) {
+    const auto span = spans.row(y);
+    if (!span) continue;
+    const auto from = static_cast<int>(std::max<std::int64_t>(span->first, loop.x0));
+    const auto to = static_cast<int>(std::min<std::int64_t>(span->second, loop.x1));
+    if (from <= to) std::fill(picture_.row(y) + from, picture_.row(y) + to + 1, pixel);
+  }
+}
+
+}  // namespace goldspiral

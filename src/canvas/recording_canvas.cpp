@@ -1,0 +1,51 @@
+// Recording painting operations, and their trace lines.
+#include "canvas/recording_canvas.h"
+
+namespace goldspiral {
+
+Canvas* RecordingCanvas::passOn() {
+  if (next_ == nullptr) return nullptr;
+  next_->setPenStyle(penStyle());
+  next_->setBrushColour(brushColour());
+  next_->setBrushStyle(brushStyle());
+  next_->setFontSize(fontSize());
+  next_->setFontColour(fontColour());
+  return next_;
+}
+
+void RecordingCanvas::rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+  ops_.push_back({PaintOp::Kind::Fill, x1, y1, x2, y2, brushColour(), 0, {}});
+  if (Canvas* next = passOn()) next->rectangle(x1, y1, x2, y2);
+}
+
+void RecordingCanvas::ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+  ops_.push_back({PaintOp::Kind::Ellipse, x1, y1, x2, y2, brushColour(), 0, {}});
+  if (Canvas* next = passOn()) next->ellipse(x1, y1, x2, y2);
+}
+
+void RecordingCanvas::textOut(std::int32_t x, std::int32_t y, std::string_view text) {
+  ops_.push_back({PaintOp::Kind::Text, x, y, 0, 0, fontColour(), fontSize(), std::string(text)});
+  if (Canvas* next = passOn()) next->textOut(x, y, text);
+}
+
+void RecordingCanvas::recordCaption(const std::string& caption) {
+  ops_.push_back({PaintOp::Kind::Caption, 0, 0, 0, 0, 0, 0, caption});
+}
+
+std::string traceLine(const PaintOp& op) {
+  const auto box = [&] {
+    return std::to_string(op.x1) + ' ' + std::to_string(op.y1) + ' ' + std::to_string(op.x2) + ' ' +
+           std::to_string(op.y2) + ' ' + std::to_string(op.colour);
+  };
+  switch (op.kind) {
+    case PaintOp::Kind::Fill: return "fill " + box();
+    case PaintOp::Kind::Ellipse: return "ellipse " + box();
+    case PaintOp::Kind::Text:
+      return "text " + std::to_string(op.x1) + ' ' + std::to_string(op.y1) + ' ' + std::to_string(op.size) + ' ' +
+             op.text + ' ' + std::to_string(op.colour);
+    case PaintOp::Kind::Caption: return "caption " + op.text;
+  }
+  return {};
+}
+
+}  // namespace goldspiral

@@ -1,0 +1,118 @@
+// Text layout and painting: the cell's top-left at (x, y), the baseline the cell's ascent below.
+#include "canvas/text_painter.h"
+
+#include FT_OUTLINE_H
+
+#include <algorithm>
+
+#include "canvas/box.h"
+#include "canvas/fill_box.h"
+#include "canvas/text_scale.h"
+#include "canvas/utf8.h"
+
+namespace goldspiral {
+namespace {
+
+// Mixes src over dst by coverage a (0 … 255), channel by channel, rounded.
+std::uint32_t blend(std::uint32_t dst, std::uint32_t src, unsigned a) {
+  if (a >= 255) return src;
+  const unsigned keep = 255 - a;
+  std::uint32_t out = 0xFF000000u;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const unsigned s = (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
+    out |= ((s * a + d * keep + 127) / 255) << shift;
+  }
+  return out;
+}
+
+struct SpanTarget {
+  Picture* picture;
+  std::uint32_t pixel;
+};
+
+// FreeType's scanline y (growing upwards) is the picture's row -y - 1.
+void blendSpans(int y, int count, const FT_Span* spans, void* user) {
+  auto* target = static_cast<SpanTarget*>(user);
+  Picture& picture = *target->picture;
+  const int row = -y - 1;
+  if (row < 0 || row >= picture.height) return;
+  std::uint32_t* line = picture.row(row);
+  for (int i = 0; i < count; ++i) {
+    const int from = std::max(0, static_cast<int>(spans[i].x));
+    const int to = std::min(picture.width, spans[i].x + static_cast<int>(spans[i].len));
+    for (int x = from; x < to; ++x) line[x] = blend(line[x], target->pixel, spans[i].coverage);
+  }
+}
+
+}  // namespace
+
+TextPainter::TextPainter(FontFace& face, int cacheMaxPpem) : face_(face), cache_(face, cacheMaxPpem) {}
+
+std::int64_t TextPainter::advanceOf(std::int64_t ppem, char32_t code) {
+  if (const Glyph* glyph = cache_.find(static_cast<int>(ppem), code))
+    return glyph->advance;
+  if (!loadGlyphOutline(face_, ppem, code)) return 0;
+  return (face_.face()->glyph->advance.x + 32) >> 6;
+}
+
+void TextPainter::paint(Picture& picture, std::int32_t x, std::int32_t y, std::int32_t points,
+                        Colour colour, std::optional<Colour> background, std::string_view text) {
+  if (!face_.loaded()) return;
+  const TextScale scale = textScale(points, face_);
+  if (scale.ppem <= 0 || scale.ppem > 0xFFFF) return;
+  const std::vector<char32_t> codes = decodeUtf8(text);
+
+  if (background) {
+    std::int64_t width = 0;
+    for (char32_t code : codes) width += advanceOf(scale.ppem, code);
+    const CoveredBox cell{x, y, x + width - 1, y + scale.ascent + scale.descent - 1};
+    fillBox(picture, cell, pixelOf(*background));
+  }
+
+  const std::uint32_t pixel = pixelOf(colour);
+  const std::int64_t baseline = std::int64_t{y} + scale.ascent;
+  std::int64_t penX = x;
+  for (char32_t code : codes) {
+    if (penX >= picture.width) break;  // pens only move right
+    paintGlyph(picture, scale.ppem, code, penX, baseline, pixel);
+    penX += advanceOf(scale.ppem, code);
+  }
+}
+
+void TextPainter::paintGlyph(Picture& picture, std::int64_t ppem, char32_t code, std::int64_t penX,
+                             std::int64_t baseline, std::uint32_t pixel) {
+  if (const Glyph* glyph = cache_.find(static_cast<int>(ppem), code)) {
+    const std::int64_t left = penX + glyph->left, top = baseline - glyph->top;
+    const CoveredBox box{left, top, left + glyph->width - 1, top + glyph->rows - 1};
+    const LoopRange loop = clipToPicture(box, picture.width, picture.height);
+    if (loop.empty()) return;
+    for (int py = loop.y0; py <= loop.y1; ++py) {
+      const std::uint8_t* cover = glyph->coverage.data() + (py - top) * glyph->width;
+      std::uint32_t* line = picture.row(py);
+      for (int px = loop.x0; px <= loop.x1; ++px)
+        if (const unsigned a = cover[px - left]; a != 0) line[px] = blend(line[px], pixel, a);
+    }
+    return;
+  }
+
+  // Too large to cache: rasterise the outline itself, clipped to the picture. The glyph's
+  // box is checked first, so the rasteriser only ever sees coordinates near the picture.
+  if (ppem <= cache_.maxPpem() || !loadGlyphOutline(face_, ppem, code)) return;
+  FT_Outline& outline = face_.face()->glyph->outline;
+  FT_Outline_Translate(&outline, static_cast<FT_Pos>(penX * 64), static_cast<FT_Pos>(-baseline * 64));
+  FT_BBox cbox;
+  FT_Outline_Get_CBox(&outline, &cbox);
+  if (cbox.xMax <= 0 || cbox.xMin >= FT_Pos{picture.width} * 64 || cbox.yMax <= -FT_Pos{picture.height} * 64 ||
+      cbox.yMin >= 0)
+    return;
+  SpanTarget target{&picture, pixel};
+  FT_Raster_Params params{};
+  params.source = &outline;
+  params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
+  params.gray_spans = blendSpans;
+  params.user = &target;
+  params.clip_box = {0, -picture.height, picture.width, 0};
+  FT_Outline_Render(face_.library(), &outline, &params);
+}
+
+}  // namespace goldspiral

@@ -1,0 +1,36 @@
+// Writing one line of text into a picture with FreeType: antialiased, clipped, glyphs cached.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "canvas/colour.h"
+#include "canvas/font_face.h"
+#include "canvas/glyph_cache.h"
+#include "canvas/picture.h"
+
+namespace goldspiral {
+
+// Text larger than FreeType renders (above 65535 pixels per em) is not written at all.
+// Text larger than the cache holds is rasterised straight into the picture, clipped to it,
+// so memory and time follow the part of the text that is visible.
+class TextPainter {
+ public:
+  explicit TextPainter(FontFace& face = FontFace::picture(), int cacheMaxPpem = 256);
+
+  // Writes text with the top-left of its character cell at (x, y); with a background,
+  // the cell is filled with it first.
+  void paint(Picture& picture, std::int32_t x, std::int32_t y, std::int32_t points, Colour colour,
+             std::optional<Colour> background, std::string_view text);
+
+ private:
+  std::int64_t advanceOf(std::int64_t ppem, char32_t code);
+  void paintGlyph(Picture& picture, std::int64_t ppem, char32_t code, std::int64_t penX,
+                  std::int64_t baseline, std::uint32_t pixel);
+
+  FontFace& face_;
+  GlyphCache cache_;
+};
+
+}  // namespace goldspiral

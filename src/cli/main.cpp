@@ -1,0 +1,66 @@
+// goldspiral-render: the drawing of the window from the command line, as a BMP file or a trace.
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "canvas/picture.h"
+#include "canvas/raster_canvas.h"
+#include "canvas/recording_canvas.h"
+#include "cli/options.h"
+#include "drawing/parameters.h"
+#include "drawing/spiral.h"
+#include "drawing/user_error.h"
+#include "save/bmp.h"
+#include "save/safe_writer.h"
+
+using namespace goldspiral;
+
+namespace {
+
+void printTrace(const RecordingCanvas& recorder) {
+  std::string out;
+  for (const PaintOp& op : recorder.ops()) out += traceLine(op) + '\n';
+  std::cout << out << std::flush;
+}
+
+int render(const RenderOptions& options) {
+  const DrawingParameters parameters = readParameters(options.fields, options.itemIndex);
+  Picture picture(pictureSize, pictureSize);
+  TextPainter text;
+  RasterCanvas raster(picture, text);
+  RecordingCanvas recorder(&raster);
+  Canvas& canvas = options.trace ? static_cast<Canvas&>(recorder) : raster;
+
+  try {
+    drawSpiral(parameters, canvas, [&](const std::string& caption) { recorder.recordCaption(caption); });
+  } catch (const UserError&) {
+    if (options.trace) printTrace(recorder);  // what was painted before the error
+    throw;
+  }
+  if (options.trace) printTrace(recorder);
+  if (!options.bmpPath.empty()) writeFileSafely(options.bmpPath, encodeBmp(picture));
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  RenderOptions options;
+  try {
+    options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const UsageError& e) {
+    std::cerr << "goldspiral-render: " << e.what() << '\n' << usageText;
+    return 2;
+  }
+  if (options.help) {
+    std::cout << usageText;
+    return 0;
+  }
+  try {
+    return render(options);
+  } catch (const UserError& e) {
+    std::cerr << errorBoxText(e.what()) << '\n';
+    return 1;
+  }
+}

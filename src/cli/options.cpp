@@ -1,0 +1,107 @@
+// Parsing the renderer's options. Values are field texts, handed on unconverted so that the
+// drawing converts them exactly as it converts the window's fields.
+#include "cli/options.h"
+
+#include <array>
+#include <optional>
+
+namespace goldspiral {
+
+const char* const usageText =
+    "usage: goldspiral-render [--x0 T] [--y0 T] [--radius T] [--color R,G,B] [--count T]\n"
+    "                         [--ratio T] [--number-color R,G,B] [--background R,G,B]\n"
+    "                         [--numbers on|off] [-o FILE.bmp] [--trace] [--help]\n"
+    "\n"
+    "Draws the golden-angle spiral of the goldspiral window from the same field texts.\n"
+    "Each T (and each of R, G, B) is read like a field of the window: decimal, or hex after\n"
+    "$, x or 0x. Write --x0=T for a text that begins with \"--\" or is empty. Defaults are the\n"
+    "window's: --x0 300 --y0 0 --radius 70 --color 255,0,0 --count 200 --ratio 96500\n"
+    "--number-color 255,255,255 --background 0,0,0 --numbers on.\n"
+    "  -o FILE    write the picture as a 32-bit BMP file\n"
+    "  --trace    print each painting operation and the angle caption\n"
+    "Exit status: 0 drawn, 1 the drawing or the file failed (message on standard error),\n"
+    "2 the command line is misused.\n";
+
+namespace {
+
+// Field indices (Edit1 … Edit14 less one) that each option fills.
+struct FieldOption {
+  const char* name;
+  std::size_t first;
+  std::size_t count;  // 1 for a single text, 3 for R,G,B
+};
+
+constexpr std::array<FieldOption, 8> fieldOptions{{
+    {"--x0", 0, 1},
+    {"--y0", 1, 1},
+    {"--radius", 2, 1},
+    {"--color", 3, 3},
+    {"--count", 6, 1},
+    {"--ratio", 7, 1},
+    {"--number-color", 8, 3},
+    {"--background", 11, 3},
+}};
+
+void setFields(RenderOptions& options, const FieldOption& option, const std::string& value) {
+  if (option.count == 1) {
+    options.fields[option.first] = value;
+    return;
+  }
+  std::size_t start = 0;
+  for (std::size_t k = 0; k < option.count; ++k) {
+    const std::size_t comma = value.find(',', start);
+    const bool last = k + 1 == option.count;
+    if (last != (comma == std::string::npos))
+      throw UsageError(std::string(option.name) + " takes three texts R,G,B");
+    options.fields[option.first + k] = value.substr(start, last ? std::string::npos : comma - start);
+    start = comma + 1;
+  }
+}
+
+}  // namespace
+
+RenderOptions parseOptions(const std::vector<std::string>& args) {
+  RenderOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      continue;
+    }
+    if (arg == "--trace") {
+      options.trace = true;
+      continue;
+    }
+    // Options with a value: "--name=value", or "--name value" with a value not like "--…".
+    const std::size_t equals = arg.find('=');
+    const std::string name = arg.substr(0, equals);
+    std::optional<std::string> value;
+    if (equals != std::string::npos) {
+      value = arg.substr(equals + 1);
+    } else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+      value = args[++i];
+    }
+    const auto needValue = [&]() -> const std::string& {
+      if (!value) throw UsageError(name + " needs a value");
+      return *value;
+    };
+
+    if (name == "-o" || name == "--output") {
+      options.bmpPath = needValue();
+      if (options.bmpPath.empty()) throw UsageError(name + " needs a file name");
+    } else if (name == "--numbers") {
+      const std::string& v = needValue();
+      if (v != "on" && v != "off") throw UsageError("--numbers takes on or off");
+      options.itemIndex = v == "on" ? 0 : 1;
+    } else {
+      const FieldOption* match = nullptr;
+      for (const FieldOption& option : fieldOptions)
+        if (name == option.name) match = &option;
+      if (match == nullptr) throw UsageError("unknown option " + arg);
+      setFields(options, *match, needValue());
+    }
+  }
+  return options;
+}
+
+}  // namespace goldspiral

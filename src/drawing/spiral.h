@@ -1,0 +1,20 @@
+// One drawing: the background, then the chain of circles turned by the golden angle and
+// drawn towards the centre by the ratio, numbered when asked, and the angle caption.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "canvas/canvas.h"
+#include "drawing/parameters.h"
+
+namespace goldspiral {
+
+using CaptionSink = std::function<void(const std::string&)>;
+
+// Paints the drawing on the canvas and hands the angle caption to setCaption when it is set.
+// A value too large to round stops the drawing with InvalidOperationError; what was painted
+// before stays, and the caption has been set by then.
+void drawSpiral(const DrawingParameters& p, Canvas& canvas, const CaptionSink& setCaption);
+
+}  // namespace goldspiral

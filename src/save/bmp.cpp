@@ -1,0 +1,53 @@
+// Encoding the picture as a BMP file's bytes.
+#include "save/bmp.h"
+
+namespace goldspiral {
+namespace {
+
+void put16(std::uint8_t* at, std::uint32_t v) {
+  at[0] = static_cast<std::uint8_t>(v);
+  at[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+void put32(std::uint8_t* at, std::uint32_t v) {
+  put16(at, v & 0xFFFF);
+  put16(at + 2, v >> 16);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> encodeBmp(const Picture& picture) {
+  const auto width = static_cast<std::uint32_t>(picture.width);
+  const auto height = static_cast<std::uint32_t>(picture.height);
+  const std::uint32_t rowBytes = width * 4;  // 32-bit pixels never need row padding
+  const std::uint32_t imageSize = rowBytes * height;
+
+  std::vector<std::uint8_t> out(bmpHeaderSize + imageSize, 0);
+  std::uint8_t* h = out.data();
+  h[0] = 'B';
+  h[1] = 'M';
+  put32(h + 2, static_cast<std::uint32_t>(bmpHeaderSize) + imageSize);
+  put32(h + 10, static_cast<std::uint32_t>(bmpHeaderSize));
+  put32(h + 14, 40);
+  put32(h + 18, width);
+  put32(h + 22, height);  // positive: the bottom row comes first
+  put16(h + 26, 1);       // planes
+  put16(h + 28, 32);      // bits per pixel
+  put32(h + 34, imageSize);
+  // Compression, resolutions and colour counts stay 0.
+
+  std::uint8_t* p = h + bmpHeaderSize;
+  for (int y = picture.height - 1; y >= 0; --y) {
+    const std::uint32_t* row = picture.row(y);
+    for (int x = 0; x < picture.width; ++x, p += 4) {
+      const std::uint32_t v = row[x];  // 0xFFRRGGBB
+      p[0] = static_cast<std::uint8_t>(v);
+      p[1] = static_cast<std::uint8_t>(v >> 8);
+      p[2] = static_cast<std::uint8_t>(v >> 16);
+      p[3] = 0;
+    }
+  }
+  return out;
+}
+
+}  // namespace goldspiral
