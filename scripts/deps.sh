@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs the Debian packages goldspiral needs that this machine lacks.
+#   scripts/deps.sh        what building and running the program needs
+#   scripts/deps.sh test   and what the tests and benchmarks need as well
+set -euo pipefail
+
+packages=(cmake g++ make pkg-config libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
+          qt6-base-dev qt6-qpa-plugins libgl-dev)
+if [ "${1:-}" = test ]; then
+  packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev python3 python3-pil imagemagick
+             xvfb xauth)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

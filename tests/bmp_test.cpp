@@ -1,0 +1,42 @@
+// The BMP encoding: header fields, row order, pixel bytes.
+#include <gtest/gtest.h>
+
+#include "save/bmp.h"
+
+namespace goldspiral {
+namespace {
+
+std::uint32_t read32(const std::vector<std::uint8_t>& b, std::size_t at) {
+  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+}
+std::uint32_t read16(const std::vector<std::uint8_t>& b, std::size_t at) { return b[at] | b[at + 1] << 8; }
+
+TEST(Bmp, HeaderFieldsOfThePicture) {
+  const std::vector<std::uint8_t> bmp = encodeBmp(Picture(pictureSize, pictureSize));
+  ASSERT_EQ(bmp.size(), 2560054u);
+  EXPECT_EQ(bmp[0], 'B');
+  EXPECT_EQ(bmp[1], 'M');
+  const std::pair<std::size_t, std::uint32_t> fields32[] = {{2, 2560054}, {6, 0},  {10, 54}, {14, 40}, {18, 800},
+                                                            {22, 800},    {30, 0}, {34, 2560000}, {38, 0},
+                                                            {42, 0},      {46, 0}, {50, 0}};
+  for (const auto& [at, value] : fields32) EXPECT_EQ(read32(bmp, at), value) << "offset " << at;
+  EXPECT_EQ(read16(bmp, 26), 1u);
+  EXPECT_EQ(read16(bmp, 28), 32u);
+}
+
+TEST(Bmp, BottomRowFirstEachPixelBlueGreenRedZero) {
+  Picture picture(3, 2);
+  picture.row(0)[0] = 0xFF112233u;  // top left
+  picture.row(1)[2] = 0xFFAABBCCu;  // bottom right
+  const std::vector<std::uint8_t> bmp = encodeBmp(picture);
+  ASSERT_EQ(bmp.size(), 54u + 3 * 2 * 4);
+  const std::vector<std::uint8_t> bottomRight(bmp.begin() + 54 + 8, bmp.begin() + 54 + 12);
+  const std::vector<std::uint8_t> topLeft(bmp.begin() + 54 + 12, bmp.begin() + 54 + 16);
+  EXPECT_EQ(bottomRight, (std::vector<std::uint8_t>{0xCC, 0xBB, 0xAA, 0}));
+  EXPECT_EQ(topLeft, (std::vector<std::uint8_t>{0x33, 0x22, 0x11, 0}));
+  EXPECT_EQ(bmp[54 + 3], 0);  // white still has a zero fourth byte
+  EXPECT_EQ(encodeBmp(picture), bmp);
+}
+
+}  // namespace
+}  // namespace goldspiral

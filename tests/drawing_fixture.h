@@ -1,0 +1,58 @@
+// Runs one drawing on a recording canvas and keeps what it painted and the error it ended with.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "canvas/recording_canvas.h"
+#include "drawing/parameters.h"
+#include "drawing/spiral.h"
+#include "drawing/user_error.h"
+
+namespace goldspiral::testing {
+
+struct DrawingRun {
+  std::vector<PaintOp> ops;
+  std::optional<std::string> error;
+
+  std::vector<PaintOp> of(PaintOp::Kind kind) const {
+    std::vector<PaintOp> out;
+    for (const PaintOp& op : ops)
+      if (op.kind == kind) out.push_back(op);
+    return out;
+  }
+  std::vector<PaintOp> ellipses() const { return of(PaintOp::Kind::Ellipse); }
+  std::vector<PaintOp> texts() const { return of(PaintOp::Kind::Text); }
+};
+
+// The default fields with some replaced: {{index, text}, …}, index 0 being Edit1.
+inline FieldTexts fieldsWith(std::initializer_list<std::pair<int, std::string>> changes) {
+  FieldTexts texts = defaultFieldTexts;
+  for (const auto& [index, text] : changes) texts[index] = text;
+  return texts;
+}
+
+inline DrawingRun runDrawing(const FieldTexts& texts, int itemIndex = 0) {
+  DrawingRun run;
+  RecordingCanvas canvas;
+  try {
+    const DrawingParameters p = readParameters(texts, itemIndex);
+    drawSpiral(p, canvas, [&](const std::string& caption) { canvas.recordCaption(caption); });
+  } catch (const UserError& e) {
+    run.error = e.what();
+  }
+  run.ops = canvas.ops();
+  return run;
+}
+
+// Centre and radius of a circle's box as the drawing forms it: (cx - r, cy - r, cx + r, cy + r).
+struct Circle {
+  std::int32_t cx, cy, r;
+  bool operator==(const Circle&) const = default;
+};
+inline Circle circleOf(const PaintOp& op) {
+  return {(op.x1 + op.x2) / 2, (op.y1 + op.y2) / 2, (op.x2 - op.x1) / 2};
+}
+
+}  // namespace goldspiral::testing

@@ -1,0 +1,137 @@
+// The raster canvas: coverage rules of boxes and ellipses, clipping, colours, pens.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "canvas/ellipse_spans.h"
+#include "canvas/raster_canvas.h"
+
+namespace goldspiral {
+namespace {
+
+constexpr std::uint32_t black = 0xFF000000u, red = 0xFFFF0000u, white = Picture::white;
+
+struct RasterFixture : ::testing::Test {
+  Picture picture{pictureSize, pictureSize};
+  TextPainter text;
+  RasterCanvas canvas{picture, text};
+
+  void SetUp() override { canvas.setPenStyle(PenStyle::Clear); }
+
+  int count(std::uint32_t pixel) const {
+    return static_cast<int>(std::count(picture.pixels.begin(), picture.pixels.end(), pixel));
+  }
+};
+
+TEST_F(RasterFixture, BackgroundRectangleCoversExactlyThePicture) {
+  canvas.setBrushColour(0);
+  canvas.rectangle(0, 0, 801, 801);
+  EXPECT_EQ(count(black), 800 * 800);
+
+  Picture small(4, 4);
+  RasterCanvas c(small, text);
+  c.setPenStyle(PenStyle::Clear);
+  c.setBrushColour(0);
+  c.rectangle(1, 1, 3, 4);  // covers x 1, y 1 … 2
+  EXPECT_EQ(std::count(small.pixels.begin(), small.pixels.end(), black), 2);
+  EXPECT_EQ(small.at(1, 1), black);
+  EXPECT_EQ(small.at(1, 2), black);
+  EXPECT_EQ(small.at(2, 1), white);
+}
+
+TEST_F(RasterFixture, FirstDefaultCircleCoversItsBoxLessRightColumnAndBottomRow) {
+  canvas.setBrushColour(255);
+  canvas.ellipse(630, 330, 770, 470);
+  int left = 800, right = -1, top = 800, bottom = -1;
+  for (int y = 0; y < 800; ++y)
+    for (int x = 0; x < 800; ++x)
+      if (picture.at(x, y) == red) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  EXPECT_EQ(std::tie(left, top, right, bottom), std::make_tuple(630, 330, 768, 468));
+  EXPECT_EQ(picture.at(699, 330), red);  // the middle of the top row
+  EXPECT_EQ(picture.at(630, 330), white);  // a corner of the box
+  EXPECT_NEAR(count(red), 3.14159 * 69.5 * 69.5, 200);
+}
+
+TEST_F(RasterFixture, EmptyReversedAndFarOffBoxes) {
+  canvas.setBrushColour(255);
+  canvas.ellipse(400, 400, 400, 400);
+  canvas.ellipse(400, 400, 401, 401);  // one pixel wide box less its column: nothing
+  canvas.rectangle(10, 10, 11, 500);
+  EXPECT_EQ(count(red), 0);
+
+  canvas.ellipse(402, 402, 400, 400);  // reversed: the same as (400, 400, 402, 402)
+  EXPECT_EQ(count(red), 1);
+  EXPECT_EQ(picture.at(400, 400), red);
+
+  canvas.setBrushColour(0);
+  canvas.ellipse(INT32_MAX - 10, INT32_MIN, INT32_MAX, INT32_MAX);  // wholly right of the picture
+  canvas.rectangle(INT32_MIN, INT32_MIN, -1, INT32_MAX);
+  EXPECT_EQ(count(black), 0);
+  canvas.ellipse(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);  // covers the whole picture
+  EXPECT_EQ(count(black), 800 * 800);
+}
+
+TEST_F(RasterFixture, PackedColoursUseTheirLowTwentyFourBits) {
+  for (const auto& [colour, pixel] : {std::pair<Colour, std::uint32_t>{0x00FF8040, 0xFF4080FFu},
+                                      {static_cast<Colour>(0xAB0000FF), 0xFFFF0000u},
+                                      {-1, 0xFFFFFFFFu},
+                                      {256, 0xFF000100u}}) {
+    canvas.setBrushColour(colour);
+    canvas.rectangle(0, 0, 3, 3);
+    EXPECT_EQ(picture.at(0, 0), pixel) << colour;
+  }
+}
+
+TEST_F(RasterFixture, ClearBrushPaintsNoShapeAndSolidPenDrawsAnOutline) {
+  canvas.setBrushColour(255);
+  canvas.setBrushStyle(BrushStyle::Clear);
+  canvas.rectangle(0, 0, 801, 801);
+  canvas.ellipse(0, 0, 801, 801);
+  EXPECT_EQ(count(white), 800 * 800);
+
+  canvas.setBrushColour(255);  // solid again
+  canvas.setPenStyle(PenStyle::Solid);
+  canvas.rectangle(10, 10, 20, 20);  // pen ring 10 … 19, brush inside 11 … 18
+  EXPECT_EQ(picture.at(10, 10), black);
+  EXPECT_EQ(picture.at(19, 19), black);
+  EXPECT_EQ(picture.at(11, 11), red);
+  EXPECT_EQ(picture.at(18, 18), red);
+  EXPECT_EQ(picture.at(20, 20), white);
+}
+
+// Span rows against the per-pixel rule on seeded random boxes, small and large, in and out.
+TEST(EllipseSpans, AgreeWithThePerPixelRule) {
+  std::mt19937 random(20261216);
+  std::uniform_int_distribution<int> corner(-60, 120), size(0, 90);
+  for (int round = 0; round < 3000; ++round) {
+    const int x1 = corner(random), y1 = corner(random);
+    const CoveredBox box = coveredBox(x1, y1, x1 + size(random) - 10, y1 + size(random) - 10);
+    const EllipseSpans spans(box);
+    for (int y = -70; y < 220; ++y) {
+      const auto row = spans.row(y);
+      for (int x = -70; x < 220; ++x) {
+        const bool inSpan = row && x >= row->first && x <= row->second;
+        ASSERT_EQ(inSpan, ellipseCoversPixel(box, x, y))
+            << "box " << box.left << "," << box.top << " " << box.right << "," << box.bottom << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(EllipseSpans, StayExactForHugeBoxes) {
+  const CoveredBox box = coveredBox(INT32_MIN, -5, INT32_MAX, 805);
+  const EllipseSpans spans(box);
+  for (std::int64_t y : {-5LL, 0LL, 400LL, 802LL, 803LL}) {
+    const auto row = spans.row(y);
+    ASSERT_TRUE(row);
+    for (std::int64_t x : {row->first - 1, row->first, row->second, row->second + 1})
+      EXPECT_EQ(ellipseCoversPixel(box, x, y), x >= row->first && x <= row->second) << x << "," << y;
+  }
+  EXPECT_FALSE(spans.row(804));
+}
+
+}  // namespace
+}  // namespace goldspiral

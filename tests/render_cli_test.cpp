@@ -1,0 +1,105 @@
+// goldspiral-render as a user runs it: options, trace, file output, errors and exit codes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "command_runner.h"
+
+namespace goldspiral::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+CommandResult render(const std::vector<std::string>& args) { return runCommand(GOLDSPIRAL_RENDER, args); }
+
+std::size_t countPrefix(const std::vector<std::string>& lines, const std::string& prefix) {
+  return static_cast<std::size_t>(
+      std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+}
+
+std::string tempPath(const std::string& name) {
+  const fs::path dir = fs::path(::testing::TempDir()) / "render_cli";
+  fs::create_directories(dir);
+  return (dir / name).string();
+}
+
+TEST(RenderCli, TraceOfTheDefaultDrawing) {
+  const CommandResult r = render({"--trace"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const auto lines = linesOf(r.out);
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "fill 0 0 801 801 0");
+  EXPECT_EQ(lines[1], "ellipse 630 330 770 470 255");
+  EXPECT_EQ(lines[2], "text 651 337 77 1 16777215");
+  EXPECT_EQ(lines[3], "caption 1375078");
+  EXPECT_EQ(countPrefix(lines, "ellipse "), 200u);
+  EXPECT_EQ(countPrefix(lines, "text "), 78u);
+  EXPECT_EQ(lines.back(), "ellipse 400 400 400 400 255");
+}
+
+TEST(RenderCli, OptionsTakeFieldTextsInBothForms) {
+  const auto lines = linesOf(render({"--x0", "-5", "--y0=$10", "--radius", "0x14", "--count=1", "--color", "1,2,3",
+                                     "--background=4,5,6", "--number-color", "7,8,9", "--numbers", "on", "--trace"})
+                                 .out);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "fill 0 0 801 801 394500");  // 6 * 65536 + 5 * 256 + 4
+  EXPECT_EQ(lines[1], "ellipse 375 396 415 436 197121");
+  EXPECT_EQ(lines[2], "text 381 398 22 1 591879");
+  EXPECT_EQ(countPrefix(linesOf(render({"--numbers", "off", "--trace"}).out), "text "), 0u);
+}
+
+TEST(RenderCli, DrawingErrorsPrintTheErrorBoxTextAndExitOne) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+    std::size_t ellipses;
+  };
+  const Case cases[] = {
+      {{"--number-color=abc,255,255"}, "'abc' は整数ではありません.", 0},
+      {{"--x0="}, "'' は整数ではありません.", 0},
+      {{"--ratio", " 1 "}, "' 1 ' は整数ではありません.", 0},
+      {{"--count=10002"}, "円の数（n=）は 10001 までにしてね.", 0},
+      {{"--ratio=200000"}, "不正な浮動小数点数演算命令.", 55},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.push_back("--trace");
+    const std::string file = tempPath("never.bmp");
+    args.insert(args.end(), {"-o", file});
+    const CommandResult r = render(args);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, c.message + "\n");
+    EXPECT_EQ(countPrefix(linesOf(r.out), "ellipse "), c.ellipses);
+    EXPECT_FALSE(fs::exists(file));
+  }
+}
+
+TEST(RenderCli, MisuseExitsTwoWithUsage) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--bogus"}, {"--x0"}, {"--x0", "--trace"}, {"--numbers", "maybe"}, {"--color", "1,2"},
+           {"--color=1,2,3,4"}, {"-o"}, {"stray"}}) {
+    const CommandResult r = render(args);
+    EXPECT_EQ(r.exitCode, 2) << args[0];
+    EXPECT_NE(r.err.find("usage: goldspiral-render"), std::string::npos);
+    EXPECT_TRUE(r.out.empty());
+  }
+  const CommandResult help = render({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("--number-color"), std::string::npos);
+}
+
+TEST(RenderCli, WritesTheBmpAndReportsAFileThatCannotBeCreated) {
+  const std::string file = tempPath("default.bmp");
+  ASSERT_EQ(render({"-o", file}).exitCode, 0);
+  EXPECT_EQ(fs::file_size(file), 2560054u);
+
+  const std::string missing = tempPath("no/such/folder/x.bmp");
+  const CommandResult r = render({"-o", missing});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "ファイル " + missing + " を作成できません.\n");
+}
+
+}  // namespace
+}  // namespace goldspiral::testing

@@ -1,0 +1,122 @@
+// Text on the raster: the face found, the cell's place, transparency, the cache, extreme sizes.
+#include <gtest/gtest.h>
+
+#include <fontconfig/fontconfig.h>
+
+#include "canvas/font_config.h"
+#include "canvas/raster_canvas.h"
+#include "canvas/text_scale.h"
+
+namespace goldspiral {
+namespace {
+
+constexpr std::uint32_t black = 0xFF000000u, white = Picture::white;
+
+struct Ink {
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1, pixels = 0;
+};
+
+Ink inkOf(const Picture& p, std::uint32_t background) {
+  Ink ink;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      if (p.at(x, y) != background) {
+        ink.left = std::min(ink.left, x), ink.right = std::max(ink.right, x);
+        ink.top = std::min(ink.top, y), ink.bottom = std::max(ink.bottom, y);
+        ++ink.pixels;
+      }
+  return ink;
+}
+
+TEST(Fonts, TheLayoutsFamiliesMapToTheInstalledGothic) {
+  for (const char* family : {"ＭＳ Ｐゴシック", "MS Sans Serif"}) {
+    const FontFile file = findFontFile(family);
+    EXPECT_NE(file.path.find("ipagp"), std::string::npos) << family << " -> " << file.path;
+  }
+  EXPECT_FALSE(findFontFile("No Such Family At All").path.empty());  // fontconfig's best match
+  ASSERT_TRUE(FontFace::picture().loaded());
+}
+
+TEST(Fonts, PointSizesBecomePixelHeightsAtNinetySixDpi) {
+  const FontFace& face = FontFace::picture();
+  EXPECT_EQ(textScale(77, face).ppem, 103);
+  EXPECT_EQ(textScale(82, face).ppem, 109);
+  EXPECT_EQ(textScale(5, face).ppem, 7);  // 6.67
+  EXPECT_EQ(textScale(1, face).ppem, 1);  // 1.33
+  EXPECT_EQ(textScale(0, face).ppem, textScale(8, face).ppem);
+  // A negative size gives the whole cell that height: -77 gives a cell of 103 pixels.
+  const TextScale cell = textScale(-77, face);
+  EXPECT_NEAR(cell.ascent + cell.descent, 103, 1);
+  // IPAPGothic: 2048 units per em, Windows ascent 1802: a 103-pixel em has its cell top 91 above.
+  EXPECT_EQ(textScale(77, face).ascent, 91);
+}
+
+struct TextFixture : ::testing::Test {
+  Picture picture{200, 200};
+  TextPainter text;
+  RasterCanvas canvas{picture, text};
+};
+
+TEST_F(TextFixture, ClearBrushWritesOnlyTheGlyphsBelowTheCellTop) {
+  canvas.setFontColour(0);
+  canvas.setFontSize(30);  // 40 pixels per em, cell top 35 above the baseline
+  canvas.setBrushStyle(BrushStyle::Clear);
+  canvas.textOut(50, 60, "1");
+  const Ink ink = inkOf(picture, white);
+  ASSERT_GT(ink.pixels, 50);
+  // The digit stands on the baseline 60 + 35 and rises to about the em's cap height.
+  EXPECT_NEAR(ink.bottom, 60 + 35 - 1, 1);
+  EXPECT_GT(ink.top, 60);
+  EXPECT_LT(ink.top, 60 + 12);
+  EXPECT_GE(ink.left, 50);
+  EXPECT_LT(ink.right, 50 + 40);
+  EXPECT_EQ(std::count(picture.pixels.begin(), picture.pixels.end(), black) > 0, true);
+}
+
+TEST_F(TextFixture, SolidBrushFillsTheCellBehindTheText) {
+  canvas.setFontColour(0);
+  canvas.setFontSize(30);
+  canvas.setBrushColour(0x00FF00);
+  canvas.textOut(10, 10, "12");
+  const Ink box = inkOf(picture, white);
+  EXPECT_EQ(box.left, 10);
+  EXPECT_EQ(box.top, 10);
+  EXPECT_EQ(box.bottom - box.top + 1, textScale(30, FontFace::picture()).ascent + textScale(30, FontFace::picture()).descent);
+  EXPECT_EQ(picture.at(10, 10), 0xFF00FF00u);
+}
+
+TEST_F(TextFixture, CachedGlyphsPaintTheSamePixelsAsUncached) {
+  TextPainter uncached(FontFace::picture(), 0);
+  Picture other(200, 200);
+  RasterCanvas direct(other, uncached);
+  for (Canvas* c : {static_cast<Canvas*>(&canvas), static_cast<Canvas*>(&direct)}) {
+    c->setBrushStyle(BrushStyle::Clear);
+    c->setFontColour(0x2040FF);
+    for (int size : {3, 9, 30, 64}) {
+      c->setFontSize(size);
+      c->textOut(size * 2 - 20, size, "1078");  // partly off the left edge
+    }
+  }
+  EXPECT_EQ(picture.pixels, other.pixels);
+}
+
+TEST_F(TextFixture, ExtremeSizesAndPlacesNeitherCrashNorHang) {
+  canvas.setBrushStyle(BrushStyle::Clear);
+  canvas.setFontColour(0);
+  for (std::int32_t size : {INT32_MIN, -100000, -1, 0, 1, 2000, 49151, 49152, 100000, INT32_MAX})
+    for (std::int32_t x : {INT32_MIN, -30000, 0, 150, INT32_MAX}) {
+      canvas.setFontSize(size);
+      canvas.textOut(x, x == 150 ? -20000 : 10, "123");
+    }
+  // Large text rendered straight into the picture still shows where it falls on it.
+  Picture big(200, 200);
+  RasterCanvas c(big, text);
+  c.setBrushStyle(BrushStyle::Clear);
+  c.setFontColour(0);
+  c.setFontSize(3000);  // 4000 pixels per em
+  c.textOut(-1150, -2500, "1");  // its stem crosses the picture
+  EXPECT_GT(inkOf(big, white).pixels, 0);
+}
+
+}  // namespace
+}  // namespace goldspiral
