@@ -2,6 +2,7 @@
 #pragma once
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -23,7 +24,8 @@ inline std::string shellQuote(const std::string& s) {
 }
 
 inline CommandResult runCommand(const std::string& program, const std::vector<std::string>& args) {
-  const std::string errFile = ::testing::TempDir() + "/command_stderr.txt";
+  // One file per process: ctest runs the tests of one binary side by side.
+  const std::string errFile = ::testing::TempDir() + "/command_stderr." + std::to_string(getpid()) + ".txt";
   std::string command = shellQuote(program);
   for (const std::string& a : args) command += ' ' + shellQuote(a);
   command += " 2>" + shellQuote(errFile) + " </dev/null";

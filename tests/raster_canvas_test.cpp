@@ -3,6 +3,7 @@
 
 #include <random>
 
+#include "canvas/blend.h"
 #include "canvas/ellipse_spans.h"
 #include "canvas/raster_canvas.h"
 
@@ -131,6 +132,31 @@ TEST(EllipseSpans, StayExactForHugeBoxes) {
       EXPECT_EQ(ellipseCoversPixel(box, x, y), x >= row->first && x <= row->second) << x << "," << y;
   }
   EXPECT_FALSE(spans.row(804));
+}
+
+}  // namespace
+}  // namespace goldspiral
+
+namespace goldspiral {
+namespace {
+
+// The blend against the plain per-channel formula, every coverage and a spread of channels.
+TEST(Blend, RoundsEachChannelLikeThePlainFormula) {
+  const auto plain = [](std::uint32_t dst, std::uint32_t src, unsigned a) {
+    std::uint32_t out = 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+      const unsigned s = (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
+      out |= ((s * a + d * (255 - a) + 127) / 255) << shift;
+    }
+    return out;
+  };
+  for (unsigned a = 0; a <= 255; ++a)
+    for (unsigned s = 0; s <= 255; s += 15)
+      for (unsigned d = 0; d <= 255; d += 17) {
+        const std::uint32_t src = 0xFF000000u | s << 16 | (255 - s) << 8 | (s ^ 0x5A);
+        const std::uint32_t dst = 0xFF000000u | d << 16 | (d ^ 0xA5) << 8 | (255 - d);
+        ASSERT_EQ(blend(dst, src, a), plain(dst, src, a)) << a << " " << s << " " << d;
+      }
 }
 
 }  // namespace

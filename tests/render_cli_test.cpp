@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "command_runner.h"
 
 namespace goldspiral::testing {
@@ -20,7 +22,7 @@ std::size_t countPrefix(const std::vector<std::string>& lines, const std::string
 }
 
 std::string tempPath(const std::string& name) {
-  const fs::path dir = fs::path(::testing::TempDir()) / "render_cli";
+  const fs::path dir = fs::path(::testing::TempDir()) / ("render_cli." + std::to_string(getpid()));
   fs::create_directories(dir);
   return (dir / name).string();
 }

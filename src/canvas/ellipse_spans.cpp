@@ -23,12 +23,13 @@ EllipseSpans::EllipseSpans(const CoveredBox& box)
       cx_(box.left + box.right + 1),
       cy_(box.top + box.bottom + 1) {}
 
-std::optional<std::pair<std::int64_t, std::int64_t>> EllipseSpans::row(std::int64_t y) const {
-  if (w_ <= 0 || h_ <= 0) return std::nullopt;
-  const std::uint64_t dy = magnitude(2 * y + 1 - cy_);
+std::uint64_t EllipseSpans::rowOffset(std::int64_t y) const { return magnitude(2 * y + 1 - cy_); }
+
+std::int64_t EllipseSpans::reach(std::uint64_t dy) const {
+  if (w_ <= 0 || h_ <= 0) return -1;
   const auto h = static_cast<std::uint64_t>(h_);
   const auto w = static_cast<std::uint64_t>(w_);
-  if (dy >= h) return std::nullopt;
+  if (dy >= h) return -1;
 
   // The largest d with d^2 h^2 < w^2 (h^2 - dy^2); d = 0 always qualifies. A floating
   // estimate lands within a step or two, and exact 128-bit products settle it.
@@ -39,9 +40,11 @@ std::optional<std::pair<std::int64_t, std::int64_t>> EllipseSpans::row(std::int6
   if (d >= w) d = w - 1;  // d < w always holds: d = w would need h^2 < h^2 - dy^2
   while (d > 0 && !fits(d)) --d;
   while (d + 1 < w && fits(d + 1)) ++d;
+  return static_cast<std::int64_t>(d);
+}
 
-  const auto reach = static_cast<std::int64_t>(d);
-  return std::pair{ceilHalf(cx_ - 1 - reach), floorHalf(cx_ - 1 + reach)};
+std::pair<std::int64_t, std::int64_t> EllipseSpans::span(std::int64_t reach) const {
+  return {ceilHalf(cx_ - 1 - reach), floorHalf(cx_ - 1 + reach)};
 }
 
 bool ellipseCoversPixel(const CoveredBox& box, std::int64_t x, std::int64_t y) {

@@ -21,7 +21,23 @@ class EllipseSpans {
   explicit EllipseSpans(const CoveredBox& box);
 
   // Inclusive first and last pixel of row y, or nothing where the row misses the ellipse.
-  std::optional<std::pair<std::int64_t, std::int64_t>> row(std::int64_t y) const;
+  std::optional<std::pair<std::int64_t, std::int64_t>> row(std::int64_t y) const {
+    const std::int64_t d = reach(rowOffset(y));
+    if (d < 0) return std::nullopt;
+    return span(d);
+  }
+
+  // Rows mirror about the centre: row y and row top + bottom - y share one reach.
+  // The doubled distance of row y's centre from the ellipse's centre.
+  std::uint64_t rowOffset(std::int64_t y) const;
+  // The largest doubled distance from the centre column that a covered pixel centre of a
+  // row at that offset has; -1 where the row misses the ellipse.
+  std::int64_t reach(std::uint64_t dy) const;
+  // The pixels whose centres lie within a reach of the centre column.
+  std::pair<std::int64_t, std::int64_t> span(std::int64_t reach) const;
+
+  std::int64_t width() const { return w_; }
+  std::int64_t height() const { return h_; }
 
  private:
   using U128 = unsigned __int128;

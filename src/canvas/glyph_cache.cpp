@@ -32,9 +32,21 @@ const Glyph* GlyphCache::find(int ppem, char32_t code) {
   glyph.rows = static_cast<int>(bitmap.rows);
   glyph.advance = (slot->advance.x + 32) >> 6;
   glyph.coverage.resize(static_cast<std::size_t>(glyph.width) * glyph.rows);
-  for (int r = 0; r < glyph.rows; ++r)
-    std::memcpy(glyph.coverage.data() + static_cast<std::size_t>(r) * glyph.width,
-                bitmap.buffer + static_cast<std::ptrdiff_t>(r) * bitmap.pitch, glyph.width);
+  for (int r = 0; r < glyph.rows; ++r) {
+    std::uint8_t* row = glyph.coverage.data() + static_cast<std::size_t>(r) * glyph.width;
+    std::memcpy(row, bitmap.buffer + static_cast<std::ptrdiff_t>(r) * bitmap.pitch, glyph.width);
+    for (int c = 0; c < glyph.width;) {
+      if (row[c] == 0) {
+        ++c;
+        continue;
+      }
+      const bool opaque = row[c] == 255;
+      int end = c + 1;
+      while (end < glyph.width && row[end] != 0 && (row[end] == 255) == opaque) ++end;
+      glyph.runs.push_back({r, c, end - c, opaque});
+      c = end;
+    }
+  }
 
   if (bytes_ + glyph.coverage.size() > maxBytes_) {
     glyphs_.clear();

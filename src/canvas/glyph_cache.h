@@ -17,6 +17,13 @@ struct Glyph {
   int rows = 0;
   std::int64_t advance = 0;  // pixels to the next pen position
   std::vector<std::uint8_t> coverage;  // rows * width, 0 … 255
+  // The covered pixels as row runs, each wholly opaque (a plain fill) or wholly partial
+  // (blended pixel by pixel), in row order; uncovered pixels are in none.
+  struct Run {
+    int row, column, length;
+    bool opaque;
+  };
+  std::vector<Run> runs;
 };
 
 class GlyphCache {

@@ -55,11 +55,20 @@ void RasterCanvas::fillEllipse(const CoveredBox& box, Colour colour) {
   if (loop.empty()) return;
   const std::uint32_t pixel = pixelOf(colour);
   const EllipseSpans spans(box);
+  const bool tabled = spans.height() <= maxTabledHeight;
+  if (tabled && (table_.width != spans.width() || table_.height != spans.height())) {
+    const std::int64_t h = spans.height();
+    table_ = {spans.width(), h, std::move(table_.reach)};
+    table_.reach.resize(static_cast<std::size_t>(h));
+    for (std::int64_t j = 0; 2 * j < h; ++j)
+      table_.reach[j] = table_.reach[h - 1 - j] = spans.reach(spans.rowOffset(box.top + j));
+  }
   for (int y = loop.y0; y <= loop.y1; ++y) {
-    const auto span = spans.row(y);
-    if (!span) continue;
-    const auto from = static_cast<int>(std::max<std::int64_t>(span->first, loop.x0));
-    const auto to = static_cast<int>(std::min<std::int64_t>(span->second, loop.x1));
+    const std::int64_t reach = tabled ? table_.reach[y - box.top] : spans.reach(spans.rowOffset(y));
+    if (reach < 0) continue;
+    const auto [first, last] = spans.span(reach);
+    const auto from = static_cast<int>(std::max<std::int64_t>(first, loop.x0));
+    const auto to = static_cast<int>(std::min<std::int64_t>(last, loop.x1));
     if (from <= to) std::fill(picture_.row(y) + from, picture_.row(y) + to + 1, pixel);
   }
 }

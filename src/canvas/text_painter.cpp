@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "canvas/blend.h"
 #include "canvas/box.h"
 #include "canvas/fill_box.h"
 #include "canvas/text_scale.h"
@@ -12,18 +13,6 @@
 
 namespace goldspiral {
 namespace {
-
-// Mixes src over dst by coverage a (0 … 255), channel by channel, rounded.
-std::uint32_t blend(std::uint32_t dst, std::uint32_t src, unsigned a) {
-  if (a >= 255) return src;
-  const unsigned keep = 255 - a;
-  std::uint32_t out = 0xFF000000u;
-  for (int shift = 0; shift < 24; shift += 8) {
-    const unsigned s = (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
-    out |= ((s * a + d * keep + 127) / 255) << shift;
-  }
-  return out;
-}
 
 struct SpanTarget {
   Picture* picture;
@@ -86,11 +75,19 @@ void TextPainter::paintGlyph(Picture& picture, std::int64_t ppem, char32_t code,
     const CoveredBox box{left, top, left + glyph->width - 1, top + glyph->rows - 1};
     const LoopRange loop = clipToPicture(box, picture.width, picture.height);
     if (loop.empty()) return;
-    for (int py = loop.y0; py <= loop.y1; ++py) {
-      const std::uint8_t* cover = glyph->coverage.data() + (py - top) * glyph->width;
-      std::uint32_t* line = picture.row(py);
-      for (int px = loop.x0; px <= loop.x1; ++px)
-        if (const unsigned a = cover[px - left]; a != 0) line[px] = blend(line[px], pixel, a);
+    for (const Glyph::Run& run : glyph->runs) {
+      const std::int64_t py = top + run.row;
+      if (py < loop.y0 || py > loop.y1) continue;
+      const auto from = static_cast<int>(std::max<std::int64_t>(loop.x0, left + run.column));
+      const auto to = static_cast<int>(std::min<std::int64_t>(loop.x1, left + run.column + run.length - 1));
+      if (from > to) continue;
+      std::uint32_t* line = picture.row(static_cast<int>(py));
+      if (run.opaque) {
+        std::fill(line + from, line + to + 1, pixel);
+        continue;
+      }
+      const std::uint8_t* cover = glyph->coverage.data() + static_cast<std::size_t>(run.row) * glyph->width;
+      for (int px = from; px <= to; ++px) line[px] = blend(line[px], pixel, cover[px - left]);
     }
     return;
   }

@@ -1,0 +1,21 @@
+// Mixing a colour over a pixel by an antialiasing coverage.
+#pragma once
+
+#include <cstdint>
+
+namespace goldspiral {
+
+// src over dst by coverage a (0 … 255), each channel round(s * a / 255 + d * (255 - a) / 255).
+// Red and blue share one multiply, 16 bits apart, and x / 255 rounds exactly as
+// (x + 128 + ((x + 128) >> 8)) >> 8 for every x up to 255 * 255.
+inline std::uint32_t blend(std::uint32_t dst, std::uint32_t src, unsigned a) {
+  if (a >= 255) return src;
+  const unsigned keep = 255 - a;
+  std::uint32_t rb = (src & 0xFF00FFu) * a + (dst & 0xFF00FFu) * keep + 0x800080u;
+  rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+  std::uint32_t g = ((src >> 8) & 0xFFu) * a + ((dst >> 8) & 0xFFu) * keep + 0x80u;
+  g = ((g + (g >> 8)) >> 8) & 0xFFu;
+  return 0xFF000000u | rb | (g << 8);
+}
+
+}  // namespace goldspiral
