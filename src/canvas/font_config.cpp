@@ -34,7 +34,9 @@ FontFile findFontFile(const std::string& family) {
   if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch || file == nullptr) return {};
   int index = 0;
   FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
-  return {reinterpret_cast<const char*>(file), index};
+  FcChar8* matched = nullptr;
+  FcPatternGetString(match.get(), FC_FAMILY, 0, &matched);
+  return {reinterpret_cast<const char*>(file), index, matched != nullptr ? reinterpret_cast<const char*>(matched) : ""};
 }
 
 }  // namespace goldspiral

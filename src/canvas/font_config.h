@@ -17,6 +17,7 @@ void installFontRules();
 struct FontFile {
   std::string path;
   int index = 0;
+  std::string family;  // the family fontconfig matched
 };
 
 // The best installed match for a family (fontconfig's fallback when it is missing);

@@ -1,0 +1,12 @@
+// The application title that the taskbar and every error box show, made from the program's
+// file name: its directory removed, everything from the first "." on cut off, the first
+// character kept as it is and the rest lower-cased.
+#pragma once
+
+#include <string>
+
+namespace goldspiral {
+
+std::string applicationTitle(const std::string& programPath);
+
+}  // namespace goldspiral

@@ -1,0 +1,19 @@
+// The error box.
+#include "ui/error_box.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "drawing/user_error.h"
+
+namespace goldspiral {
+
+void showErrorBox(QWidget* parent, const std::string& message) {
+  QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),
+                  QString::fromStdString(errorBoxText(message)), QMessageBox::Ok, parent);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+}  // namespace goldspiral

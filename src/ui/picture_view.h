@@ -1,0 +1,27 @@
+// Image1: shows the picture the drawing paints, or nothing (the window colour) before it exists.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include "canvas/picture.h"
+
+namespace goldspiral {
+
+class PictureView : public QWidget {
+ public:
+  explicit PictureView(QWidget* parent = nullptr);
+
+  // The picture to show from now on; it stays owned by the caller and must outlive the view.
+  void showPicture(const Picture* picture);
+  // The picture's pixels as an image that shares them (no copy); null before the first drawing.
+  const QImage& image() const { return image_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QImage image_;
+};
+
+}  // namespace goldspiral

@@ -1,0 +1,32 @@
+// A captioned group of exclusive choices with an item index, as RadioGroup1 is.
+#pragma once
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QStringList>
+
+namespace goldspiral {
+
+class RadioGroup : public QGroupBox {
+  Q_OBJECT
+
+ public:
+  RadioGroup(const QString& caption, const QStringList& items, QWidget* parent = nullptr);
+
+  // The selected item, or -1 when none is.
+  int itemIndex() const { return buttons_.checkedId(); }
+  // Selects an item without announcing it, as the layout does while the window is built.
+  void setItemIndex(int index);
+  QRadioButton* item(int index) const { return static_cast<QRadioButton*>(buttons_.button(index)); }
+
+ signals:
+  // The user selected another item, by a click or by an arrow key.
+  void selectionChanged(int index);
+
+ private:
+  QButtonGroup buttons_;
+  bool building_ = false;
+};
+
+}  // namespace goldspiral

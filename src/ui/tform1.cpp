@@ -1,0 +1,190 @@
+// The main window: its fixed layout, its commands, and how their errors reach the user.
+#include "ui/tform1.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QStyle>
+#include <limits>
+
+#include "canvas/font_config.h"
+#include "drawing/spiral.h"
+#include "drawing/user_error.h"
+#include "save/bmp.h"
+#include "save/safe_writer.h"
+#include "ui/error_box.h"
+
+namespace goldspiral {
+namespace {
+
+// The layout's family, served by whatever fontconfig's rules (ours included) match for it:
+// Qt looks families up in its own list, which knows nothing of fontconfig's aliases.
+QFont gothic(int pixelHeight) {
+  static const bool substituted = [] {
+    const FontFile file = findFontFile(pictureFontFamily);
+    if (!file.family.empty())
+      QFont::insertSubstitution(QString::fromUtf8(pictureFontFamily), QString::fromStdString(file.family));
+    return true;
+  }();
+  (void)substituted;
+  QFont font(QString::fromUtf8(pictureFontFamily));
+  font.setPixelSize(pixelHeight);
+  return font;
+}
+
+// Labels size themselves to their captions from their top-left corner and paint their own
+// background in the window colour.
+QLabel* label(QWidget* parent, int left, int top, const char* caption) {
+  auto* l = new QLabel(QString::fromUtf8(caption), parent);
+  l->setAutoFillBackground(true);
+  l->move(left, top);
+  l->adjustSize();
+  return l;
+}
+
+QLineEdit* field(QWidget* parent, int left, int top, int width, const char* text) {
+  auto* e = new QLineEdit(QString::fromUtf8(text), parent);
+  e->setGeometry(left, top, width, 24);
+  e->setMaxLength(std::numeric_limits<int>::max());
+  return e;
+}
+
+QPushButton* button(QWidget* parent, int left, int top, int width, int height, const QString& caption) {
+  auto* b = new QPushButton(caption, parent);
+  b->setGeometry(left, top, width, height);
+  b->setAutoDefault(true);  // Enter on the focused button presses it
+  return b;
+}
+
+// The client area the layout fills, and the window's place on the screen.
+constexpr int clientWidth = 1053, clientHeight = 811;
+constexpr int windowLeft = 189, windowTop = 111;
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), SaveDialog1(std::make_unique<SaveDialog>()) {
+  setObjectName("Form1");
+  setWindowTitle("goldspiral");
+  setFont(gothic(16));
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+  setPalette(palette);
+
+  auto* client = new QWidget;
+  client->setFixedSize(clientWidth, clientHeight);
+  auto* scroll = new QScrollArea;
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidget(client);
+  setCentralWidget(scroll);
+
+  Image1 = new PictureView(client);
+  Image1->setGeometry(8, 8, pictureSize, pictureSize);
+  Label1 = label(client, 840, 112, "The first image");
+  Label1->setFont(gothic(21));
+  Label1->adjustSize();
+  Label2 = label(client, 840, 144, "position");
+  Label3 = label(client, 864, 176, "radius");
+  Label4 = label(client, 848, 208, "color");
+  Label5 = label(client, 928, 288, "n=");
+  Label6 = label(client, 824, 328, "1回あたりの縮小率");
+  Label7 = label(client, 912, 360, "x 0.00001");
+  Label8 = label(client, 848, 512, "番号のcolor");
+  Label9 = label(client, 832, 32, "背景color");
+  Label10 = label(client, 840, 384, "100000（10万）を超えたらエラーするよ");
+  Label10->setFont(gothic(13));
+  Label10->adjustSize();
+  Label11 = label(client, 848, 720, "phi =                  deg*0.0001");
+  Label12 = label(client, 888, 720, " ");
+
+  BitBtn1 = button(client, 864, 760, 113, 33, QString::fromUtf8("閉じる(&C)"));
+  BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+  Button1 = button(client, 880, 432, 97, 41, "draw");
+  Edit1 = field(client, 896, 144, 49, "300");
+  Edit2 = field(client, 944, 144, 49, "0");
+  Edit3 = field(client, 920, 176, 49, "70");
+  Edit4 = field(client, 888, 208, 49, "255");
+  Edit5 = field(client, 936, 208, 49, "0");
+  Edit6 = field(client, 984, 208, 49, "0");
+  Edit7 = field(client, 960, 288, 49, "200");
+  Edit8 = field(client, 840, 352, 65, "96500");
+  RadioGroup1 = new RadioGroup("RadioGroup1", {QString::fromUtf8("番号付き"), QString::fromUtf8("番号なし")}, client);
+  RadioGroup1->setGeometry(848, 608, 121, 81);
+  RadioGroup1->setItemIndex(0);
+  Edit9 = field(client, 840, 536, 49, "255");
+  Edit10 = field(client, 888, 536, 49, "255");
+  Edit11 = field(client, 936, 536, 49, "255");
+  Edit12 = field(client, 904, 32, 49, "0");
+  Edit13 = field(client, 952, 32, 49, "0");
+  Edit14 = field(client, 1000, 32, 49, "0");
+
+  // Tab order: the close button first, then "draw", the fields, the choice.
+  const QList<QWidget*> order = {BitBtn1, Button1, Edit1, Edit2, Edit3, Edit4,  Edit5,  Edit6,  Edit7,
+                                 Edit8,   RadioGroup1->item(0), Edit9, Edit10, Edit11, Edit12, Edit13, Edit14};
+  for (qsizetype i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
+  RadioGroup1->item(1)->setFocusPolicy(Qt::StrongFocus);
+
+  File1 = menuBar()->addMenu(QString::fromUtf8("ファイル"));
+  SaveAs1 = File1->addAction(QString::fromUtf8("名前を付けて保存"));
+
+  connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+  connect(Button1, &QPushButton::clicked, this, [this] { runCommand([this] { Button1Click(); }); });
+  connect(RadioGroup1, &RadioGroup::selectionChanged, this, [this] { runCommand([this] { RadioGroup1Click(); }); });
+  connect(SaveAs1, &QAction::triggered, this, [this] { runCommand([this] { SaveAs1Click(); }); });
+
+  resize(clientWidth, clientHeight + menuBar()->sizeHint().height());
+  move(windowLeft, windowTop);
+  BitBtn1->setFocus();
+}
+
+TForm1::~TForm1() = default;
+
+std::array<QLineEdit*, 14> TForm1::fields() const {
+  return {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, Edit12, Edit13, Edit14};
+}
+
+Canvas& TForm1::pictureCanvas() {
+  if (!picture_) {
+    picture_ = std::make_unique<Picture>(pictureSize, pictureSize);
+    text_ = std::make_unique<TextPainter>();
+    canvas_ = std::make_unique<RasterCanvas>(*picture_, *text_);
+    Image1->showPicture(picture_.get());
+  }
+  return *canvas_;
+}
+
+void TForm1::runCommand(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (const std::exception& e) {
+    showErrorBox(this, e.what());
+  }
+}
+
+void TForm1::Button1Click() {
+  FieldTexts texts;
+  const auto edits = fields();
+  for (std::size_t i = 0; i < edits.size(); ++i) texts[i] = edits[i]->text().toStdString();
+  const DrawingParameters parameters = readParameters(texts, RadioGroup1->itemIndex());
+
+  Canvas& canvas = pictureCanvas();
+  // The picture is shown again however the drawing ends: what it painted before an error stays.
+  struct Repaint {
+    PictureView* view;
+    ~Repaint() { view->update(); }
+  } repaint{Image1};
+  drawSpiral(parameters, canvas, [this](const std::string& caption) {
+    Label12->setText(QString::fromStdString(caption));
+    Label12->adjustSize();
+  });
+}
+
+void TForm1::RadioGroup1Click() { Button1Click(); }
+
+void TForm1::SaveAs1Click() {
+  if (!SaveDialog1->execute(this)) return;
+  if (!picture_) return;  // nothing drawn yet: nothing is written
+  writeFileSafely(QFile::encodeName(SaveDialog1->fileName()).toStdString(), encodeBmp(*picture_));
+}
+
+}  // namespace goldspiral

@@ -1,0 +1,62 @@
+// A shown main window for a test, and a watcher that answers the error box it raises.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "ui/tform1.h"
+
+namespace goldspiral::testing {
+
+// What error boxes came up while it watched; each is read and closed with its OK button.
+class ErrorBoxWatcher {
+ public:
+  struct Seen {
+    QString caption, text;
+    QMessageBox::Icon icon;
+    int buttons;
+    bool applicationModal;
+  };
+
+  ErrorBoxWatcher() {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      seen.push_back({box->windowTitle(), box->text(), box->icon(), static_cast<int>(box->buttons().size()),
+                      box->windowModality() == Qt::ApplicationModal});
+      box->button(QMessageBox::Ok)->click();
+    });
+    timer_.start();
+  }
+
+  std::vector<Seen> seen;
+
+ private:
+  QTimer timer_;
+};
+
+struct WindowFixture : ::testing::Test {
+  std::unique_ptr<TForm1> form = std::make_unique<TForm1>();
+
+  void SetUp() override {
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    // Shortcuts such as Alt+C reach only the active window.
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  }
+
+  std::uint32_t pixel(int x, int y) const { return form->picture()->at(x, y); }
+  void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(w->width() / 2, w->height() / 2)); }
+};
+
+constexpr std::uint32_t black = 0xFF000000u, red = 0xFFFF0000u, white = 0xFFFFFFFFu;
+
+}  // namespace goldspiral::testing
