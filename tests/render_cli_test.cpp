@@ -105,3 +105,30 @@ TEST(RenderCli, WritesTheBmpAndReportsAFileThatCannotBeCreated) {
 
 }  // namespace
 }  // namespace goldspiral::testing
+
+namespace goldspiral::testing {
+namespace {
+
+// Permission bits stop no write of root's: the faults are made real by an unprivileged user.
+TEST(RenderCli, PermissionFaultsOfAnUnprivilegedUser) {
+  if (getuid() != 0 || !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "needs root to switch to an unprivileged user";
+  const fs::path dir = fs::path(::testing::TempDir()) / ("render_perm." + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "locked");
+  fs::permissions(dir, fs::perms(0777));
+  fs::permissions(dir / "locked", fs::perms(0555));
+  { std::ofstream(dir / "readonly.bmp") << "keep"; }
+  fs::permissions(dir / "readonly.bmp", fs::perms(0444));
+
+  for (const fs::path& target : {dir / "locked" / "x.bmp", dir / "readonly.bmp"}) {
+    const CommandResult r = runCommand("/usr/bin/setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                                            GOLDSPIRAL_RENDER, "-o", target.string()});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(r.err, "ファイル " + target.string() + " を作成できません.\n");
+  }
+  EXPECT_EQ(fs::file_size(dir / "readonly.bmp"), 4u);
+  EXPECT_TRUE(fs::is_empty(dir / "locked"));
+}
+
+}  // namespace
+}  // namespace goldspiral::testing

@@ -1,0 +1,86 @@
+// The safe writer: replacing, following links, keeping modes, and real disk faults.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "save/safe_writer.h"
+#include "scratch_dir.h"
+
+namespace goldspiral::testing {
+namespace {
+
+const std::vector<std::uint8_t> picture(300000, 0x5A);
+
+std::vector<std::string> namesIn(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void expectError(const std::string& path, const std::string& message) {
+  try {
+    writeFileSafely(path, picture);
+    ADD_FAILURE() << "wrote " << path;
+  } catch (const UserError& e) {
+    EXPECT_EQ(e.what(), message);
+  }
+}
+
+TEST(SafeWriter, CreatesAndReplacesKeepingTheModeAndLeavingNoTemporaryFile) {
+  const fs::path dir = scratchDir("writer_replace");
+  const fs::path file = dir / "picture";
+  writeFileSafely(file.string(), picture);
+  EXPECT_EQ(readBytes(file), picture);
+
+  writeText(file, "old");
+  chmod(file.c_str(), 0640);
+  writeFileSafely(file.string(), picture);
+  EXPECT_EQ(readBytes(file), picture);
+  EXPECT_EQ(fs::status(file).permissions(), fs::perms(0640));
+  EXPECT_EQ(namesIn(dir), std::vector<std::string>{"picture"});
+}
+
+TEST(SafeWriter, ASymbolicLinkSavesIntoTheFileItNames) {
+  const fs::path dir = scratchDir("writer_link");
+  writeText(dir / "real.bmp", "old");
+  fs::create_symlink("real.bmp", dir / "link.bmp");
+  writeFileSafely((dir / "link.bmp").string(), picture);
+  EXPECT_TRUE(fs::is_symlink(dir / "link.bmp"));
+  EXPECT_EQ(readBytes(dir / "real.bmp"), picture);
+}
+
+TEST(SafeWriter, WhatCannotBeCreatedIsReportedWithTheFullPath) {
+  const fs::path dir = scratchDir("writer_create");
+  fs::create_directory(dir / "folder.bmp");
+  for (const fs::path& path : {dir / "missing" / "x.bmp", dir / "folder.bmp"})
+    expectError(path.string(), "ファイル " + path.string() + " を作成できません");
+  expectError("", "ファイル  を作成できません");
+}
+
+TEST(SafeWriter, AFullDeviceIsAWriteError) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
+  expectError("/dev/full", "ストリームへの書き込みエラー");
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));  // written in place, never replaced
+}
+
+TEST(SafeWriter, AFullDiskLeavesTheOldFileWhole) {
+  SmallTmpfs disk(scratchDir("writer_full") / "disk", "200k");
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+  writeText(disk.path() / "old.bmp", "old picture");
+  expectError((disk.path() / "old.bmp").string(), "ストリームへの書き込みエラー");
+  EXPECT_EQ(readBytes(disk.path() / "old.bmp"), (std::vector<std::uint8_t>{'o', 'l', 'd', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'}));
+  EXPECT_EQ(namesIn(disk.path()), std::vector<std::string>{"old.bmp"});
+}
+
+TEST(SafeWriter, AReadOnlyDiskRefusesBothNewAndExistingFiles) {
+  SmallTmpfs disk(scratchDir("writer_ro") / "disk", "1m");
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+  writeText(disk.path() / "old.bmp", "old");
+  if (!disk.remountReadOnly()) GTEST_SKIP() << "cannot remount read-only here";
+  for (const char* name : {"old.bmp", "new.bmp"})
+    expectError((disk.path() / name).string(), "ファイル " + (disk.path() / name).string() + " を作成できません");
+  EXPECT_EQ(readBytes(disk.path() / "old.bmp").size(), 3u);
+}
+
+}  // namespace
+}  // namespace goldspiral::testing
