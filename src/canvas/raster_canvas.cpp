@@ -19,25 +19,21 @@ CoveredBox inset(const CoveredBox& box) { return {box.left + 1, box.top + 1, box
 }  // namespace
 
 void RasterCanvas::rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-  const CoveredBox box = coveredBox(x1, y1, x2, y2);
-  const bool brush = brushStyle() == BrushStyle::Solid;
-  if (penStyle() == PenStyle::Clear) {
-    if (brush) fillRectangle(box, brushColour());
-    return;
-  }
-  fillRectangle(widened(box), penColour());
-  if (brush) fillRectangle(inset(widened(box)), brushColour());
+  paintShape(coveredBox(x1, y1, x2, y2), &RasterCanvas::fillRectangle);
 }
 
 void RasterCanvas::ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-  const CoveredBox box = coveredBox(x1, y1, x2, y2);
+  paintShape(coveredBox(x1, y1, x2, y2), &RasterCanvas::fillEllipse);
+}
+
+void RasterCanvas::paintShape(const CoveredBox& box, Fill fill) {
   const bool brush = brushStyle() == BrushStyle::Solid;
   if (penStyle() == PenStyle::Clear) {
-    if (brush) fillEllipse(box, brushColour());
+    if (brush) (this->*fill)(box, brushColour());
     return;
   }
-  fillEllipse(widened(box), penColour());
-  if (brush) fillEllipse(inset(widened(box)), brushColour());
+  (this->*fill)(widened(box), penColour());
+  if (brush) (this->*fill)(inset(widened(box)), brushColour());
 }
 
 void RasterCanvas::textOut(std::int32_t x, std::int32_t y, std::string_view text) {
