@@ -75,6 +75,20 @@ void TextPainter::paintGlyph(Picture& picture, std::int64_t ppem, char32_t code,
     const CoveredBox box{left, top, left + glyph->width - 1, top + glyph->rows - 1};
     const LoopRange loop = clipToPicture(box, picture.width, picture.height);
     if (loop.empty()) return;
+    if (loop.x0 == box.left && loop.y0 == box.top && loop.x1 == box.right && loop.y1 == box.bottom) {
+      // Wholly inside the picture, as most glyphs are: the runs need no clipping.
+      std::uint32_t* origin = picture.row(loop.y0) + loop.x0;
+      for (const Glyph::Run& run : glyph->runs) {
+        std::uint32_t* at = origin + static_cast<std::ptrdiff_t>(run.row) * picture.width + run.column;
+        if (run.opaque) {
+          std::fill_n(at, run.length, pixel);
+          continue;
+        }
+        const std::uint8_t* cover = glyph->coverage.data() + static_cast<std::size_t>(run.row) * glyph->width + run.column;
+        for (int k = 0; k < run.length; ++k) at[k] = blend(at[k], pixel, cover[k]);
+      }
+      return;
+    }
     for (const Glyph::Run& run : glyph->runs) {
       const std::int64_t py = top + run.row;
       if (py < loop.y0 || py > loop.y1) continue;
