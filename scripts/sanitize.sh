@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DGOLDSPIRAL_SANITIZE=ON -DGOLDSPIRAL_BENCH=OFF \
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DGOLDSPIRAL_SANITIZE=ON -DGOLDSPIRAL_WINDOW=ON -DGOLDSPIRAL_BENCH=OFF \
       -DBUILD_TESTING=ON >/dev/null
 cmake --build build-asan -j"$(nproc)"
 cd build-asan
