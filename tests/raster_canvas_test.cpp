@@ -1,6 +1,7 @@
 // The raster canvas: coverage rules of boxes and ellipses, clipping, colours, pens.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 
 #include "canvas/blend.h"
@@ -157,6 +158,31 @@ TEST(Blend, RoundsEachChannelLikeThePlainFormula) {
         const std::uint32_t dst = 0xFF000000u | d << 16 | (d ^ 0xA5) << 8 | (255 - d);
         ASSERT_EQ(blend(dst, src, a), plain(dst, src, a)) << a << " " << s << " " << d;
       }
+}
+
+}  // namespace
+}  // namespace goldspiral
+
+namespace goldspiral {
+namespace {
+
+// Whole-picture ellipses take a shortcut; near-misses must not.
+TEST(RasterShortcut, WholePictureEllipsesMatchTheSpanFill) {
+  TextPainter text;
+  for (const auto& [x1, y1, x2, y2] : {std::array{-300, -300, 1102, 1102}, std::array{-100, -100, 902, 902},
+                                        std::array{-166, -166, 967, 967}, std::array{INT32_MIN, -5, INT32_MAX, 805}}) {
+    Picture picture(pictureSize, pictureSize);
+    RasterCanvas canvas(picture, text);
+    canvas.setPenStyle(PenStyle::Clear);
+    canvas.setBrushColour(0);
+    canvas.ellipse(x1, y1, x2, y2);
+    const CoveredBox box = coveredBox(x1, y1, x2, y2);
+    for (int y = 0; y < pictureSize; y += 7)
+      for (int x = 0; x < pictureSize; x += 7)
+        ASSERT_EQ(picture.at(x, y) == 0xFF000000u, ellipseCoversPixel(box, x, y)) << x1 << " at " << x << "," << y;
+    for (int c : {0, pictureSize - 1})
+      for (int d : {0, pictureSize - 1}) ASSERT_EQ(picture.at(c, d) == 0xFF000000u, ellipseCoversPixel(box, c, d));
+  }
 }
 
 }  // namespace

@@ -1,17 +1,22 @@
-// Filling a box of the picture with one pixel value, clipped.
+// Filling runs and boxes of the picture with one pixel value, clipped.
 #pragma once
 
-#include <algorithm>
+#include <cstddef>
 
 #include "canvas/box.h"
 #include "canvas/picture.h"
 
 namespace goldspiral {
 
+// Stores one value count times. Kept out of line, where g++ vectorises it at -O3; inlined
+// into the span loops it was left a store at a time.
+void fillPixels(std::uint32_t* first, std::size_t count, std::uint32_t pixel);
+
 inline void fillBox(Picture& picture, const CoveredBox& box, std::uint32_t pixel) {
   const LoopRange loop = clipToPicture(box, picture.width, picture.height);
   if (loop.empty()) return;
-  for (int y = loop.y0; y <= loop.y1; ++y) std::fill(picture.row(y) + loop.x0, picture.row(y) + loop.x1 + 1, pixel);
+  for (int y = loop.y0; y <= loop.y1; ++y)
+    fillPixels(picture.row(y) + loop.x0, static_cast<std::size_t>(loop.x1 - loop.x0 + 1), pixel);
 }
 
 }  // namespace goldspiral

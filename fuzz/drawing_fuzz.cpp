@@ -1,0 +1,33 @@
+// Fuzzes whole drawings: fourteen values and the numbering choice, n at most 10001, into the
+// raster canvas. A drawing may end in one of its own errors, never in anything else.
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "canvas/raster_canvas.h"
+#include "drawing/parameters.h"
+#include "drawing/spiral.h"
+#include "drawing/user_error.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace goldspiral;
+  if (size < 14 * 4 + 1) return 0;
+  FieldTexts texts;
+  for (int i = 0; i < 14; ++i) {
+    std::int32_t v;
+    std::memcpy(&v, data + 4 * i, 4);
+    texts[i] = std::to_string(v);
+  }
+  // Counts are folded to at most 1000 circles so that a run stays well under a second with
+  // the sanitizers; the largest counts are the sweep test's and the benchmarks' part.
+  const std::int32_t n = std::stoi(texts[6]);
+  if (n > 1000) texts[6] = std::to_string(n % 1001);
+  static Picture picture(pictureSize, pictureSize);
+  static TextPainter text;
+  static RasterCanvas canvas(picture, text);
+  try {
+    drawSpiral(readParameters(texts, data[56] & 1), canvas, [](const std::string&) {});
+  } catch (const UserError&) {
+  }
+  return 0;
+}
