@@ -162,3 +162,27 @@ TEST(ApplicationTitle, FollowsTheProgramFileName) {
 
 }  // namespace
 }  // namespace goldspiral::testing
+
+namespace goldspiral::testing {
+namespace {
+
+TEST_F(WindowFixture, StaysUsableAfterExtremeFields) {
+  ErrorBoxWatcher watcher;
+  QLineEdit* const edits[] = {form->Edit1, form->Edit3, form->Edit7, form->Edit8, form->Edit12};
+  for (QLineEdit* edit : edits)
+    for (const char* value : {"2147483647", "-2147483648", "$FFFFFFFF", "", "x"}) {
+      const QString before = edit->text();
+      edit->setText(value);
+      click(form->Button1);
+      edit->setText(before);
+    }
+  EXPECT_FALSE(watcher.seen.empty());
+  form->Edit12->setText("0");
+  click(form->Button1);
+  EXPECT_EQ(pixel(2, 2), black);
+  EXPECT_EQ(pixel(765, 400), red);
+  EXPECT_EQ(form->Label12->text(), "1375078");
+}
+
+}  // namespace
+}  // namespace goldspiral::testing
