@@ -1,12 +1,26 @@
-// How long one drawing takes on the raster canvas, beside the cost of merely clearing the picture.
+// How long drawings, encoding and saving take, beside floors that do only the unavoidable
+// stores: clearing the picture, and the heavy drawing's ellipse spans written as plain fills.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <vector>
 
+#include "canvas/ellipse_spans.h"
 #include "canvas/raster_canvas.h"
 #include "drawing/parameters.h"
 #include "drawing/spiral.h"
+#include "drawing/user_error.h"
 #include "save/bmp.h"
+#include "save/safe_writer.h"
+
+extern char** environ;
 
 namespace goldspiral {
 namespace {
@@ -17,13 +31,23 @@ FieldTexts fieldsWith(std::initializer_list<std::pair<int, const char*>> changes
   return texts;
 }
 
+const FieldTexts heavy = fieldsWith({{6, "10001"}, {7, "100000"}});
+// Radius 2147483647 as typed: the boxes wrap around 32 bits and land far off.
+const FieldTexts maxRadius = fieldsWith({{2, "2147483647"}, {6, "10001"}, {7, "100000"}});
+// Every one of 10001 circles covers the whole picture.
+const FieldTexts wholePicture = fieldsWith({{0, "0"}, {2, "1000000"}, {6, "10001"}, {7, "100000"}});
+const FieldTexts farOffGiant = fieldsWith({{0, "2147483647"}, {2, "2147483647"}});
+
 void drawRepeatedly(benchmark::State& state, const FieldTexts& texts, int itemIndex) {
   Picture picture(pictureSize, pictureSize);
   TextPainter text;
   RasterCanvas canvas(picture, text);
   const DrawingParameters p = readParameters(texts, itemIndex);
   for (auto _ : state) {
-    drawSpiral(p, canvas, [](const std::string&) {});
+    try {
+      drawSpiral(p, canvas, [](const std::string&) {});
+    } catch (const UserError&) {
+    }
     benchmark::DoNotOptimize(picture.pixels.data());
     benchmark::ClobberMemory();
   }
@@ -31,12 +55,11 @@ void drawRepeatedly(benchmark::State& state, const FieldTexts& texts, int itemIn
 
 void BM_DefaultNumbered(benchmark::State& state) { drawRepeatedly(state, defaultFieldTexts, 0); }
 void BM_DefaultUnnumbered(benchmark::State& state) { drawRepeatedly(state, defaultFieldTexts, 1); }
-void BM_HeavyNumbered(benchmark::State& state) {
-  drawRepeatedly(state, fieldsWith({{6, "10001"}, {7, "100000"}}), 0);
-}
-void BM_HeavyUnnumbered(benchmark::State& state) {
-  drawRepeatedly(state, fieldsWith({{6, "10001"}, {7, "100000"}}), 1);
-}
+void BM_HeavyNumbered(benchmark::State& state) { drawRepeatedly(state, heavy, 0); }
+void BM_HeavyUnnumbered(benchmark::State& state) { drawRepeatedly(state, heavy, 1); }
+void BM_MaxRadius(benchmark::State& state) { drawRepeatedly(state, maxRadius, 0); }
+void BM_WholePictureCircles(benchmark::State& state) { drawRepeatedly(state, wholePicture, 0); }
+void BM_FarOffGiant(benchmark::State& state) { drawRepeatedly(state, farOffGiant, 0); }
 
 // Floor: clearing the 800 x 800 x 4 picture once.
 void BM_MemsetFloor(benchmark::State& state) {
@@ -47,17 +70,141 @@ void BM_MemsetFloor(benchmark::State& state) {
   }
 }
 
+// Floors of the drawings: the background and every ellipse span of a drawing, worked out
+// beforehand, written as plain stores.
+struct Span {
+  int y, from, to;
+};
+
+std::vector<Span> spansOf(const FieldTexts& texts) {
+  struct Collect : Canvas {
+    std::vector<Span> spans;
+    void textOut(std::int32_t, std::int32_t, std::string_view) override {}
+    void rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override {
+      const LoopRange loop = clipToPicture(coveredBox(x1, y1, x2, y2), pictureSize, pictureSize);
+      for (int y = loop.y0; y <= loop.y1; ++y) spans.push_back({y, loop.x0, loop.x1});
+    }
+    void ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override {
+      const CoveredBox box = coveredBox(x1, y1, x2, y2);
+      const LoopRange loop = clipToPicture(box, pictureSize, pictureSize);
+      if (loop.empty()) return;
+      const EllipseSpans rows(box);
+      for (int y = loop.y0; y <= loop.y1; ++y)
+        if (auto row = rows.row(y)) {
+          const auto from = static_cast<int>(std::max<std::int64_t>(row->first, loop.x0));
+          const auto to = static_cast<int>(std::min<std::int64_t>(row->second, loop.x1));
+          if (from <= to) spans.push_back({y, from, to});
+        }
+    }
+  } collect;
+  try {
+    drawSpiral(readParameters(texts, 1), collect, [](const std::string&) {});
+  } catch (const UserError&) {
+  }
+  return collect.spans;
+}
+
+void spansFloor(benchmark::State& state, const FieldTexts& texts) {
+  const std::vector<Span> spans = spansOf(texts);
+  Picture picture(pictureSize, pictureSize);
+  for (auto _ : state) {
+    for (const Span& s : spans) std::fill(picture.row(s.y) + s.from, picture.row(s.y) + s.to + 1, 0xFFFF0000u);
+    benchmark::ClobberMemory();
+  }
+  state.counters["spans"] = static_cast<double>(spans.size());
+}
+
+void BM_DefaultSpansFloor(benchmark::State& state) { spansFloor(state, defaultFieldTexts); }
+void BM_HeavySpansFloor(benchmark::State& state) { spansFloor(state, heavy); }
+void BM_MaxRadiusSpansFloor(benchmark::State& state) { spansFloor(state, maxRadius); }
+void BM_WholePictureSpansFloor(benchmark::State& state) { spansFloor(state, wholePicture); }
+void BM_FarOffGiantSpansFloor(benchmark::State& state) { spansFloor(state, farOffGiant); }
+
+// Floor of encoding: copying the picture's bytes once.
+void BM_CopyFloor(benchmark::State& state) {
+  const Picture picture(pictureSize, pictureSize);
+  std::vector<std::uint8_t> out(bmpHeaderSize + picture.pixels.size() * 4);
+  for (auto _ : state) {
+    std::memcpy(out.data() + bmpHeaderSize, picture.pixels.data(), picture.pixels.size() * 4);
+    benchmark::ClobberMemory();
+  }
+}
+
+// Floor of saving: writing the same number of bytes to a file and flushing it to disk.
+void BM_WriteFloor(benchmark::State& state) {
+  const std::vector<std::uint8_t> bytes(bmpHeaderSize + pictureSize * pictureSize * 4);
+  const std::string path = (std::filesystem::temp_directory_path() / "goldspiral-bench-floor.bin").string();
+  for (auto _ : state) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fflush(f);
+    fsync(fileno(f));
+    std::fclose(f);
+  }
+  std::filesystem::remove(path);
+}
+
 void BM_EncodeBmp(benchmark::State& state) {
   const Picture picture(pictureSize, pictureSize);
   for (auto _ : state) benchmark::DoNotOptimize(encodeBmp(picture));
 }
 
+void BM_SaveBmp(benchmark::State& state) {
+  const Picture picture(pictureSize, pictureSize);
+  const std::string path = (std::filesystem::temp_directory_path() / "goldspiral-bench.bmp").string();
+  for (auto _ : state) writeFileSafely(path, encodeBmp(picture));
+  std::filesystem::remove(path);
+}
+
+void spawnRepeatedly(benchmark::State& state, std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t quiet;  // the child's output would mix with the report
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  for (auto _ : state) {
+    pid_t pid;
+    if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) != 0) {
+      state.SkipWithError("cannot start the process");
+      break;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }
+  posix_spawn_file_actions_destroy(&quiet);
+}
+
+// The renderer as a whole process: start, draw the default picture, write the BMP, exit.
+void BM_RendererProcess(benchmark::State& state) {
+  const std::string path = (std::filesystem::temp_directory_path() / "goldspiral-bench-render.bmp").string();
+  spawnRepeatedly(state, {GOLDSPIRAL_RENDER, "-o", path});
+  std::filesystem::remove(path);
+}
+// Floors: a process that does nothing, and the renderer starting and stopping at --help.
+void BM_ProcessFloor(benchmark::State& state) { spawnRepeatedly(state, {"/bin/true"}); }
+void BM_RendererHelpFloor(benchmark::State& state) { spawnRepeatedly(state, {GOLDSPIRAL_RENDER, "--help"}); }
+
 BENCHMARK(BM_MemsetFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DefaultSpansFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DefaultNumbered)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DefaultUnnumbered)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeavySpansFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeavyNumbered)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeavyUnnumbered)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MaxRadiusSpansFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MaxRadius)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholePictureSpansFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholePictureCircles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FarOffGiantSpansFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FarOffGiant)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeBmp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveBmp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RendererHelpFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RendererProcess)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace goldspiral

@@ -36,7 +36,9 @@ std::int64_t EllipseSpans::reach(std::uint64_t dy) const {
   const U128 h2 = U128(h) * h;
   const U128 bound = U128(w) * w * (h2 - U128(dy) * dy);
   const auto fits = [&](std::uint64_t d) { return U128(d) * d * h2 < bound; };
-  auto d = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(bound)) / static_cast<double>(h));
+  // w * sqrt(1 - t^2) with t = dy / h, in doubles: within a step or two of the answer.
+  const double t = static_cast<double>(dy) / static_cast<double>(h);
+  auto d = static_cast<std::uint64_t>(static_cast<double>(w) * std::sqrt((1.0 - t) * (1.0 + t)));
   if (d >= w) d = w - 1;  // d < w always holds: d = w would need h^2 < h^2 - dy^2
   while (d > 0 && !fits(d)) --d;
   while (d + 1 < w && fits(d + 1)) ++d;

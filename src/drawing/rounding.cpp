@@ -8,9 +8,10 @@
 namespace goldspiral {
 
 std::int64_t roundHalfEven(long double v) {
-  // nearbyintl follows the current rounding mode, which the program never changes from
-  // round-to-nearest-even.
-  const long double r = std::nearbyintl(v);
+  // rintl follows the current rounding mode, which the program never changes from
+  // round-to-nearest-even. (nearbyintl would do the same, at several times the cost of
+  // saving and restoring the floating-point environment.)
+  const long double r = std::rint(v);
   constexpr long double lowest = -9223372036854775808.0L;  // -2^63, exact in long double
   if (!(r >= lowest && r < -lowest)) throw InvalidOperationError();
   return static_cast<std::int64_t>(r);

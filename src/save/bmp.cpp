@@ -1,6 +1,9 @@
 // Encoding the picture as a BMP file's bytes.
 #include "save/bmp.h"
 
+#include <bit>
+#include <cstring>
+
 namespace goldspiral {
 namespace {
 
@@ -36,16 +39,15 @@ std::vector<std::uint8_t> encodeBmp(const Picture& picture) {
   put32(h + 34, imageSize);
   // Compression, resolutions and colour counts stay 0.
 
+  // A pixel 0xFFRRGGBB less its top byte, stored little-endian, is the bytes blue, green,
+  // red, 0; rows go bottom first.
+  static_assert(std::endian::native == std::endian::little);
   std::uint8_t* p = h + bmpHeaderSize;
-  for (int y = picture.height - 1; y >= 0; --y) {
+  std::vector<std::uint32_t> line(width);
+  for (int y = picture.height - 1; y >= 0; --y, p += rowBytes) {
     const std::uint32_t* row = picture.row(y);
-    for (int x = 0; x < picture.width; ++x, p += 4) {
-      const std::uint32_t v = row[x];  // 0xFFRRGGBB
-      p[0] = static_cast<std::uint8_t>(v);
-      p[1] = static_cast<std::uint8_t>(v >> 8);
-      p[2] = static_cast<std::uint8_t>(v >> 16);
-      p[3] = 0;
-    }
+    for (std::uint32_t x = 0; x < width; ++x) line[x] = row[x] & 0x00FFFFFFu;
+    std::memcpy(p, line.data(), rowBytes);
   }
   return out;
 }
