@@ -4,11 +4,11 @@
 #   scripts/deps.sh test   and what the tests and benchmarks need as well
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
+packages=(cmake g++ make pkg-config libfreetype-dev libfontconfig-dev libpng-dev fonts-ipafont-gothic
           qt6-base-dev qt6-qpa-plugins libgl-dev)
 if [ "${1:-}" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev python3 python3-pil imagemagick util-linux
-             clang libclang-rt-14-dev)
+             clang libclang-rt-14-dev chromium)
 fi
 
 missing=()

@@ -27,6 +27,8 @@ class FontFace {
   // ascent and descent (OS/2 usWinAscent, usWinDescent), or its ascender and descender.
   int cellAscent() const { return cellAscent_; }
   int cellDescent() const { return cellDescent_; }
+  // The family fontconfig matched, as other programs (a browser showing our SVG) know it.
+  const std::string& familyName() const { return familyName_; }
 
  private:
   FT_Library library_ = nullptr;
@@ -34,6 +36,7 @@ class FontFace {
   int unitsPerEm_ = 1;
   int cellAscent_ = 1;
   int cellDescent_ = 0;
+  std::string familyName_;
 };
 
 }  // namespace goldspiral

@@ -3,29 +3,30 @@
 
 namespace goldspiral {
 
-Canvas* RecordingCanvas::passOn() {
-  if (next_ == nullptr) return nullptr;
-  next_->setPenStyle(penStyle());
-  next_->setBrushColour(brushColour());
-  next_->setBrushStyle(brushStyle());
-  next_->setFontSize(fontSize());
-  next_->setFontColour(fontColour());
+const std::vector<Canvas*>& RecordingCanvas::passOn() {
+  for (Canvas* next : next_) {
+    next->setPenStyle(penStyle());
+    next->setBrushColour(brushColour());
+    next->setBrushStyle(brushStyle());
+    next->setFontSize(fontSize());
+    next->setFontColour(fontColour());
+  }
   return next_;
 }
 
 void RecordingCanvas::rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
   ops_.push_back({PaintOp::Kind::Fill, x1, y1, x2, y2, brushColour(), 0, {}});
-  if (Canvas* next = passOn()) next->rectangle(x1, y1, x2, y2);
+  for (Canvas* next : passOn()) next->rectangle(x1, y1, x2, y2);
 }
 
 void RecordingCanvas::ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
   ops_.push_back({PaintOp::Kind::Ellipse, x1, y1, x2, y2, brushColour(), 0, {}});
-  if (Canvas* next = passOn()) next->ellipse(x1, y1, x2, y2);
+  for (Canvas* next : passOn()) next->ellipse(x1, y1, x2, y2);
 }
 
 void RecordingCanvas::textOut(std::int32_t x, std::int32_t y, std::string_view text) {
   ops_.push_back({PaintOp::Kind::Text, x, y, 0, 0, fontColour(), fontSize(), std::string(text)});
-  if (Canvas* next = passOn()) next->textOut(x, y, text);
+  for (Canvas* next : passOn()) next->textOut(x, y, text);
 }
 
 void RecordingCanvas::recordCaption(const std::string& caption) {

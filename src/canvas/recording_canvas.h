@@ -1,5 +1,5 @@
-// A canvas that records every painting operation with the state in effect, and may pass
-// each one on to another canvas. The renderer's trace and the tests read the record.
+// A canvas that records every painting operation with the state in effect, and passes each
+// one on to the canvases behind it. The renderer's trace and the tests read the record.
 #pragma once
 
 #include <string>
@@ -20,7 +20,7 @@ struct PaintOp {
 
 class RecordingCanvas : public Canvas {
  public:
-  explicit RecordingCanvas(Canvas* next = nullptr) : next_(next) {}
+  explicit RecordingCanvas(std::vector<Canvas*> next = {}) : next_(std::move(next)) {}
 
   void rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
   void ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
@@ -31,9 +31,10 @@ class RecordingCanvas : public Canvas {
   const std::vector<PaintOp>& ops() const { return ops_; }
 
  private:
-  Canvas* passOn();  // the next canvas, given this canvas's state; nullptr when there is none
+  // Gives the canvases behind this one its state, for the operation it passes on.
+  const std::vector<Canvas*>& passOn();
 
-  Canvas* next_;
+  std::vector<Canvas*> next_;
   std::vector<PaintOp> ops_;
 };
 

@@ -44,6 +44,12 @@ std::int64_t TextPainter::advanceOf(std::int64_t ppem, char32_t code) {
   return (face_.face()->glyph->advance.x + 32) >> 6;
 }
 
+std::int64_t TextPainter::measure(std::int64_t ppem, std::string_view text) {
+  std::int64_t width = 0;
+  for (char32_t code : decodeUtf8(text)) width += advanceOf(ppem, code);
+  return width;
+}
+
 void TextPainter::paint(Picture& picture, std::int32_t x, std::int32_t y, std::int32_t points,
                         Colour colour, std::optional<Colour> background, std::string_view text) {
   if (!face_.loaded()) return;
@@ -52,8 +58,7 @@ void TextPainter::paint(Picture& picture, std::int32_t x, std::int32_t y, std::i
   const std::vector<char32_t> codes = decodeUtf8(text);
 
   if (background) {
-    std::int64_t width = 0;
-    for (char32_t code : codes) width += advanceOf(scale.ppem, code);
+    const std::int64_t width = measure(scale.ppem, text);
     const CoveredBox cell{x, y, x + width - 1, y + scale.ascent + scale.descent - 1};
     fillBox(picture, cell, pixelOf(*background));
   }

@@ -23,6 +23,9 @@ class TextPainter {
   // the cell is filled with it first.
   void paint(Picture& picture, std::int32_t x, std::int32_t y, std::int32_t points, Colour colour,
              std::optional<Colour> background, std::string_view text);
+  // The width of the text's cells at a size in pixels per em.
+  std::int64_t measure(std::int64_t ppem, std::string_view text);
+  const FontFace& face() const { return face_; }
 
  private:
   std::int64_t advanceOf(std::int64_t ppem, char32_t code);

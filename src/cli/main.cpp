@@ -1,4 +1,5 @@
-// goldspiral-render: the drawing of the window from the command line, as a BMP file or a trace.
+// goldspiral-render: the drawing of the window from the command line, as BMP, PNG or SVG files
+// or a trace.
 #include <iostream>
 #include <optional>
 #include <string>
@@ -7,11 +8,13 @@
 #include "canvas/picture.h"
 #include "canvas/raster_canvas.h"
 #include "canvas/recording_canvas.h"
+#include "canvas/svg_canvas.h"
 #include "cli/options.h"
 #include "drawing/parameters.h"
 #include "drawing/spiral.h"
 #include "drawing/user_error.h"
 #include "save/bmp.h"
+#include "save/png.h"
 #include "save/safe_writer.h"
 
 using namespace goldspiral;
@@ -29,8 +32,11 @@ int render(const RenderOptions& options) {
   Picture picture(pictureSize, pictureSize);
   TextPainter text;
   RasterCanvas raster(picture, text);
-  RecordingCanvas recorder(&raster);
-  Canvas& canvas = options.trace ? static_cast<Canvas&>(recorder) : raster;
+  SvgCanvas svg(pictureSize, pictureSize, text);
+  std::vector<Canvas*> canvases = {&raster};
+  if (!options.svgPath.empty()) canvases.push_back(&svg);
+  RecordingCanvas recorder(canvases);
+  Canvas& canvas = options.trace || canvases.size() > 1 ? static_cast<Canvas&>(recorder) : raster;
 
   try {
     drawSpiral(parameters, canvas, [&](const std::string& caption) { recorder.recordCaption(caption); });
@@ -40,6 +46,11 @@ int render(const RenderOptions& options) {
   }
   if (options.trace) printTrace(recorder);
   if (!options.bmpPath.empty()) writeFileSafely(options.bmpPath, encodeBmp(picture));
+  if (!options.pngPath.empty()) writeFileSafely(options.pngPath, encodePng(picture));
+  if (!options.svgPath.empty()) {
+    const std::string document = svg.document();
+    writeFileSafely(options.svgPath, {reinterpret_cast<const std::uint8_t*>(document.data()), document.size()});
+  }
   return 0;
 }
 

@@ -10,7 +10,8 @@ namespace goldspiral {
 const char* const usageText =
     "usage: goldspiral-render [--x0 T] [--y0 T] [--radius T] [--color R,G,B] [--count T]\n"
     "                         [--ratio T] [--number-color R,G,B] [--background R,G,B]\n"
-    "                         [--numbers on|off] [-o FILE.bmp] [--trace] [--help]\n"
+    "                         [--numbers on|off] [-o FILE.bmp] [--svg FILE.svg] [--png FILE.png]\n"
+    "                         [--trace] [--help]\n"
     "\n"
     "Draws the golden-angle spiral of the goldspiral window from the same field texts.\n"
     "Each T (and each of R, G, B) is read like a field of the window: decimal, or hex after\n"
@@ -18,6 +19,12 @@ const char* const usageText =
     "window's: --x0 300 --y0 0 --radius 70 --color 255,0,0 --count 200 --ratio 96500\n"
     "--number-color 255,255,255 --background 0,0,0 --numbers on.\n"
     "  -o FILE    write the picture as a 32-bit BMP file\n"
+    "  --svg FILE write the drawing as an SVG 1.1 document (circles, texts; for CAD and plotters)\n"
+    "  --png FILE write the picture as an 8-bit RGB PNG\n"
+    "Outputs may be combined; the drawing runs once, and on an error no file is written.\n"
+    "Examples:\n"
+    "  goldspiral-render -o spiral.bmp --png spiral.png\n"
+    "  goldspiral-render --count 500 --ratio 99000 --numbers off --svg spiral.svg\n"
     "  --trace    print each painting operation and the angle caption\n"
     "Exit status: 0 drawn, 1 the drawing or the file failed (message on standard error),\n"
     "2 the command line is misused.\n";
@@ -86,9 +93,10 @@ RenderOptions parseOptions(const std::vector<std::string>& args) {
       return *value;
     };
 
-    if (name == "-o" || name == "--output") {
-      options.bmpPath = needValue();
-      if (options.bmpPath.empty()) throw UsageError(name + " needs a file name");
+    if (name == "-o" || name == "--output" || name == "--svg" || name == "--png") {
+      std::string& path = name == "--svg" ? options.svgPath : name == "--png" ? options.pngPath : options.bmpPath;
+      path = needValue();
+      if (path.empty()) throw UsageError(name + " needs a file name");
     } else if (name == "--numbers") {
       const std::string& v = needValue();
       if (v != "on" && v != "off") throw UsageError("--numbers takes on or off");

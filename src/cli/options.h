@@ -13,6 +13,8 @@ struct RenderOptions {
   FieldTexts fields = defaultFieldTexts;
   int itemIndex = 0;  // 0: numbered, 1: not numbered
   std::string bmpPath;  // empty: no file
+  std::string svgPath;
+  std::string pngPath;
   bool trace = false;
   bool help = false;
 };

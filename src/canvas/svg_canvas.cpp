@@ -1,0 +1,121 @@
+// SVG output. Shapes follow the raster's coverage: a box less its right column and bottom row,
+// the ellipse inscribed in it. Shapes wholly outside are left out; one far larger than the
+// picture is written as the rows it covers there, since browsers place coordinates that far
+// out only to about a pixel in 2^24.
+#include "canvas/svg_canvas.h"
+
+#include "canvas/ellipse_spans.h"
+#include "canvas/text_scale.h"
+
+namespace goldspiral {
+namespace {
+
+// A doubled coordinate as a decimal: 1399 -> "699.5".
+std::string half(std::int64_t doubled) {
+  const bool negative = doubled < 0;
+  const std::uint64_t m = negative ? 0ull - static_cast<std::uint64_t>(doubled) : static_cast<std::uint64_t>(doubled);
+  return (negative ? "-" : "") + std::to_string(m / 2) + (m % 2 != 0 ? ".5" : "");
+}
+
+std::string colourText(Colour colour) {
+  static constexpr char digits[] = "0123456789abcdef";
+  const std::uint32_t p = pixelOf(colour);
+  std::string out = "#";
+  for (int shift = 20; shift >= 0; shift -= 4) out += digits[(p >> shift) & 0xF];
+  return out;
+}
+
+std::string escaped(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default:
+        // XML 1.0 has no place for most control characters; they stand as U+FFFD.
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') out += "\xEF\xBF\xBD";
+        else out += c;
+    }
+  }
+  return out;
+}
+
+// Shapes up to this size keep their exact geometry in a browser's single-precision numbers.
+constexpr std::int64_t exactShapeSize = 1 << 20;
+
+}  // namespace
+
+SvgCanvas::SvgCanvas(int width, int height, TextPainter& text) : width_(width), height_(height), text_(text) {}
+
+std::string SvgCanvas::paint() const {
+  std::string out = "fill=\"" + colourText(brushStyle() == BrushStyle::Solid ? brushColour() : 0) + "\"";
+  if (brushStyle() == BrushStyle::Clear) out = "fill=\"none\"";
+  if (penStyle() == PenStyle::Solid) out += " stroke=\"" + colourText(penColour()) + "\" stroke-width=\"1\"";
+  return out;
+}
+
+void SvgCanvas::rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+  if (penStyle() == PenStyle::Clear && brushStyle() == BrushStyle::Clear) return;
+  const LoopRange loop = clipToPicture(coveredBox(x1, y1, x2, y2), width_, height_);
+  if (loop.empty()) return;
+  body_ += "<rect x=\"" + std::to_string(loop.x0) + "\" y=\"" + std::to_string(loop.y0) + "\" width=\"" +
+           std::to_string(loop.x1 - loop.x0 + 1) + "\" height=\"" + std::to_string(loop.y1 - loop.y0 + 1) + "\" " +
+           paint() + "/>\n";
+}
+
+void SvgCanvas::ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+  if (penStyle() == PenStyle::Clear && brushStyle() == BrushStyle::Clear) return;
+  const CoveredBox box = coveredBox(x1, y1, x2, y2);
+  const LoopRange loop = clipToPicture(box, width_, height_);
+  if (loop.empty()) return;
+  const std::int64_t w = box.right + 1 - box.left, h = box.bottom + 1 - box.top;
+  if (w > exactShapeSize || h > exactShapeSize) return shapeRows(box);
+  const std::string cx = half(box.left + box.right + 1), cy = half(box.top + box.bottom + 1);
+  if (w == h)
+    body_ += "<circle cx=\"" + cx + "\" cy=\"" + cy + "\" r=\"" + half(w) + "\" " + paint() + "/>\n";
+  else
+    body_ += "<ellipse cx=\"" + cx + "\" cy=\"" + cy + "\" rx=\"" + half(w) + "\" ry=\"" + half(h) + "\" " + paint() +
+             "/>\n";
+}
+
+void SvgCanvas::shapeRows(const CoveredBox& box) {
+  const LoopRange loop = clipToPicture(box, width_, height_);
+  const EllipseSpans spans(box);
+  std::string d;
+  for (int y = loop.y0; y <= loop.y1; ++y) {
+    const auto row = spans.row(y);
+    if (!row) continue;
+    const std::int64_t from = std::max<std::int64_t>(row->first, loop.x0);
+    const std::int64_t to = std::min<std::int64_t>(row->second, loop.x1);
+    if (from > to) continue;
+    d += "M" + std::to_string(from) + " " + std::to_string(y) + "h" + std::to_string(to - from + 1) + "v1h" +
+         std::to_string(from - to - 1) + "z";
+  }
+  if (!d.empty()) body_ += "<path d=\"" + d + "\" " + paint() + "/>\n";
+}
+
+void SvgCanvas::textOut(std::int32_t x, std::int32_t y, std::string_view text) {
+  const FontFace& face = text_.face();
+  if (!face.loaded()) return;
+  const TextScale scale = textScale(fontSize(), face);
+  if (scale.ppem <= 0 || scale.ppem > 0xFFFF) return;  // as the raster: not written
+  if (brushStyle() == BrushStyle::Solid) {
+    const std::int64_t width = text_.measure(scale.ppem, text);
+    body_ += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" + std::to_string(width) +
+             "\" height=\"" + std::to_string(scale.ascent + scale.descent) + "\" fill=\"" + colourText(brushColour()) +
+             "\"/>\n";
+  }
+  body_ += "<text x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(std::int64_t{y} + scale.ascent) +
+           "\" font-family=\"" + escaped(face.familyName()) + "\" font-size=\"" + std::to_string(scale.ppem) +
+           "px\" fill=\"" + colourText(fontColour()) + "\">" + escaped(text) + "</text>\n";
+}
+
+std::string SvgCanvas::document() const {
+  const std::string w = std::to_string(width_), h = std::to_string(height_);
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
+         w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h + "\">\n" + body_ + "</svg>\n";
+}
+
+}  // namespace goldspiral

@@ -1,0 +1,94 @@
+#!/usr/bin/python3
+"""Checks goldspiral-render's SVG and PNG outputs against its trace and its BMP, with readers
+that share no code with the program: Python's XML parser, PIL, and headless Chromium.
+Usage: export_check.py PATH/TO/goldspiral-render WORKDIR"""
+import os, shutil, subprocess, sys, tempfile
+import xml.etree.ElementTree as ET
+from PIL import Image
+
+render, work = sys.argv[1], sys.argv[2]
+os.makedirs(work, exist_ok=True)
+fails = []
+def check(ok, what):
+    if not ok: fails.append(what)
+def path(name): return os.path.join(work, name)
+
+def run(*args):
+    return subprocess.run([render, *args], capture_output=True, text=True)
+
+def draw(tag, *extra):
+    r = run("--trace", "-o", path(f"{tag}.bmp"), "--png", path(f"{tag}.png"), "--svg", path(f"{tag}.svg"), *extra)
+    check(r.returncode == 0, f"{tag}: exit {r.returncode} {r.stderr}")
+    return [l.split() for l in r.stdout.splitlines()]
+
+trace = draw("default")
+svg = ET.parse(path("default.svg")).getroot()
+ns = "{http://www.w3.org/2000/svg}"
+check(svg.tag == ns + "svg" and svg.get("width") == "800" and svg.get("viewBox") == "0 0 800 800", "svg root")
+circles = svg.findall(ns + "circle")
+texts = svg.findall(ns + "text")
+
+# The circles the raster paints: boxes that cover at least one pixel of the picture.
+painted = []
+for op in trace:
+    if op[0] != "ellipse": continue
+    x1, y1, x2, y2 = map(int, op[1:5])
+    left, right, top, bottom = min(x1, x2), max(x1, x2) - 2, min(y1, y2), max(y1, y2) - 2
+    if right >= left and bottom >= top and right >= 0 and left <= 799 and bottom >= 0 and top <= 799:
+        painted.append(((left + right + 1) / 2, (top + bottom + 1) / 2, (right + 1 - left) / 2))
+check(len(circles) == len(painted), f"{len(circles)} circles, the raster paints {len(painted)}")
+for c, (cx, cy, r) in zip(circles, painted):
+    got = (float(c.get("cx")), float(c.get("cy")), float(c.get("r")))
+    if got != (cx, cy, r): fails.append(f"circle {got}, want {(cx, cy, r)}"); break
+check(len(texts) == 78, f"{len(texts)} texts, want 78")
+labels = [op for op in trace if op[0] == "text"]
+for t, op in zip(texts, labels):
+    if (t.text, int(t.get("x"))) != (op[4], int(op[1])) or int(t.get("y")) <= int(op[2]):
+        fails.append(f"text {t.text} at {t.get('x')},{t.get('y')}, trace {op}"); break
+check(texts and texts[0].get("font-size") == "103px" and texts[0].get("y") == "428", "label 1: 103px, baseline 428")
+check(all(c.get("fill") == "#ff0000" for c in circles), "circle colours")
+
+# Byte-identical for the same input.
+first = open(path("default.svg"), "rb").read()
+draw("again")
+check(open(path("again.svg"), "rb").read() == first, "two SVGs of one drawing differ")
+
+# The PNG holds exactly the BMP's pixels.
+png, bmp = Image.open(path("default.png")), Image.open(path("default.bmp")).convert("RGB")
+check(png.mode == "RGB" and png.info.get("gamma") is None, f"png mode {png.mode}, info {png.info}")
+check(png.tobytes() == bmp.tobytes(), "PNG pixels differ from the BMP's")
+
+# An error writes no file.
+r = run("--ratio=abc", "--svg", path("never.svg"), "--png", path("never.png"))
+check(r.returncode == 1 and not os.path.exists(path("never.svg")) and not os.path.exists(path("never.png")),
+      "a failed drawing wrote a file")
+
+# Chromium shows the SVG with the raster's colours at the circle centres.
+chromium = shutil.which("chromium")
+if chromium is None:
+    print("SKIP chromium comparison: chromium is not installed")
+else:
+    def shoot(tag):
+        profile = tempfile.mkdtemp()
+        subprocess.run([chromium, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+                        "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                        f"--user-data-dir={profile}", "--hide-scrollbars", "--force-device-scale-factor=1",
+                        "--window-size=800,800", f"--screenshot={path(tag + '-chromium.png')}",
+                        "file://" + os.path.abspath(path(tag + ".svg"))], capture_output=True, timeout=120)
+        shutil.rmtree(profile, ignore_errors=True)
+        return Image.open(path(tag + "-chromium.png")).convert("RGB")
+    trace = draw("plain", "--numbers=off")
+    shot, raster = shoot("plain"), Image.open(path("plain.bmp")).convert("RGB")
+    check(shot.size == (800, 800), f"screenshot size {shot.size}")
+    for op in trace:
+        if op[0] != "ellipse": continue
+        x1, y1, x2, y2 = map(int, op[1:5])
+        x, y = (x1 + x2) // 2 - 1, (y1 + y2) // 2 - 1
+        if x2 - x1 >= 6 and 0 <= x < 800 and 0 <= y < 800 and shot.getpixel((x, y)) != raster.getpixel((x, y)):
+            fails.append(f"chromium {shot.getpixel((x, y))} at {(x, y)}, raster {raster.getpixel((x, y))}"); break
+    numbered, raster = shoot("default"), bmp
+    same = sum(1 for a, b in zip(numbered.getdata(), raster.getdata()) if max(map(abs, (a[0]-b[0], a[1]-b[1], a[2]-b[2]))) < 64)
+    check(same > 0.97 * 800 * 800, f"chromium agrees with the raster on {same / 6400:.1f}% of the numbered picture")
+
+print("\n".join("FAIL " + f for f in fails) or "SVG and PNG agree with the raster")
+sys.exit(1 if fails else 0)

@@ -1,0 +1,57 @@
+// The SVG canvas: the raster's coverage as elements, escaping, and huge shapes kept exact.
+#include <gtest/gtest.h>
+
+#include "canvas/svg_canvas.h"
+
+namespace goldspiral {
+namespace {
+
+struct SvgFixture : ::testing::Test {
+  TextPainter text;
+  SvgCanvas svg{800, 800, text};
+  void SetUp() override { svg.setPenStyle(PenStyle::Clear); }
+  std::string body() const {
+    const std::string d = svg.document();
+    const std::size_t start = d.find(">\n", d.find("<svg")) + 2;
+    return d.substr(start, d.rfind("</svg>") - start);
+  }
+};
+
+TEST_F(SvgFixture, ShapesCoverWhatTheRasterCovers) {
+  svg.setBrushColour(0x0000FF);
+  svg.rectangle(0, 0, 801, 801);
+  svg.ellipse(630, 330, 770, 470);
+  svg.ellipse(402, 402, 400, 400);     // reversed: one pixel
+  svg.ellipse(400, 400, 400, 400);     // empty: left out
+  svg.ellipse(-500, -500, -100, -100);  // wholly outside: left out
+  svg.ellipse(10, 10, 31, 21);
+  svg.setBrushStyle(BrushStyle::Clear);
+  svg.ellipse(0, 0, 100, 100);  // nothing to paint
+  EXPECT_EQ(body(),
+            "<rect x=\"0\" y=\"0\" width=\"800\" height=\"800\" fill=\"#ff0000\"/>\n"
+            "<circle cx=\"699.5\" cy=\"399.5\" r=\"69.5\" fill=\"#ff0000\"/>\n"
+            "<circle cx=\"400.5\" cy=\"400.5\" r=\"0.5\" fill=\"#ff0000\"/>\n"
+            "<ellipse cx=\"20\" cy=\"15\" rx=\"10\" ry=\"5\" fill=\"#ff0000\"/>\n");
+}
+
+TEST_F(SvgFixture, HugeShapesBecomeTheRowsTheyCover) {
+  svg.setBrushColour(0);
+  svg.ellipse(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
+  const std::string b = body();
+  EXPECT_EQ(b.rfind("<path d=\"M0 0h800v1h-800z", 0), 0u);
+  EXPECT_NE(b.find("M0 799h800v1h-800z\""), std::string::npos);
+}
+
+TEST_F(SvgFixture, TextIsPlacedOnTheRastersBaselineAndEscaped) {
+  svg.setFontSize(77);
+  svg.setFontColour(0xFFFFFF);
+  svg.setBrushStyle(BrushStyle::Clear);
+  svg.textOut(651, 337, "1<&>\"");
+  svg.setFontSize(100000);  // beyond what the raster writes: left out as there
+  svg.textOut(0, 0, "2");
+  EXPECT_EQ(body(), "<text x=\"651\" y=\"428\" font-family=\"IPAPGothic\" font-size=\"103px\" fill=\"#ffffff\">"
+                    "1&lt;&amp;&gt;&quot;</text>\n");
+}
+
+}  // namespace
+}  // namespace goldspiral
