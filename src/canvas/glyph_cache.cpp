@@ -1,7 +1,6 @@
 // Rendering glyphs once per size and character.
 #include "canvas/glyph_cache.h"
 
-#include <cstring>
 
 namespace goldspiral {
 
@@ -31,10 +30,8 @@ const Glyph* GlyphCache::find(int ppem, char32_t code) {
   glyph.width = static_cast<int>(bitmap.width);
   glyph.rows = static_cast<int>(bitmap.rows);
   glyph.advance = (slot->advance.x + 32) >> 6;
-  glyph.coverage.resize(static_cast<std::size_t>(glyph.width) * glyph.rows);
   for (int r = 0; r < glyph.rows; ++r) {
-    std::uint8_t* row = glyph.coverage.data() + static_cast<std::size_t>(r) * glyph.width;
-    std::memcpy(row, bitmap.buffer + static_cast<std::ptrdiff_t>(r) * bitmap.pitch, glyph.width);
+    const std::uint8_t* row = bitmap.buffer + static_cast<std::ptrdiff_t>(r) * bitmap.pitch;
     for (int c = 0; c < glyph.width;) {
       if (row[c] == 0) {
         ++c;
@@ -43,16 +40,22 @@ const Glyph* GlyphCache::find(int ppem, char32_t code) {
       const bool opaque = row[c] == 255;
       int end = c + 1;
       while (end < glyph.width && row[end] != 0 && (row[end] == 255) == opaque) ++end;
-      glyph.runs.push_back({r, c, end - c, opaque});
+      if (opaque) {
+        glyph.opaque.push_back({r, c, end - c});
+      } else {
+        glyph.partial.push_back({r, c, end - c, glyph.coverage.size()});
+        glyph.coverage.insert(glyph.coverage.end(), row + c, row + end);
+      }
       c = end;
     }
   }
 
-  if (bytes_ + glyph.coverage.size() > maxBytes_) {
+  const std::size_t size = glyph.coverage.size() + (glyph.opaque.size() + glyph.partial.size()) * sizeof(Glyph::Run);
+  if (bytes_ + size > maxBytes_) {
     glyphs_.clear();
     bytes_ = 0;
   }
-  bytes_ += glyph.coverage.size();
+  bytes_ += size;
   return &glyphs_.emplace(key, std::move(glyph)).first->second;
 }
 

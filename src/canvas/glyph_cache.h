@@ -16,14 +16,16 @@ struct Glyph {
   int width = 0;
   int rows = 0;
   std::int64_t advance = 0;  // pixels to the next pen position
-  std::vector<std::uint8_t> coverage;  // rows * width, 0 … 255
-  // The covered pixels as row runs, each wholly opaque (a plain fill) or wholly partial
-  // (blended pixel by pixel), in row order; uncovered pixels are in none.
+  // The covered pixels as row runs: opaque runs are plain fills, partial runs are blended
+  // pixel by pixel with their coverage (0 … 255) taken in order from `coverage`. Runs never
+  // overlap, so the two kinds may be painted one after the other.
   struct Run {
     int row, column, length;
-    bool opaque;
+    std::size_t coverageAt = 0;  // partial runs: where their coverage starts
   };
-  std::vector<Run> runs;
+  std::vector<Run> opaque;
+  std::vector<Run> partial;
+  std::vector<std::uint8_t> coverage;
 };
 
 class GlyphCache {

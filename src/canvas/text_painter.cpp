@@ -83,31 +83,32 @@ void TextPainter::paintGlyph(Picture& picture, std::int64_t ppem, char32_t code,
     if (loop.x0 == box.left && loop.y0 == box.top && loop.x1 == box.right && loop.y1 == box.bottom) {
       // Wholly inside the picture, as most glyphs are: the runs need no clipping.
       std::uint32_t* origin = picture.row(loop.y0) + loop.x0;
-      for (const Glyph::Run& run : glyph->runs) {
-        std::uint32_t* at = origin + static_cast<std::ptrdiff_t>(run.row) * picture.width + run.column;
-        if (run.opaque) {
-          std::fill_n(at, run.length, pixel);
-          continue;
-        }
-        const std::uint8_t* cover = glyph->coverage.data() + static_cast<std::size_t>(run.row) * glyph->width + run.column;
-        for (int k = 0; k < run.length; ++k) at[k] = blend(at[k], pixel, cover[k]);
+      const auto at = [&](const Glyph::Run& run) {
+        return origin + static_cast<std::ptrdiff_t>(run.row) * picture.width + run.column;
+      };
+      for (const Glyph::Run& run : glyph->opaque) std::fill_n(at(run), run.length, pixel);
+      for (const Glyph::Run& run : glyph->partial) {
+        std::uint32_t* line = at(run);
+        const std::uint8_t* cover = glyph->coverage.data() + run.coverageAt;
+        for (int k = 0; k < run.length; ++k) line[k] = blend(line[k], pixel, cover[k]);
       }
       return;
     }
-    for (const Glyph::Run& run : glyph->runs) {
+    // Partly outside: each run clipped to the picture.
+    const auto clipped = [&](const Glyph::Run& run, auto&& paint) {
       const std::int64_t py = top + run.row;
-      if (py < loop.y0 || py > loop.y1) continue;
+      if (py < loop.y0 || py > loop.y1) return;
       const auto from = static_cast<int>(std::max<std::int64_t>(loop.x0, left + run.column));
       const auto to = static_cast<int>(std::min<std::int64_t>(loop.x1, left + run.column + run.length - 1));
-      if (from > to) continue;
-      std::uint32_t* line = picture.row(static_cast<int>(py));
-      if (run.opaque) {
-        std::fill(line + from, line + to + 1, pixel);
-        continue;
-      }
-      const std::uint8_t* cover = glyph->coverage.data() + static_cast<std::size_t>(run.row) * glyph->width;
-      for (int px = from; px <= to; ++px) line[px] = blend(line[px], pixel, cover[px - left]);
-    }
+      if (from <= to) paint(picture.row(static_cast<int>(py)), from, to, static_cast<int>(from - (left + run.column)));
+    };
+    for (const Glyph::Run& run : glyph->opaque)
+      clipped(run, [&](std::uint32_t* line, int from, int to, int) { std::fill(line + from, line + to + 1, pixel); });
+    for (const Glyph::Run& run : glyph->partial)
+      clipped(run, [&](std::uint32_t* line, int from, int to, int skip) {
+        const std::uint8_t* cover = glyph->coverage.data() + run.coverageAt + skip;
+        for (int x = from; x <= to; ++x) line[x] = blend(line[x], pixel, cover[x - from]);
+      });
     return;
   }
 
