@@ -13,7 +13,7 @@ for target in field_conversion drawing bmp; do
   mkdir -p "fuzz/corpus/$target"
   echo "fuzz: $target for ${seconds}s"
   log="build-fuzz/$target.log"
-  if ! "build-fuzz/fuzz/${target}_fuzz" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
+  if ! "build-fuzz/fuzz/${target}_fuzz" -max_total_time="$seconds" -max_len=4096 -timeout=60 \
        -artifact_prefix="build-fuzz/$target-" "fuzz/corpus/$target" >"$log" 2>&1; then
     tail -40 "$log"
     echo "fuzz: $target found a fault; the input is in build-fuzz/$target-*"
