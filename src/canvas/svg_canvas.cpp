@@ -50,8 +50,7 @@ constexpr std::int64_t exactShapeSize = 1 << 20;
 SvgCanvas::SvgCanvas(int width, int height, TextPainter& text) : width_(width), height_(height), text_(text) {}
 
 std::string SvgCanvas::paint() const {
-  std::string out = "fill=\"" + colourText(brushStyle() == BrushStyle::Solid ? brushColour() : 0) + "\"";
-  if (brushStyle() == BrushStyle::Clear) out = "fill=\"none\"";
+  std::string out = brushStyle() == BrushStyle::Solid ? "fill=\"" + colourText(brushColour()) + "\"" : "fill=\"none\"";
   if (penStyle() == PenStyle::Solid) out += " stroke=\"" + colourText(penColour()) + "\" stroke-width=\"1\"";
   return out;
 }

@@ -58,7 +58,8 @@ void TextPainter::paint(Picture& picture, std::int32_t x, std::int32_t y, std::i
   const std::vector<char32_t> codes = decodeUtf8(text);
 
   if (background) {
-    const std::int64_t width = measure(scale.ppem, text);
+    std::int64_t width = 0;
+    for (char32_t code : codes) width += advanceOf(scale.ppem, code);
     const CoveredBox cell{x, y, x + width - 1, y + scale.ascent + scale.descent - 1};
     fillBox(picture, cell, pixelOf(*background));
   }
@@ -68,53 +69,61 @@ void TextPainter::paint(Picture& picture, std::int32_t x, std::int32_t y, std::i
   std::int64_t penX = x;
   for (char32_t code : codes) {
     if (penX >= picture.width) break;  // pens only move right
-    paintGlyph(picture, scale.ppem, code, penX, baseline, pixel);
-    penX += advanceOf(scale.ppem, code);
+    penX += paintGlyph(picture, scale.ppem, code, penX, baseline, pixel);
   }
 }
 
-void TextPainter::paintGlyph(Picture& picture, std::int64_t ppem, char32_t code, std::int64_t penX,
-                             std::int64_t baseline, std::uint32_t pixel) {
+std::int64_t TextPainter::paintGlyph(Picture& picture, std::int64_t ppem, char32_t code, std::int64_t penX,
+                                     std::int64_t baseline, std::uint32_t pixel) {
   if (const Glyph* glyph = cache_.find(static_cast<int>(ppem), code)) {
-    const std::int64_t left = penX + glyph->left, top = baseline - glyph->top;
-    const CoveredBox box{left, top, left + glyph->width - 1, top + glyph->rows - 1};
-    const LoopRange loop = clipToPicture(box, picture.width, picture.height);
-    if (loop.empty()) return;
-    if (loop.x0 == box.left && loop.y0 == box.top && loop.x1 == box.right && loop.y1 == box.bottom) {
-      // Wholly inside the picture, as most glyphs are: the runs need no clipping.
-      std::uint32_t* origin = picture.row(loop.y0) + loop.x0;
-      const auto at = [&](const Glyph::Run& run) {
-        return origin + static_cast<std::ptrdiff_t>(run.row) * picture.width + run.column;
-      };
-      for (const Glyph::Run& run : glyph->opaque) std::fill_n(at(run), run.length, pixel);
-      for (const Glyph::Run& run : glyph->partial) {
-        std::uint32_t* line = at(run);
-        const std::uint8_t* cover = glyph->coverage.data() + run.coverageAt;
-        for (int k = 0; k < run.length; ++k) line[k] = blend(line[k], pixel, cover[k]);
-      }
-      return;
-    }
-    // Partly outside: each run clipped to the picture.
-    const auto clipped = [&](const Glyph::Run& run, auto&& paint) {
-      const std::int64_t py = top + run.row;
-      if (py < loop.y0 || py > loop.y1) return;
-      const auto from = static_cast<int>(std::max<std::int64_t>(loop.x0, left + run.column));
-      const auto to = static_cast<int>(std::min<std::int64_t>(loop.x1, left + run.column + run.length - 1));
-      if (from <= to) paint(picture.row(static_cast<int>(py)), from, to, static_cast<int>(from - (left + run.column)));
+    blitGlyph(picture, *glyph, penX, baseline, pixel);
+    return glyph->advance;
+  }
+  if (!loadGlyphOutline(face_, ppem, code)) return 0;
+  const std::int64_t advance = (face_.face()->glyph->advance.x + 32) >> 6;
+  if (ppem > cache_.maxPpem()) renderOutline(picture, penX, baseline, pixel);
+  return advance;
+}
+
+void TextPainter::blitGlyph(Picture& picture, const Glyph& glyph, std::int64_t penX, std::int64_t baseline,
+                            std::uint32_t pixel) {
+  const std::int64_t left = penX + glyph.left, top = baseline - glyph.top;
+  const CoveredBox box{left, top, left + glyph.width - 1, top + glyph.rows - 1};
+  const LoopRange loop = clipToPicture(box, picture.width, picture.height);
+  if (loop.empty()) return;
+  if (loop.x0 == box.left && loop.y0 == box.top && loop.x1 == box.right && loop.y1 == box.bottom) {
+    // Wholly inside the picture, as most glyphs are: the runs need no clipping.
+    std::uint32_t* origin = picture.row(loop.y0) + loop.x0;
+    const auto at = [&](const Glyph::Run& run) {
+      return origin + static_cast<std::ptrdiff_t>(run.row) * picture.width + run.column;
     };
-    for (const Glyph::Run& run : glyph->opaque)
-      clipped(run, [&](std::uint32_t* line, int from, int to, int) { std::fill(line + from, line + to + 1, pixel); });
-    for (const Glyph::Run& run : glyph->partial)
-      clipped(run, [&](std::uint32_t* line, int from, int to, int skip) {
-        const std::uint8_t* cover = glyph->coverage.data() + run.coverageAt + skip;
-        for (int x = from; x <= to; ++x) line[x] = blend(line[x], pixel, cover[x - from]);
-      });
+    for (const Glyph::Run& run : glyph.opaque) std::fill_n(at(run), run.length, pixel);
+    for (const Glyph::Run& run : glyph.partial) {
+      std::uint32_t* line = at(run);
+      const std::uint8_t* cover = glyph.coverage.data() + run.coverageAt;
+      for (int k = 0; k < run.length; ++k) line[k] = blend(line[k], pixel, cover[k]);
+    }
     return;
   }
+  // Partly outside: each run clipped to the picture.
+  const auto clipped = [&](const Glyph::Run& run, auto&& paint) {
+    const std::int64_t py = top + run.row;
+    if (py < loop.y0 || py > loop.y1) return;
+    const auto from = static_cast<int>(std::max<std::int64_t>(loop.x0, left + run.column));
+    const auto to = static_cast<int>(std::min<std::int64_t>(loop.x1, left + run.column + run.length - 1));
+    if (from <= to) paint(picture.row(static_cast<int>(py)), from, to, static_cast<int>(from - (left + run.column)));
+  };
+  for (const Glyph::Run& run : glyph.opaque)
+    clipped(run, [&](std::uint32_t* line, int from, int to, int) { std::fill(line + from, line + to + 1, pixel); });
+  for (const Glyph::Run& run : glyph.partial)
+    clipped(run, [&](std::uint32_t* line, int from, int to, int skip) {
+      const std::uint8_t* cover = glyph.coverage.data() + run.coverageAt + skip;
+      for (int x = from; x <= to; ++x) line[x] = blend(line[x], pixel, cover[x - from]);
+    });
+}
 
-  // Too large to cache: rasterise the outline itself, clipped to the picture. The glyph's
-  // box is checked first, so the rasteriser only ever sees coordinates near the picture.
-  if (ppem <= cache_.maxPpem() || !loadGlyphOutline(face_, ppem, code)) return;
+void TextPainter::renderOutline(Picture& picture, std::int64_t penX, std::int64_t baseline, std::uint32_t pixel) {
+  // The glyph's box is checked first, so the rasteriser only ever sees coordinates near the picture.
   FT_Outline& outline = face_.face()->glyph->outline;
   FT_Outline_Translate(&outline, static_cast<FT_Pos>(penX * 64), static_cast<FT_Pos>(-baseline * 64));
   FT_BBox cbox;

@@ -29,8 +29,13 @@ class TextPainter {
 
  private:
   std::int64_t advanceOf(std::int64_t ppem, char32_t code);
-  void paintGlyph(Picture& picture, std::int64_t ppem, char32_t code, std::int64_t penX,
-                  std::int64_t baseline, std::uint32_t pixel);
+  // Paints one glyph with its pen on the baseline; returns the pixels to the next pen.
+  std::int64_t paintGlyph(Picture& picture, std::int64_t ppem, char32_t code, std::int64_t penX,
+                          std::int64_t baseline, std::uint32_t pixel);
+  void blitGlyph(Picture& picture, const Glyph& glyph, std::int64_t penX, std::int64_t baseline, std::uint32_t pixel);
+  // Too large to cache: the outline loaded in the face's slot, rasterised straight into the
+  // picture and clipped to it.
+  void renderOutline(Picture& picture, std::int64_t penX, std::int64_t baseline, std::uint32_t pixel);
 
   FontFace& face_;
   GlyphCache cache_;
