@@ -16,7 +16,8 @@
 #include "canvas/raster_canvas.h"
 #include "drawing/parameters.h"
 #include "drawing/spiral.h"
-#include "drawing/user_error.h"
+#include "drawing/picture_geometry.h"
+#include "errors/user_error.h"
 #include "save/bmp.h"
 #include "save/safe_writer.h"
 
@@ -25,24 +26,24 @@ extern char** environ;
 namespace goldspiral {
 namespace {
 
-FieldTexts fieldsWith(std::initializer_list<std::pair<int, const char*>> changes) {
-  FieldTexts texts = defaultFieldTexts;
-  for (const auto& [index, text] : changes) texts[index] = text;
+FieldTexts fieldsWith(std::initializer_list<std::pair<Field, const char*>> changes) {
+  FieldTexts texts;
+  for (const auto& [field, text] : changes) texts[field] = text;
   return texts;
 }
 
-const FieldTexts heavy = fieldsWith({{6, "10001"}, {7, "100000"}});
+const FieldTexts heavy = fieldsWith({{Field::Count, "10001"}, {Field::Ratio, "100000"}});
 // Radius 2147483647 as typed: the boxes wrap around 32 bits and land far off.
-const FieldTexts maxRadius = fieldsWith({{2, "2147483647"}, {6, "10001"}, {7, "100000"}});
+const FieldTexts maxRadius = fieldsWith({{Field::Radius, "2147483647"}, {Field::Count, "10001"}, {Field::Ratio, "100000"}});
 // Every one of 10001 circles covers the whole picture.
-const FieldTexts wholePicture = fieldsWith({{0, "0"}, {2, "1000000"}, {6, "10001"}, {7, "100000"}});
-const FieldTexts farOffGiant = fieldsWith({{0, "2147483647"}, {2, "2147483647"}});
+const FieldTexts wholePicture = fieldsWith({{Field::X0, "0"}, {Field::Radius, "1000000"}, {Field::Count, "10001"}, {Field::Ratio, "100000"}});
+const FieldTexts farOffGiant = fieldsWith({{Field::X0, "2147483647"}, {Field::Radius, "2147483647"}});
 
-void drawRepeatedly(benchmark::State& state, const FieldTexts& texts, int itemIndex) {
+void drawRepeatedly(benchmark::State& state, const FieldTexts& texts, bool numbered) {
   Picture picture(pictureSize, pictureSize);
   TextPainter text;
   RasterCanvas canvas(picture, text);
-  const DrawingParameters p = readParameters(texts, itemIndex);
+  const DrawingParameters p = readParameters(texts, numbered);
   for (auto _ : state) {
     try {
       drawSpiral(p, canvas, [](const std::string&) {});
@@ -53,13 +54,13 @@ void drawRepeatedly(benchmark::State& state, const FieldTexts& texts, int itemIn
   }
 }
 
-void BM_DefaultNumbered(benchmark::State& state) { drawRepeatedly(state, defaultFieldTexts, 0); }
-void BM_DefaultUnnumbered(benchmark::State& state) { drawRepeatedly(state, defaultFieldTexts, 1); }
-void BM_HeavyNumbered(benchmark::State& state) { drawRepeatedly(state, heavy, 0); }
-void BM_HeavyUnnumbered(benchmark::State& state) { drawRepeatedly(state, heavy, 1); }
-void BM_MaxRadius(benchmark::State& state) { drawRepeatedly(state, maxRadius, 0); }
-void BM_WholePictureCircles(benchmark::State& state) { drawRepeatedly(state, wholePicture, 0); }
-void BM_FarOffGiant(benchmark::State& state) { drawRepeatedly(state, farOffGiant, 0); }
+void BM_DefaultNumbered(benchmark::State& state) { drawRepeatedly(state, FieldTexts{}, true); }
+void BM_DefaultUnnumbered(benchmark::State& state) { drawRepeatedly(state, FieldTexts{}, false); }
+void BM_HeavyNumbered(benchmark::State& state) { drawRepeatedly(state, heavy, true); }
+void BM_HeavyUnnumbered(benchmark::State& state) { drawRepeatedly(state, heavy, false); }
+void BM_MaxRadius(benchmark::State& state) { drawRepeatedly(state, maxRadius, true); }
+void BM_WholePictureCircles(benchmark::State& state) { drawRepeatedly(state, wholePicture, true); }
+void BM_FarOffGiant(benchmark::State& state) { drawRepeatedly(state, farOffGiant, true); }
 
 // Floor: clearing the 800 x 800 x 4 picture once.
 void BM_MemsetFloor(benchmark::State& state) {
@@ -98,7 +99,7 @@ std::vector<Span> spansOf(const FieldTexts& texts) {
     }
   } collect;
   try {
-    drawSpiral(readParameters(texts, 1), collect, [](const std::string&) {});
+    drawSpiral(readParameters(texts, false), collect, [](const std::string&) {});
   } catch (const UserError&) {
   }
   return collect.spans;
@@ -114,7 +115,7 @@ void spansFloor(benchmark::State& state, const FieldTexts& texts) {
   state.counters["spans"] = static_cast<double>(spans.size());
 }
 
-void BM_DefaultSpansFloor(benchmark::State& state) { spansFloor(state, defaultFieldTexts); }
+void BM_DefaultSpansFloor(benchmark::State& state) { spansFloor(state, FieldTexts{}); }
 void BM_HeavySpansFloor(benchmark::State& state) { spansFloor(state, heavy); }
 void BM_MaxRadiusSpansFloor(benchmark::State& state) { spansFloor(state, maxRadius); }
 void BM_WholePictureSpansFloor(benchmark::State& state) { spansFloor(state, wholePicture); }

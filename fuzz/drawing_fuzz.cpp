@@ -7,26 +7,27 @@
 #include "canvas/raster_canvas.h"
 #include "drawing/parameters.h"
 #include "drawing/spiral.h"
-#include "drawing/user_error.h"
+#include "drawing/picture_geometry.h"
+#include "errors/user_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace goldspiral;
   if (size < 14 * 4 + 1) return 0;
   FieldTexts texts;
-  for (int i = 0; i < 14; ++i) {
+  for (const FieldInfo& info : fieldTable) {
     std::int32_t v;
-    std::memcpy(&v, data + 4 * i, 4);
-    texts[i] = std::to_string(v);
+    std::memcpy(&v, data + 4 * indexOf(info.field), 4);
+    texts[info.field] = std::to_string(v);
   }
   // Counts are folded to at most 1000 circles so that a run stays well under a second with
   // the sanitizers; the largest counts are the sweep test's and the benchmarks' part.
-  const std::int32_t n = std::stoi(texts[6]);
-  if (n > 1000) texts[6] = std::to_string(n % 1001);
+  const std::int32_t n = std::stoi(texts[Field::Count]);
+  if (n > 1000) texts[Field::Count] = std::to_string(n % 1001);
   static Picture picture(pictureSize, pictureSize);
   static TextPainter text;
   static RasterCanvas canvas(picture, text);
   try {
-    drawSpiral(readParameters(texts, data[56] & 1), canvas, [](const std::string&) {});
+    drawSpiral(readParameters(texts, (data[56] & 1) == 0), canvas, [](const std::string&) {});
   } catch (const UserError&) {
   }
   return 0;

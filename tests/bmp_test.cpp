@@ -1,6 +1,7 @@
 // The BMP encoding: header fields, row order, pixel bytes.
 #include <gtest/gtest.h>
 
+#include "drawing/picture_geometry.h"
 #include "save/bmp.h"
 
 namespace goldspiral {

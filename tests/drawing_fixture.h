@@ -8,7 +8,7 @@
 #include "canvas/recording_canvas.h"
 #include "drawing/parameters.h"
 #include "drawing/spiral.h"
-#include "drawing/user_error.h"
+#include "errors/user_error.h"
 
 namespace goldspiral::testing {
 
@@ -26,18 +26,18 @@ struct DrawingRun {
   std::vector<PaintOp> texts() const { return of(PaintOp::Kind::Text); }
 };
 
-// The default fields with some replaced: {{index, text}, …}, index 0 being Edit1.
-inline FieldTexts fieldsWith(std::initializer_list<std::pair<int, std::string>> changes) {
-  FieldTexts texts = defaultFieldTexts;
-  for (const auto& [index, text] : changes) texts[index] = text;
+// The default fields with some replaced: {{Field::Count, "2"}, …}.
+inline FieldTexts fieldsWith(std::initializer_list<std::pair<Field, std::string>> changes) {
+  FieldTexts texts;
+  for (const auto& [field, text] : changes) texts[field] = text;
   return texts;
 }
 
-inline DrawingRun runDrawing(const FieldTexts& texts, int itemIndex = 0) {
+inline DrawingRun runDrawing(const FieldTexts& texts, bool numbered = true) {
   DrawingRun run;
   RecordingCanvas canvas;
   try {
-    const DrawingParameters p = readParameters(texts, itemIndex);
+    const DrawingParameters p = readParameters(texts, numbered);
     drawSpiral(p, canvas, [&](const std::string& caption) { canvas.recordCaption(caption); });
   } catch (const UserError& e) {
     run.error = e.what();

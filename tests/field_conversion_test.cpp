@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "drawing/field_conversion.h"
-#include "drawing/user_error.h"
+#include "drawing/drawing_errors.h"
 
 namespace goldspiral {
 namespace {

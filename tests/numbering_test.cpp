@@ -21,7 +21,7 @@ std::map<std::string, Label> labelsByText(const DrawingRun& run) {
 }
 
 TEST(Numbering, DefaultDrawingLabels) {
-  const DrawingRun run = runDrawing(defaultFieldTexts);
+  const DrawingRun run = runDrawing(FieldTexts{});
   const auto texts = run.texts();
   ASSERT_EQ(texts.size(), 78u);
   EXPECT_EQ(texts.back().text, "78");
@@ -39,7 +39,7 @@ TEST(Numbering, DefaultDrawingLabels) {
 }
 
 TEST(Numbering, BandsFollowTheNumberOfDigits) {
-  const auto texts = runDrawing(fieldsWith({{7, "100000"}})).texts();
+  const auto texts = runDrawing(fieldsWith({{Field::Ratio, "100000"}})).texts();
   ASSERT_EQ(texts.size(), 200u);
   for (const PaintOp& t : texts) {
     const int k = std::stoi(t.text);
@@ -50,7 +50,7 @@ TEST(Numbering, BandsFollowTheNumberOfDigits) {
 
 TEST(Numbering, TiesRoundToEvenOnTheExactProduct) {
   // r = 55: size round(60.5) = 60, offsets round(38.5) = 38 and round(49.5) = 50.
-  const auto first = runDrawing(fieldsWith({{0, "55"}, {2, "55"}, {6, "1"}})).texts();
+  const auto first = runDrawing(fieldsWith({{Field::X0, "55"}, {Field::Radius, "55"}, {Field::Count, "1"}})).texts();
   ASSERT_EQ(first.size(), 1u);
   EXPECT_EQ((Label{first[0].x1, first[0].y1, first[0].size}), (Label{455 - 38, 400 - 50, 60}));
 
@@ -66,7 +66,7 @@ TEST(Numbering, TiesRoundToEvenOnTheExactProduct) {
 
 TEST(Numbering, FirstCircleIsAlwaysLabelled) {
   for (const auto& [radius, size] : {std::pair{"1", 1}, {"0", 0}, {"-10", -11}}) {
-    const auto texts = runDrawing(fieldsWith({{2, radius}, {6, "1"}})).texts();
+    const auto texts = runDrawing(fieldsWith({{Field::Radius, radius}, {Field::Count, "1"}})).texts();
     ASSERT_EQ(texts.size(), 1u) << "r=" << radius;
     EXPECT_EQ(texts[0].size, size);
     EXPECT_EQ(texts[0].text, "1");
@@ -82,18 +82,16 @@ TEST(Numbering, SmallAndNegativeRadiiGetNoNumberButStillSetTheFont) {
   EXPECT_EQ(canvas.fontColour(), 0x123456);
   EXPECT_EQ(canvas.brushStyle(), BrushStyle::Clear);
 
-  const auto texts = runDrawing(fieldsWith({{7, "-96500"}})).texts();
+  const auto texts = runDrawing(fieldsWith({{Field::Ratio, "-96500"}})).texts();
   for (const PaintOp& t : texts) EXPECT_EQ(std::stoi(t.text) % 2, 1) << t.text;  // even numbers have rr < 0
 }
 
 TEST(Numbering, UnnumberedDrawingNeverTouchesTheFont) {
   RecordingCanvas canvas;
-  drawSpiral(readParameters(defaultFieldTexts, 1), canvas, [](const std::string&) {});
+  drawSpiral(readParameters(FieldTexts{}, false), canvas, [](const std::string&) {});
   for (const PaintOp& op : canvas.ops()) EXPECT_NE(op.kind, PaintOp::Kind::Text);
   EXPECT_EQ(canvas.fontSize(), 8);
   EXPECT_EQ(canvas.fontColour(), 0);
-  // Any item but the first counts as unnumbered, no selection (-1) included.
-  EXPECT_FALSE(readParameters(defaultFieldTexts, -1).numbered);
 }
 
 }  // namespace

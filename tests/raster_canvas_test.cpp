@@ -4,6 +4,7 @@
 #include <array>
 #include <random>
 
+#include "drawing/picture_geometry.h"
 #include "canvas/blend.h"
 #include "canvas/ellipse_spans.h"
 #include "canvas/raster_canvas.h"

@@ -7,7 +7,7 @@
 
 #include "drawing/golden_angle.h"
 #include "drawing/rounding.h"
-#include "drawing/user_error.h"
+#include "drawing/drawing_errors.h"
 
 namespace goldspiral {
 namespace {

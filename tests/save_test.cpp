@@ -132,7 +132,8 @@ TEST_F(WindowFixture, SavesThroughTheRealFileDialog) {
   QString prefill;
   const auto answer = [&](bool type) {
     QTimer::singleShot(0, [&, type] {
-      QTest::qWaitFor([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; }, 5000);
+      ASSERT_TRUE(QTest::qWaitFor(
+          [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; }, 5000));
       auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
       ASSERT_NE(dialog, nullptr);
       auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");

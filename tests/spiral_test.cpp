@@ -9,7 +9,7 @@ namespace {
 using Kind = PaintOp::Kind;
 
 TEST(Spiral, DefaultDrawing) {
-  const DrawingRun run = runDrawing(defaultFieldTexts);
+  const DrawingRun run = runDrawing(FieldTexts{});
   ASSERT_FALSE(run.error);
   ASSERT_FALSE(run.ops.empty());
   const PaintOp& background = run.ops.front();
@@ -40,18 +40,18 @@ TEST(Spiral, DefaultDrawing) {
 
 TEST(Spiral, FewCirclesStillDrawTheFirstAndSetTheCaption) {
   for (const char* n : {"1", "0", "-3", "-2147483648"}) {
-    const DrawingRun run = runDrawing(fieldsWith({{6, n}}));
+    const DrawingRun run = runDrawing(fieldsWith({{Field::Count, n}}));
     EXPECT_FALSE(run.error);
     EXPECT_EQ(run.ellipses().size(), 1u) << "n=" << n;
     ASSERT_EQ(run.texts().size(), 1u) << "n=" << n;
     EXPECT_EQ(run.texts()[0].text, "1");
     EXPECT_EQ(run.of(Kind::Caption).size(), 1u);
   }
-  EXPECT_EQ(runDrawing(fieldsWith({{6, "2"}})).ellipses().size(), 2u);
+  EXPECT_EQ(runDrawing(fieldsWith({{Field::Count, "2"}})).ellipses().size(), 2u);
 }
 
 TEST(Spiral, RatioZeroPutsEveryFurtherCircleAtTheCentreEmpty) {
-  const DrawingRun run = runDrawing(fieldsWith({{7, "0"}}));
+  const DrawingRun run = runDrawing(fieldsWith({{Field::Ratio, "0"}}));
   const auto circles = run.ellipses();
   ASSERT_EQ(circles.size(), 200u);
   for (std::size_t k = 1; k < circles.size(); ++k)
@@ -60,14 +60,14 @@ TEST(Spiral, RatioZeroPutsEveryFurtherCircleAtTheCentreEmpty) {
 }
 
 TEST(Spiral, RatioOneKeepsDistanceAndRadius) {
-  const auto circles = runDrawing(fieldsWith({{7, "100000"}})).ellipses();
+  const auto circles = runDrawing(fieldsWith({{Field::Ratio, "100000"}})).ellipses();
   ASSERT_EQ(circles.size(), 200u);
   EXPECT_EQ(std::tie(circles[1].x1, circles[1].y1, circles[1].x2, circles[1].y2), std::make_tuple(109, 127, 249, 267));
   for (const PaintOp& c : circles) EXPECT_EQ(circleOf(c).r, 70);
 }
 
 TEST(Spiral, RatioTwoStopsAtTheFiftySixthCircle) {
-  const DrawingRun run = runDrawing(fieldsWith({{7, "200000"}}));
+  const DrawingRun run = runDrawing(fieldsWith({{Field::Ratio, "200000"}}));
   EXPECT_EQ(run.ellipses().size(), 55u);
   ASSERT_TRUE(run.error);
   EXPECT_EQ(*run.error, "不正な浮動小数点数演算命令");
@@ -75,7 +75,7 @@ TEST(Spiral, RatioTwoStopsAtTheFiftySixthCircle) {
 }
 
 TEST(Spiral, NegativeRatioReversesEveryOtherBox) {
-  const auto circles = runDrawing(fieldsWith({{7, "-96500"}})).ellipses();
+  const auto circles = runDrawing(fieldsWith({{Field::Ratio, "-96500"}})).ellipses();
   ASSERT_EQ(circles.size(), 200u);
   EXPECT_GT(circles[1].x1, circles[1].x2);  // rr < 0
   EXPECT_GT(circles[1].y1, circles[1].y2);
@@ -83,7 +83,7 @@ TEST(Spiral, NegativeRatioReversesEveryOtherBox) {
 }
 
 TEST(Spiral, CentredSpiralShrinksInPlace) {
-  const auto circles = runDrawing(fieldsWith({{0, "0"}, {1, "0"}})).ellipses();
+  const auto circles = runDrawing(fieldsWith({{Field::X0, "0"}, {Field::Y0, "0"}})).ellipses();
   ASSERT_EQ(circles.size(), 200u);
   for (std::size_t k = 1; k < circles.size(); ++k) {
     EXPECT_EQ(circleOf(circles[k]).cx, 400);
@@ -94,10 +94,10 @@ TEST(Spiral, CentredSpiralShrinksInPlace) {
 
 TEST(Spiral, ColoursPackUnmaskedAndSpill) {
   // Circle colour from Edit4..6, background from Edit12..14; 256 red spills into green.
-  const DrawingRun run = runDrawing(fieldsWith({{3, "256"}, {4, "1"}, {5, "2"}, {11, "-1"}, {12, "0"}, {13, "0"}}));
+  const DrawingRun run = runDrawing(fieldsWith({{Field::CircleRed, "256"}, {Field::CircleGreen, "1"}, {Field::CircleBlue, "2"}, {Field::BackgroundRed, "-1"}, {Field::BackgroundGreen, "0"}, {Field::BackgroundBlue, "0"}}));
   EXPECT_EQ(run.ops.front().colour, -1);
   EXPECT_EQ(run.ellipses().front().colour, 2 * 65536 + 1 * 256 + 256);
-  const DrawingRun wrapped = runDrawing(fieldsWith({{13, "2147483647"}}));  // blue * 65536 wraps
+  const DrawingRun wrapped = runDrawing(fieldsWith({{Field::BackgroundBlue, "2147483647"}}));  // blue * 65536 wraps
   EXPECT_EQ(wrapped.ops.front().colour, static_cast<Colour>(2147483647u * 65536u));
 }
 
@@ -107,11 +107,11 @@ TEST(Spiral, FirstBadFieldInTableOrderIsReportedAndNothingIsPainted) {
     const char* message;
   };
   const Case cases[] = {
-      {fieldsWith({{0, ""}}), "'' は整数ではありません"},
-      {fieldsWith({{8, "abc"}}), "'abc' は整数ではありません"},
-      {fieldsWith({{13, " 1 "}}), "' 1 ' は整数ではありません"},
-      {fieldsWith({{5, "x"}, {2, "7.5"}}), "'7.5' は整数ではありません"},
-      {fieldsWith({{6, "10002"}, {9, "q"}}), "'q' は整数ではありません"},
+      {fieldsWith({{Field::X0, ""}}), "'' は整数ではありません"},
+      {fieldsWith({{Field::NumberRed, "abc"}}), "'abc' は整数ではありません"},
+      {fieldsWith({{Field::BackgroundBlue, " 1 "}}), "' 1 ' は整数ではありません"},
+      {fieldsWith({{Field::CircleBlue, "x"}, {Field::Radius, "7.5"}}), "'7.5' は整数ではありません"},
+      {fieldsWith({{Field::Count, "10002"}, {Field::NumberGreen, "q"}}), "'q' は整数ではありません"},
   };
   for (const Case& c : cases) {
     const DrawingRun run = runDrawing(c.texts);
@@ -122,9 +122,9 @@ TEST(Spiral, FirstBadFieldInTableOrderIsReportedAndNothingIsPainted) {
 }
 
 TEST(Spiral, MoreCirclesThanADrawingHoldsAreRefusedBeforePainting) {
-  EXPECT_EQ(runDrawing(fieldsWith({{6, "10001"}, {7, "100000"}})).ellipses().size(), 10001u);
+  EXPECT_EQ(runDrawing(fieldsWith({{Field::Count, "10001"}, {Field::Ratio, "100000"}})).ellipses().size(), 10001u);
   for (const char* n : {"10002", "2147483647"}) {
-    const DrawingRun run = runDrawing(fieldsWith({{6, n}}));
+    const DrawingRun run = runDrawing(fieldsWith({{Field::Count, n}}));
     ASSERT_TRUE(run.error);
     EXPECT_EQ(*run.error, "円の数（n=）は 10001 までにしてね");
     EXPECT_TRUE(run.ops.empty());
@@ -132,7 +132,7 @@ TEST(Spiral, MoreCirclesThanADrawingHoldsAreRefusedBeforePainting) {
 }
 
 TEST(Spiral, DrawingTwiceGivesTheSameOperations) {
-  const DrawingRun a = runDrawing(defaultFieldTexts), b = runDrawing(defaultFieldTexts);
+  const DrawingRun a = runDrawing(FieldTexts{}), b = runDrawing(FieldTexts{});
   ASSERT_EQ(a.ops.size(), b.ops.size());
   for (std::size_t i = 0; i < a.ops.size(); ++i) EXPECT_EQ(traceLine(a.ops[i]), traceLine(b.ops[i]));
 }
@@ -158,7 +158,7 @@ class StateCheckingCanvas : public Canvas {
 
 TEST(Spiral, EveryShapeIsFilledWithoutOutlineAndEveryLabelWrittenClear) {
   StateCheckingCanvas canvas;
-  drawSpiral(readParameters(defaultFieldTexts, 0), canvas, [](const std::string&) {});
+  drawSpiral(readParameters(FieldTexts{}, true), canvas, [](const std::string&) {});
   EXPECT_EQ(canvas.shapes, 201);
   EXPECT_EQ(canvas.texts, 78);
 }

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "canvas/raster_canvas.h"
+#include "drawing/picture_geometry.h"
 #include "drawing_fixture.h"
 
 namespace goldspiral::testing {
@@ -19,16 +20,16 @@ TEST(ExtremeValues, EachFieldEndsInAPictureOrOurOwnError) {
   TextPainter text;
   RasterCanvas canvas(picture, text);
   const std::set<std::string> known = {"不正な浮動小数点数演算命令", "円の数（n=）は 10001 までにしてね"};
-  for (int field = 0; field < 14; ++field)
+  for (const FieldInfo& field : fieldTable)
     for (const char* value : extremes)
-      for (int itemIndex : {0, 1}) {
+      for (bool numbered : {true, false}) {
         try {
-          drawSpiral(readParameters(fieldsWith({{field, value}}), itemIndex), canvas, [](const std::string&) {});
+          drawSpiral(readParameters(fieldsWith({{field.field, value}}), numbered), canvas, [](const std::string&) {});
         } catch (const UserError& e) {
-          EXPECT_TRUE(known.count(e.what())) << "Edit" << field + 1 << "=" << value << ": " << e.what();
+          EXPECT_TRUE(known.count(e.what())) << field.control << "=" << value << ": " << e.what();
         }
       }
-  drawSpiral(readParameters(defaultFieldTexts, 0), canvas, [](const std::string&) {});
+  drawSpiral(readParameters(FieldTexts{}, true), canvas, [](const std::string&) {});
   EXPECT_EQ(picture.at(2, 2), 0xFF000000u);
   EXPECT_EQ(picture.at(765, 400), 0xFFFF0000u);
 }

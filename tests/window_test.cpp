@@ -13,10 +13,12 @@ TEST_F(WindowFixture, StartsWithTheDefaultsAndNothingDrawn) {
   EXPECT_EQ(form->picture(), nullptr);
   EXPECT_TRUE(form->Image1->image().isNull());
   EXPECT_EQ(form->Label12->text(), " ");
-  const QLineEdit* edits[] = {form->Edit1, form->Edit2,  form->Edit3,  form->Edit4,  form->Edit5,
-                              form->Edit6, form->Edit7,  form->Edit8,  form->Edit9,  form->Edit10,
-                              form->Edit11, form->Edit12, form->Edit13, form->Edit14};
-  for (std::size_t i = 0; i < 14; ++i) EXPECT_EQ(edits[i]->text().toStdString(), defaultFieldTexts[i]) << i;
+  for (const FieldInfo& info : fieldTable) {
+    const QLineEdit* edit = form->edit(info.field);
+    EXPECT_EQ(edit->objectName(), info.control);
+    EXPECT_EQ(edit->text().toStdString(), info.defaultText) << info.control;
+  }
+  EXPECT_EQ(form->edit(Field::Ratio), form->Edit8);
   EXPECT_EQ(form->RadioGroup1->itemIndex(), 0);
   EXPECT_EQ(QApplication::focusWidget(), form->BitBtn1);
   EXPECT_EQ(form->Image1->geometry(), QRect(8, 8, 800, 800));

@@ -12,8 +12,11 @@ struct CoveredBox {
   bool empty() const { return right < left || bottom < top; }
 };
 
-// A box from two corners: normalised, then less its right column and bottom row, so the
-// corners (0, 0) and (801, 801) cover pixels 0 … 799 both ways and equal corners cover none.
+// A box from two corners: normalised, then less its right column and bottom row. The corners
+// are pen positions whose right and bottom edges lie outside the shape, so a shape's outline
+// runs along x1 … x2 - 1; with the clear pen there is no outline, and the fill covers only what
+// lies inside it: x1 … x2 - 2 (and y1 … y2 - 2). Equal corners therefore cover nothing, and
+// corners one apart cover nothing either.
 inline CoveredBox coveredBox(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
   const std::int64_t left = std::min(x1, x2), right = std::max(x1, x2);
   const std::int64_t top = std::min(y1, y2), bottom = std::max(y1, y2);

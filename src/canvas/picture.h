@@ -21,7 +21,4 @@ struct Picture {
   std::vector<std::uint32_t> pixels;
 };
 
-// The picture the program draws: 800 x 800, centre pixel (400, 400).
-inline constexpr int pictureSize = 800;
-
 }  // namespace goldspiral

@@ -1,52 +1,59 @@
-// Recording painting operations, and their trace lines.
+// Recording painting operations, and painting them again.
 #include "canvas/recording_canvas.h"
 
 namespace goldspiral {
 
-const std::vector<Canvas*>& RecordingCanvas::passOn() {
-  for (Canvas* next : next_) {
-    next->setPenStyle(penStyle());
-    next->setBrushColour(brushColour());
-    next->setBrushStyle(brushStyle());
-    next->setFontSize(fontSize());
-    next->setFontColour(fontColour());
-  }
-  return next_;
+PaintOp RecordingCanvas::withState(PaintOp::Kind kind) const {
+  PaintOp op;
+  op.kind = kind;
+  op.pen = penStyle();
+  op.brush = brushStyle();
+  op.brushColour = brushColour();
+  return op;
 }
 
 void RecordingCanvas::rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-  ops_.push_back({PaintOp::Kind::Fill, x1, y1, x2, y2, brushColour(), 0, {}});
-  for (Canvas* next : passOn()) next->rectangle(x1, y1, x2, y2);
+  PaintOp op = withState(PaintOp::Kind::Fill);
+  op.x1 = x1, op.y1 = y1, op.x2 = x2, op.y2 = y2, op.colour = brushColour();
+  ops_.push_back(std::move(op));
 }
 
 void RecordingCanvas::ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-  ops_.push_back({PaintOp::Kind::Ellipse, x1, y1, x2, y2, brushColour(), 0, {}});
-  for (Canvas* next : passOn()) next->ellipse(x1, y1, x2, y2);
+  PaintOp op = withState(PaintOp::Kind::Ellipse);
+  op.x1 = x1, op.y1 = y1, op.x2 = x2, op.y2 = y2, op.colour = brushColour();
+  ops_.push_back(std::move(op));
 }
 
 void RecordingCanvas::textOut(std::int32_t x, std::int32_t y, std::string_view text) {
-  ops_.push_back({PaintOp::Kind::Text, x, y, 0, 0, fontColour(), fontSize(), std::string(text)});
-  for (Canvas* next : passOn()) next->textOut(x, y, text);
+  PaintOp op = withState(PaintOp::Kind::Text);
+  op.x1 = x, op.y1 = y, op.colour = fontColour(), op.size = fontSize(), op.text = std::string(text);
+  ops_.push_back(std::move(op));
 }
 
 void RecordingCanvas::recordCaption(const std::string& caption) {
-  ops_.push_back({PaintOp::Kind::Caption, 0, 0, 0, 0, 0, 0, caption});
+  PaintOp op;
+  op.kind = PaintOp::Kind::Caption;
+  op.text = caption;
+  ops_.push_back(std::move(op));
 }
 
-std::string traceLine(const PaintOp& op) {
-  const auto box = [&] {
-    return std::to_string(op.x1) + ' ' + std::to_string(op.y1) + ' ' + std::to_string(op.x2) + ' ' +
-           std::to_string(op.y2) + ' ' + std::to_string(op.colour);
-  };
-  switch (op.kind) {
-    case PaintOp::Kind::Fill: return "fill " + box();
-    case PaintOp::Kind::Ellipse: return "ellipse " + box();
-    case PaintOp::Kind::Text:
-      return "text " + std::to_string(op.x1) + ' ' + std::to_string(op.y1) + ' ' + std::to_string(op.size) + ' ' +
-             op.text + ' ' + std::to_string(op.colour);
-    case PaintOp::Kind::Caption: return "caption " + op.text;
+void replay(const std::vector<PaintOp>& ops, Canvas& canvas) {
+  for (const PaintOp& op : ops) {
+    if (op.kind == PaintOp::Kind::Caption) continue;
+    canvas.setPenStyle(op.pen);
+    canvas.setBrushColour(op.brushColour);
+    canvas.setBrushStyle(op.brush);
+    switch (op.kind) {
+      case PaintOp::Kind::Fill: canvas.rectangle(op.x1, op.y1, op.x2, op.y2); break;
+      case PaintOp::Kind::Ellipse: canvas.ellipse(op.x1, op.y1, op.x2, op.y2); break;
+      case PaintOp::Kind::Text:
+        canvas.setFontSize(op.size);
+        canvas.setFontColour(op.colour);
+        canvas.textOut(op.x1, op.y1, op.text);
+        break;
+      case PaintOp::Kind::Caption: break;
+    }
   }
-  return {};
 }
 
 }  // namespace goldspiral

@@ -14,7 +14,10 @@ namespace {
 std::string half(std::int64_t doubled) {
   const bool negative = doubled < 0;
   const std::uint64_t m = negative ? 0ull - static_cast<std::uint64_t>(doubled) : static_cast<std::uint64_t>(doubled);
-  return (negative ? "-" : "") + std::to_string(m / 2) + (m % 2 != 0 ? ".5" : "");
+  std::string out = negative ? "-" : "";
+  out += std::to_string(m / 2);
+  if (m % 2 != 0) out += ".5";
+  return out;
 }
 
 std::string colourText(Colour colour) {
@@ -89,8 +92,15 @@ void SvgCanvas::shapeRows(const CoveredBox& box) {
     const std::int64_t from = std::max<std::int64_t>(row->first, loop.x0);
     const std::int64_t to = std::min<std::int64_t>(row->second, loop.x1);
     if (from > to) continue;
-    d += "M" + std::to_string(from) + " " + std::to_string(y) + "h" + std::to_string(to - from + 1) + "v1h" +
-         std::to_string(from - to - 1) + "z";
+    d += 'M';
+    d += std::to_string(from);
+    d += ' ';
+    d += std::to_string(y);
+    d += 'h';
+    d += std::to_string(to - from + 1);
+    d += "v1h";
+    d += std::to_string(from - to - 1);
+    d += 'z';
   }
   if (!d.empty()) body_ += "<path d=\"" + d + "\" " + paint() + "/>\n";
 }

@@ -12,7 +12,9 @@
 #include "cli/options.h"
 #include "drawing/parameters.h"
 #include "drawing/spiral.h"
-#include "drawing/user_error.h"
+#include "drawing/picture_geometry.h"
+#include "errors/full_stop.h"
+#include "errors/user_error.h"
 #include "save/bmp.h"
 #include "save/png.h"
 #include "save/safe_writer.h"
@@ -28,22 +30,23 @@ void printTrace(const RecordingCanvas& recorder) {
 }
 
 int render(const RenderOptions& options) {
-  const DrawingParameters parameters = readParameters(options.fields, options.itemIndex);
-  Picture picture(pictureSize, pictureSize);
-  TextPainter text;
-  RasterCanvas raster(picture, text);
-  SvgCanvas svg(pictureSize, pictureSize, text);
-  std::vector<Canvas*> canvases = {&raster};
-  if (!options.svgPath.empty()) canvases.push_back(&svg);
-  RecordingCanvas recorder(canvases);
-  Canvas& canvas = options.trace || canvases.size() > 1 ? static_cast<Canvas&>(recorder) : raster;
-
+  const DrawingParameters parameters = readParameters(options.fields, options.numbered);
+  RecordingCanvas recorder;
   try {
-    drawSpiral(parameters, canvas, [&](const std::string& caption) { recorder.recordCaption(caption); });
+    drawSpiral(parameters, recorder, [&](const std::string& caption) { recorder.recordCaption(caption); });
   } catch (const UserError&) {
     if (options.trace) printTrace(recorder);  // what was painted before the error
     throw;
   }
+
+  Picture picture(pictureSize, pictureSize);
+  TextPainter text;
+  if (!options.bmpPath.empty() || !options.pngPath.empty()) {
+    RasterCanvas raster(picture, text);
+    replay(recorder.ops(), raster);
+  }
+  SvgCanvas svg(pictureSize, pictureSize, text);
+  if (!options.svgPath.empty()) replay(recorder.ops(), svg);
   if (options.trace) printTrace(recorder);
   if (!options.bmpPath.empty()) writeFileSafely(options.bmpPath, encodeBmp(picture));
   if (!options.pngPath.empty()) writeFileSafely(options.pngPath, encodePng(picture));
@@ -71,7 +74,7 @@ int main(int argc, char** argv) {
   try {
     return render(options);
   } catch (const UserError& e) {
-    std::cerr << errorBoxText(e.what()) << '\n';
+    std::cerr << withFullStop(e.what()) << '\n';
     return 1;
   }
 }

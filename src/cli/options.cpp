@@ -2,7 +2,6 @@
 // drawing converts them exactly as it converts the window's fields.
 #include "cli/options.h"
 
-#include <array>
 #include <optional>
 
 namespace goldspiral {
@@ -31,36 +30,23 @@ const char* const usageText =
 
 namespace {
 
-// Field indices (Edit1 … Edit14 less one) that each option fills.
-struct FieldOption {
-  const char* name;
-  std::size_t first;
-  std::size_t count;  // 1 for a single text, 3 for R,G,B
-};
-
-constexpr std::array<FieldOption, 8> fieldOptions{{
-    {"--x0", 0, 1},
-    {"--y0", 1, 1},
-    {"--radius", 2, 1},
-    {"--color", 3, 3},
-    {"--count", 6, 1},
-    {"--ratio", 7, 1},
-    {"--number-color", 8, 3},
-    {"--background", 11, 3},
-}};
-
-void setFields(RenderOptions& options, const FieldOption& option, const std::string& value) {
-  if (option.count == 1) {
-    options.fields[option.first] = value;
+// Fills the fields of one option: a single text, or R,G,B texts for an option that names three
+// fields of the table.
+void setFields(RenderOptions& options, const std::string& name, const std::string& value) {
+  std::vector<const FieldInfo*> fields;
+  for (const FieldInfo& info : fieldTable)
+    if (name == info.option) fields.push_back(&info);
+  if (fields.empty()) throw UsageError("unknown option " + name);
+  if (fields.size() == 1) {
+    options.fields[fields[0]->field] = value;
     return;
   }
   std::size_t start = 0;
-  for (std::size_t k = 0; k < option.count; ++k) {
+  for (const FieldInfo* info : fields) {
     const std::size_t comma = value.find(',', start);
-    const bool last = k + 1 == option.count;
-    if (last != (comma == std::string::npos))
-      throw UsageError(std::string(option.name) + " takes three texts R,G,B");
-    options.fields[option.first + k] = value.substr(start, last ? std::string::npos : comma - start);
+    const bool last = info->channel + 1 == static_cast<int>(fields.size());
+    if (last != (comma == std::string::npos)) throw UsageError(name + " takes three texts R,G,B");
+    options.fields[info->field] = value.substr(start, last ? std::string::npos : comma - start);
     start = comma + 1;
   }
 }
@@ -100,13 +86,9 @@ RenderOptions parseOptions(const std::vector<std::string>& args) {
     } else if (name == "--numbers") {
       const std::string& v = needValue();
       if (v != "on" && v != "off") throw UsageError("--numbers takes on or off");
-      options.itemIndex = v == "on" ? 0 : 1;
+      options.numbered = v == "on";
     } else {
-      const FieldOption* match = nullptr;
-      for (const FieldOption& option : fieldOptions)
-        if (name == option.name) match = &option;
-      if (match == nullptr) throw UsageError("unknown option " + arg);
-      setFields(options, *match, needValue());
+      setFields(options, name, needValue());
     }
   }
   return options;

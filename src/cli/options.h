@@ -10,8 +10,8 @@
 namespace goldspiral {
 
 struct RenderOptions {
-  FieldTexts fields = defaultFieldTexts;
-  int itemIndex = 0;  // 0: numbered, 1: not numbered
+  FieldTexts fields;  // the window's defaults unless given
+  bool numbered = true;
   std::string bmpPath;  // empty: no file
   std::string svgPath;
   std::string pngPath;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "drawing/user_error.h"
+#include "drawing/drawing_errors.h"
 
 namespace goldspiral {
 namespace {
@@ -64,7 +64,7 @@ std::optional<std::int32_t> parseField(std::string_view text) {
 
 std::int32_t convertField(std::string_view text) {
   if (auto value = parseField(text)) return *value;
-  throw ConversionError("'" + std::string(text) + "' は整数ではありません");
+  throw ConversionError(std::string(text));
 }
 
 }  // namespace goldspiral

@@ -12,7 +12,7 @@ namespace goldspiral {
 // digits read as a 32-bit pattern. Nothing may follow. Returns nothing for any other text.
 std::optional<std::int32_t> parseField(std::string_view text);
 
-// As parseField, throwing ConversionError "'text' は整数ではありません" on a bad text.
+// As parseField, throwing ConversionError on a bad text.
 std::int32_t convertField(std::string_view text);
 
 }  // namespace goldspiral

@@ -1,27 +1,31 @@
 // Reading the drawing parameters from the fields' texts.
 #include "drawing/parameters.h"
 
+#include <array>
+
+#include "drawing/drawing_errors.h"
 #include "drawing/field_conversion.h"
-#include "drawing/user_error.h"
+#include "drawing/picture_geometry.h"
 
 namespace goldspiral {
 
-DrawingParameters readParameters(const FieldTexts& texts, int itemIndex) {
-  std::array<std::int32_t, 14> v{};
-  for (std::size_t i = 0; i < texts.size(); ++i) v[i] = convertField(texts[i]);
+DrawingParameters readParameters(const FieldTexts& texts, bool numbered) {
+  std::array<std::int32_t, fieldCount> values{};
+  for (const FieldInfo& info : fieldTable) values[indexOf(info.field)] = convertField(texts[info.field]);
+  const auto value = [&](Field field) { return values[indexOf(field)]; };
 
   DrawingParameters p;
-  p.x0 = v[0];
-  p.y0 = v[1];
-  p.radius = v[2];
-  p.circleColour = packColour(v[3], v[4], v[5]);
-  p.count = v[6];
-  p.ratioField = v[7];
-  p.numberColour = packColour(v[8], v[9], v[10]);
-  p.backgroundColour = packColour(v[11], v[12], v[13]);
-  p.numbered = itemIndex == 0;
-  // The points of one drawing are held for at most this many circles.
-  if (p.count > maxCircles) throw TooManyCirclesError("円の数（n=）は 10001 までにしてね");
+  p.x0 = value(Field::X0);
+  p.y0 = value(Field::Y0);
+  p.radius = value(Field::Radius);
+  p.circleColour = packColour(value(Field::CircleRed), value(Field::CircleGreen), value(Field::CircleBlue));
+  p.count = value(Field::Count);
+  p.ratioField = value(Field::Ratio);
+  p.numberColour = packColour(value(Field::NumberRed), value(Field::NumberGreen), value(Field::NumberBlue));
+  p.backgroundColour =
+      packColour(value(Field::BackgroundRed), value(Field::BackgroundGreen), value(Field::BackgroundBlue));
+  p.numbered = numbered;
+  if (p.count > maxCircles) throw TooManyCirclesError();
   return p;
 }
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "drawing/user_error.h"
+#include "drawing/drawing_errors.h"
 
 namespace goldspiral {
 

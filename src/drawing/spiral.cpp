@@ -5,15 +5,14 @@
 
 #include "drawing/golden_angle.h"
 #include "drawing/numbering.h"
+#include "drawing/picture_geometry.h"
 #include "drawing/rounding.h"
 
 namespace goldspiral {
 namespace {
 
-constexpr std::int32_t centre = 400;
-
 // The pixel of a coordinate relative to the picture's centre.
-std::int32_t toPixel(double v) { return add32(low32(roundHalfEven(v)), centre); }
+std::int32_t toPixel(double v) { return add32(low32(roundHalfEven(v)), pictureCentre); }
 
 void circle(Canvas& canvas, std::int32_t cx, std::int32_t cy, std::int32_t r) {
   canvas.ellipse(sub32(cx, r), sub32(cy, r), add32(cx, r), add32(cy, r));
@@ -29,7 +28,7 @@ void drawSpiral(const DrawingParameters& p, Canvas& canvas, const CaptionSink& s
   // Shapes are filled without an outline; the background covers exactly the picture.
   canvas.setPenStyle(PenStyle::Clear);
   canvas.setBrushColour(p.backgroundColour);
-  canvas.rectangle(0, 0, 801, 801);
+  canvas.rectangle(0, 0, backgroundCorner, backgroundCorner);
 
   canvas.setBrushColour(p.circleColour);
   std::int32_t cx = toPixel(x), cy = toPixel(y);

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "drawing/user_error.h"
+#include "errors/user_error.h"
 
 namespace goldspiral {
 

@@ -4,13 +4,13 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "drawing/user_error.h"
+#include "errors/full_stop.h"
 
 namespace goldspiral {
 
 void showErrorBox(QWidget* parent, const std::string& message) {
   QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),
-                  QString::fromStdString(errorBoxText(message)), QMessageBox::Ok, parent);
+                  QString::fromStdString(withFullStop(message)), QMessageBox::Ok, parent);
   box.setWindowModality(Qt::ApplicationModal);
   box.setTextFormat(Qt::PlainText);
   box.exec();

@@ -10,7 +10,7 @@
 
 #include "canvas/font_config.h"
 #include "drawing/spiral.h"
-#include "drawing/user_error.h"
+#include "drawing/picture_geometry.h"
 #include "save/bmp.h"
 #include "save/safe_writer.h"
 #include "ui/error_box.h"
@@ -43,12 +43,6 @@ QLabel* label(QWidget* parent, int left, int top, const char* caption) {
   return l;
 }
 
-QLineEdit* field(QWidget* parent, int left, int top, int width, const char* text) {
-  auto* e = new QLineEdit(QString::fromUtf8(text), parent);
-  e->setGeometry(left, top, width, 24);
-  e->setMaxLength(std::numeric_limits<int>::max());
-  return e;
-}
 
 QPushButton* button(QWidget* parent, int left, int top, int width, int height, const QString& caption) {
   auto* b = new QPushButton(caption, parent);
@@ -100,23 +94,23 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), SaveDialog1(std::make_uni
   BitBtn1 = button(client, 864, 760, 113, 33, QString::fromUtf8("閉じる(&C)"));
   BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
   Button1 = button(client, 880, 432, 97, 41, "draw");
-  Edit1 = field(client, 896, 144, 49, "300");
-  Edit2 = field(client, 944, 144, 49, "0");
-  Edit3 = field(client, 920, 176, 49, "70");
-  Edit4 = field(client, 888, 208, 49, "255");
-  Edit5 = field(client, 936, 208, 49, "0");
-  Edit6 = field(client, 984, 208, 49, "0");
-  Edit7 = field(client, 960, 288, 49, "200");
-  Edit8 = field(client, 840, 352, 65, "96500");
+  Edit1 = field(client, Field::X0, 896, 144, 49);
+  Edit2 = field(client, Field::Y0, 944, 144, 49);
+  Edit3 = field(client, Field::Radius, 920, 176, 49);
+  Edit4 = field(client, Field::CircleRed, 888, 208, 49);
+  Edit5 = field(client, Field::CircleGreen, 936, 208, 49);
+  Edit6 = field(client, Field::CircleBlue, 984, 208, 49);
+  Edit7 = field(client, Field::Count, 960, 288, 49);
+  Edit8 = field(client, Field::Ratio, 840, 352, 65);
   RadioGroup1 = new RadioGroup("RadioGroup1", {QString::fromUtf8("番号付き"), QString::fromUtf8("番号なし")}, client);
   RadioGroup1->setGeometry(848, 608, 121, 81);
   RadioGroup1->setItemIndex(0);
-  Edit9 = field(client, 840, 536, 49, "255");
-  Edit10 = field(client, 888, 536, 49, "255");
-  Edit11 = field(client, 936, 536, 49, "255");
-  Edit12 = field(client, 904, 32, 49, "0");
-  Edit13 = field(client, 952, 32, 49, "0");
-  Edit14 = field(client, 1000, 32, 49, "0");
+  Edit9 = field(client, Field::NumberRed, 840, 536, 49);
+  Edit10 = field(client, Field::NumberGreen, 888, 536, 49);
+  Edit11 = field(client, Field::NumberBlue, 936, 536, 49);
+  Edit12 = field(client, Field::BackgroundRed, 904, 32, 49);
+  Edit13 = field(client, Field::BackgroundGreen, 952, 32, 49);
+  Edit14 = field(client, Field::BackgroundBlue, 1000, 32, 49);
 
   // Tab order: the close button first, then "draw", the fields, the choice.
   const QList<QWidget*> order = {BitBtn1, Button1, Edit1, Edit2, Edit3, Edit4,  Edit5,  Edit6,  Edit7,
@@ -139,8 +133,14 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), SaveDialog1(std::make_uni
 
 TForm1::~TForm1() = default;
 
-std::array<QLineEdit*, 14> TForm1::fields() const {
-  return {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, Edit12, Edit13, Edit14};
+QLineEdit* TForm1::field(QWidget* parent, Field field, int left, int top, int width) {
+  const FieldInfo& info = infoOf(field);
+  auto* edit = new QLineEdit(QString::fromUtf8(info.defaultText), parent);
+  edit->setObjectName(info.control);
+  edit->setGeometry(left, top, width, 24);
+  edit->setMaxLength(std::numeric_limits<int>::max());
+  edits_[indexOf(field)] = edit;
+  return edit;
 }
 
 Canvas& TForm1::pictureCanvas() {
@@ -163,9 +163,8 @@ void TForm1::runCommand(const std::function<void()>& command) {
 
 void TForm1::Button1Click() {
   FieldTexts texts;
-  const auto edits = fields();
-  for (std::size_t i = 0; i < edits.size(); ++i) texts[i] = edits[i]->text().toStdString();
-  const DrawingParameters parameters = readParameters(texts, RadioGroup1->itemIndex());
+  for (const FieldInfo& info : fieldTable) texts[info.field] = edit(info.field)->text().toStdString();
+  const DrawingParameters parameters = readParameters(texts, RadioGroup1->itemIndex() == 0);
 
   Canvas& canvas = pictureCanvas();
   // The picture is shown again however the drawing ends: what it painted before an error stays.

@@ -38,6 +38,8 @@ class TForm1 : public QMainWindow {
   // Replaces the save dialog (tests answer it themselves).
   void setSaveDialog(std::unique_ptr<SaveDialog> dialog) { SaveDialog1 = std::move(dialog); }
   const SaveDialog& saveDialog() const { return *SaveDialog1; }
+  // The window's field for a field of the table.
+  QLineEdit* edit(Field field) const { return edits_[indexOf(field)]; }
 
   PictureView* Image1;
   QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9, *Label10, *Label11,
@@ -55,8 +57,10 @@ class TForm1 : public QMainWindow {
   // Runs a command; an error it raises ends it and is shown in the error box.
   void runCommand(const std::function<void()>& command);
   Canvas& pictureCanvas();
-  std::array<QLineEdit*, 14> fields() const;
+  // Creates a field of the table at its place in the layout, with its default text.
+  QLineEdit* field(QWidget* parent, Field field, int left, int top, int width);
 
+  std::array<QLineEdit*, fieldCount> edits_{};
   std::unique_ptr<Picture> picture_;
   std::unique_ptr<TextPainter> text_;
   std::unique_ptr<RasterCanvas> canvas_;

@@ -1,0 +1,28 @@
+// One painting operation of a drawing, with the canvas state it was made in.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "canvas/canvas.h"
+
+namespace goldspiral {
+
+struct PaintOp {
+  enum class Kind { Fill, Ellipse, Text, Caption };
+  Kind kind = Kind::Fill;
+  std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // a text's place is (x1, y1)
+  Colour colour = 0;                           // brush colour of shapes, font colour of text
+  std::int32_t size = 0;                       // font size of text, points
+  std::string text;                            // text written, or the caption set
+  // The rest of the state in effect: the pen, and the brush (a text's background when solid).
+  PenStyle pen = PenStyle::Clear;
+  BrushStyle brush = BrushStyle::Solid;
+  Colour brushColour = 0;
+};
+
+// One line of the trace: "fill X1 Y1 X2 Y2 COLOUR", "ellipse X1 Y1 X2 Y2 COLOUR",
+// "text X Y SIZE TEXT COLOUR" or "caption TEXT", every number in decimal.
+std::string traceLine(const PaintOp& op);
+
+}  // namespace goldspiral
