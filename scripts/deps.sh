@@ -8,7 +8,7 @@ packages=(cmake g++ make pkg-config libfreetype-dev libfontconfig-dev libpng-dev
           qt6-base-dev qt6-qpa-plugins libgl-dev)
 if [ "${1:-}" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev python3 python3-pil imagemagick util-linux
-             clang libclang-rt-14-dev chromium)
+             clang libclang-rt-dev chromium)
 fi
 
 missing=()

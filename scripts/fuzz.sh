@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a while on its corpus.
-#   scripts/fuzz.sh [SECONDS]     (60 by default)
+#   scripts/fuzz.sh [SECONDS]           (60 by default) new inputs go to build-fuzz/corpus/
+#   scripts/fuzz.sh --merge [SECONDS]   and then the new inputs that add coverage join fuzz/corpus/
+# The committed corpus is only read, so a run leaves the tree as it was.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+merge=false
+if [ "${1:-}" = --merge ]; then merge=true; shift; fi
 seconds=${1:-60}
 command -v clang++ >/dev/null || { echo "fuzz: clang++ is not installed, skipping the fuzz runs"; exit 0; }
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGOLDSPIRAL_FUZZ=ON \
@@ -10,14 +14,20 @@ CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGOLDSPI
 cmake --build build-fuzz -j"$(nproc)" --target field_conversion_fuzz drawing_fuzz bmp_fuzz
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 for target in field_conversion drawing bmp; do
-  mkdir -p "fuzz/corpus/$target"
+  # libFuzzer writes new inputs into its first corpus folder: the build tree's.
+  grown="build-fuzz/corpus/$target"
+  mkdir -p "$grown" "fuzz/corpus/$target"
   echo "fuzz: $target for ${seconds}s"
   log="build-fuzz/$target.log"
   if ! "build-fuzz/fuzz/${target}_fuzz" -max_total_time="$seconds" -max_len=4096 -timeout=60 \
-       -artifact_prefix="build-fuzz/$target-" "fuzz/corpus/$target" >"$log" 2>&1; then
+       -artifact_prefix="build-fuzz/$target-" "$grown" "fuzz/corpus/$target" >"$log" 2>&1; then
     tail -40 "$log"
     echo "fuzz: $target found a fault; the input is in build-fuzz/$target-*"
     exit 1
   fi
   grep -E '^Done' "$log" || true
+  if $merge; then
+    "build-fuzz/fuzz/${target}_fuzz" -merge=1 -max_len=4096 "fuzz/corpus/$target" "$grown" >>"$log" 2>&1
+    echo "fuzz: merged $target's new inputs into fuzz/corpus/$target"
+  fi
 done

@@ -5,6 +5,7 @@
 
 #include "drawing/numbering.h"
 #include "drawing_fixture.h"
+#include "default_drawing.h"
 
 namespace goldspiral::testing {
 namespace {
@@ -23,14 +24,14 @@ std::map<std::string, Label> labelsByText(const DrawingRun& run) {
 TEST(Numbering, DefaultDrawingLabels) {
   const DrawingRun run = runDrawing(FieldTexts{});
   const auto texts = run.texts();
-  ASSERT_EQ(texts.size(), 78u);
-  EXPECT_EQ(texts.back().text, "78");
+  ASSERT_EQ(texts.size(), defaults::labels);
+  EXPECT_EQ(texts.back().text, std::to_string(defaults::labels));
   for (std::size_t k = 0; k < texts.size(); ++k) {
     EXPECT_EQ(texts[k].text, std::to_string(k + 1));
     EXPECT_EQ(texts[k].colour, 0xFFFFFF);
   }
   const auto labels = labelsByText(run);
-  EXPECT_EQ(labels.at("1"), (Label{651, 337, 77}));
+  EXPECT_EQ(labels.at("1"), (Label{defaults::firstLabelX, defaults::firstLabelY, defaults::firstLabelSize}));
   EXPECT_EQ(labels.at("2"), (Label{139, 153, 82}));
   EXPECT_EQ(labels.at("3"), (Label{378, 629, 78}));
   EXPECT_EQ(labels.at("10"), (Label{163, 279, 51}));
@@ -56,8 +57,8 @@ TEST(Numbering, TiesRoundToEvenOnTheExactProduct) {
 
   // rr = 45 in the hundreds band: size round(31.5) = 32; rr = 5: offsets 4 and 4.
   RecordingCanvas canvas;
-  labelCircle(canvas, 98, 500, 500, 45, 0);
-  labelCircle(canvas, 0, 100, 100, 5, 0);
+  labelCircle(canvas, 100, 500, 500, 45, 0);
+  labelCircle(canvas, 2, 100, 100, 5, 0);
   ASSERT_EQ(canvas.ops().size(), 2u);
   EXPECT_EQ(canvas.ops()[0].size, 32);
   EXPECT_EQ(canvas.ops()[0].text, "100");
@@ -76,7 +77,7 @@ TEST(Numbering, FirstCircleIsAlwaysLabelled) {
 TEST(Numbering, SmallAndNegativeRadiiGetNoNumberButStillSetTheFont) {
   RecordingCanvas canvas;
   canvas.setBrushStyle(BrushStyle::Solid);
-  labelCircle(canvas, 20, 400, 400, 4, 0x123456);
+  labelCircle(canvas, 22, 400, 400, 4, 0x123456);
   EXPECT_TRUE(canvas.ops().empty());
   EXPECT_EQ(canvas.fontSize(), 4);
   EXPECT_EQ(canvas.fontColour(), 0x123456);

@@ -8,9 +8,12 @@
 #include "canvas/blend.h"
 #include "canvas/ellipse_spans.h"
 #include "canvas/raster_canvas.h"
+#include "default_drawing.h"
 
 namespace goldspiral {
 namespace {
+
+namespace defaults = testing::defaults;
 
 constexpr std::uint32_t black = 0xFF000000u, red = 0xFFFF0000u, white = Picture::white;
 
@@ -44,7 +47,7 @@ TEST_F(RasterFixture, BackgroundRectangleCoversExactlyThePicture) {
 
 TEST_F(RasterFixture, FirstDefaultCircleCoversItsBoxLessRightColumnAndBottomRow) {
   canvas.setBrushColour(255);
-  canvas.ellipse(630, 330, 770, 470);
+  canvas.ellipse(defaults::firstX1, defaults::firstY1, defaults::firstX2, defaults::firstY2);
   int left = 800, right = -1, top = 800, bottom = -1;
   for (int y = 0; y < 800; ++y)
     for (int x = 0; x < 800; ++x)
@@ -52,9 +55,10 @@ TEST_F(RasterFixture, FirstDefaultCircleCoversItsBoxLessRightColumnAndBottomRow)
         left = std::min(left, x), right = std::max(right, x);
         top = std::min(top, y), bottom = std::max(bottom, y);
       }
-  EXPECT_EQ(std::tie(left, top, right, bottom), std::make_tuple(630, 330, 768, 468));
+  EXPECT_EQ(std::tie(left, top, right, bottom),
+            std::make_tuple(defaults::firstX1, defaults::firstY1, defaults::firstX2 - 2, defaults::firstY2 - 2));
   EXPECT_EQ(picture.at(699, 330), red);  // the middle of the top row
-  EXPECT_EQ(picture.at(630, 330), white);  // a corner of the box
+  EXPECT_EQ(picture.at(defaults::firstX1, defaults::firstY1), white);  // a corner of the box
   EXPECT_NEAR(count(red), 3.14159 * 69.5 * 69.5, 200);
 }
 
@@ -136,11 +140,6 @@ TEST(EllipseSpans, StayExactForHugeBoxes) {
   EXPECT_FALSE(spans.row(804));
 }
 
-}  // namespace
-}  // namespace goldspiral
-
-namespace goldspiral {
-namespace {
 
 // The blend against the plain per-channel formula, every coverage and a spread of channels.
 TEST(Blend, RoundsEachChannelLikeThePlainFormula) {
@@ -161,11 +160,6 @@ TEST(Blend, RoundsEachChannelLikeThePlainFormula) {
       }
 }
 
-}  // namespace
-}  // namespace goldspiral
-
-namespace goldspiral {
-namespace {
 
 // Whole-picture ellipses take a shortcut; near-misses must not.
 TEST(RasterShortcut, WholePictureEllipsesMatchTheSpanFill) {

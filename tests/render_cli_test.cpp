@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "command_runner.h"
+#include "default_drawing.h"
 
 namespace goldspiral::testing {
 namespace {
@@ -33,11 +34,14 @@ TEST(RenderCli, TraceOfTheDefaultDrawing) {
   const auto lines = linesOf(r.out);
   ASSERT_GE(lines.size(), 4u);
   EXPECT_EQ(lines[0], "fill 0 0 801 801 0");
-  EXPECT_EQ(lines[1], "ellipse 630 330 770 470 255");
-  EXPECT_EQ(lines[2], "text 651 337 77 1 16777215");
-  EXPECT_EQ(lines[3], "caption 1375078");
-  EXPECT_EQ(countPrefix(lines, "ellipse "), 200u);
-  EXPECT_EQ(countPrefix(lines, "text "), 78u);
+  using namespace defaults;
+  EXPECT_EQ(lines[1], "ellipse " + std::to_string(firstX1) + " " + std::to_string(firstY1) + " " +
+                          std::to_string(firstX2) + " " + std::to_string(firstY2) + " 255");
+  EXPECT_EQ(lines[2], "text " + std::to_string(firstLabelX) + " " + std::to_string(firstLabelY) + " " +
+                          std::to_string(firstLabelSize) + " 1 16777215");
+  EXPECT_EQ(lines[3], std::string("caption ") + caption);
+  EXPECT_EQ(countPrefix(lines, "ellipse "), circles);
+  EXPECT_EQ(countPrefix(lines, "text "), labels);
   EXPECT_EQ(lines.back(), "ellipse 400 400 400 400 255");
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "drawing_fixture.h"
+#include "default_drawing.h"
 
 namespace goldspiral::testing {
 namespace {
@@ -18,8 +19,9 @@ TEST(Spiral, DefaultDrawing) {
             std::make_tuple(0, 0, 801, 801, 0));
 
   const auto circles = run.ellipses();
-  ASSERT_EQ(circles.size(), 200u);
-  EXPECT_EQ(std::tie(circles[0].x1, circles[0].y1, circles[0].x2, circles[0].y2), std::make_tuple(630, 330, 770, 470));
+  ASSERT_EQ(circles.size(), defaults::circles);
+  EXPECT_EQ(std::tie(circles[0].x1, circles[0].y1, circles[0].x2, circles[0].y2),
+            std::make_tuple(defaults::firstX1, defaults::firstY1, defaults::firstX2, defaults::firstY2));
   for (const PaintOp& c : circles) EXPECT_EQ(c.colour, 255);  // red
   EXPECT_EQ(circleOf(circles[1]), (Circle{187, 204, 68}));
   EXPECT_EQ(circleOf(circles[2]), (Circle{424, 678, 65}));
@@ -35,7 +37,7 @@ TEST(Spiral, DefaultDrawing) {
   EXPECT_EQ(run.ops[1].kind, Kind::Ellipse);
   EXPECT_EQ(run.ops[2].kind, Kind::Text);
   EXPECT_EQ(run.ops[3].kind, Kind::Caption);
-  EXPECT_EQ(run.ops[3].text, "1375078");
+  EXPECT_EQ(run.ops[3].text, defaults::caption);
 }
 
 TEST(Spiral, FewCirclesStillDrawTheFirstAndSetTheCaption) {
@@ -159,8 +161,8 @@ class StateCheckingCanvas : public Canvas {
 TEST(Spiral, EveryShapeIsFilledWithoutOutlineAndEveryLabelWrittenClear) {
   StateCheckingCanvas canvas;
   drawSpiral(readParameters(FieldTexts{}, true), canvas, [](const std::string&) {});
-  EXPECT_EQ(canvas.shapes, 201);
-  EXPECT_EQ(canvas.texts, 78);
+  EXPECT_EQ(canvas.shapes, 1 + static_cast<int>(defaults::circles));
+  EXPECT_EQ(canvas.texts, static_cast<int>(defaults::labels));
 }
 
 }  // namespace

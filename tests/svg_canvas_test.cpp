@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas/svg_canvas.h"
+#include "default_drawing.h"
 
 namespace goldspiral {
 namespace {
@@ -20,7 +21,8 @@ struct SvgFixture : ::testing::Test {
 TEST_F(SvgFixture, ShapesCoverWhatTheRasterCovers) {
   svg.setBrushColour(0x0000FF);
   svg.rectangle(0, 0, 801, 801);
-  svg.ellipse(630, 330, 770, 470);
+  svg.ellipse(testing::defaults::firstX1, testing::defaults::firstY1, testing::defaults::firstX2,
+              testing::defaults::firstY2);
   svg.ellipse(402, 402, 400, 400);     // reversed: one pixel
   svg.ellipse(400, 400, 400, 400);     // empty: left out
   svg.ellipse(-500, -500, -100, -100);  // wholly outside: left out
@@ -34,6 +36,23 @@ TEST_F(SvgFixture, ShapesCoverWhatTheRasterCovers) {
             "<ellipse cx=\"20\" cy=\"15\" rx=\"10\" ry=\"5\" fill=\"#ff0000\"/>\n");
 }
 
+// The solid pen covers the box's right column and bottom row too, as the raster's does: its
+// ring in the pen colour, the brush inside.
+TEST_F(SvgFixture, TheSolidPenCoversWhatTheRasterCovers) {
+  svg.setPenStyle(PenStyle::Solid);
+  svg.setBrushColour(0x0000FF);
+  svg.rectangle(10, 10, 20, 20);
+  svg.ellipse(30, 30, 40, 50);
+  svg.setBrushStyle(BrushStyle::Clear);
+  svg.rectangle(0, 0, 5, 5);
+  EXPECT_EQ(body(),
+            "<rect x=\"10\" y=\"10\" width=\"10\" height=\"10\" fill=\"#000000\"/>\n"
+            "<rect x=\"11\" y=\"11\" width=\"8\" height=\"8\" fill=\"#ff0000\"/>\n"
+            "<ellipse cx=\"35\" cy=\"40\" rx=\"5\" ry=\"10\" fill=\"#000000\"/>\n"
+            "<ellipse cx=\"35\" cy=\"40\" rx=\"4\" ry=\"9\" fill=\"#ff0000\"/>\n"
+            "<rect x=\"0\" y=\"0\" width=\"5\" height=\"5\" fill=\"#000000\"/>\n");
+}
+
 TEST_F(SvgFixture, HugeShapesBecomeTheRowsTheyCover) {
   svg.setBrushColour(0);
   svg.ellipse(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
@@ -43,14 +62,16 @@ TEST_F(SvgFixture, HugeShapesBecomeTheRowsTheyCover) {
 }
 
 TEST_F(SvgFixture, TextIsPlacedOnTheRastersBaselineAndEscaped) {
-  svg.setFontSize(77);
+  using namespace testing::defaults;
+  svg.setFontSize(firstLabelSize);
   svg.setFontColour(0xFFFFFF);
   svg.setBrushStyle(BrushStyle::Clear);
-  svg.textOut(651, 337, "1<&>\"");
+  svg.textOut(firstLabelX, firstLabelY, "1<&>\"");
   svg.setFontSize(100000);  // beyond what the raster writes: left out as there
   svg.textOut(0, 0, "2");
-  EXPECT_EQ(body(), "<text x=\"651\" y=\"428\" font-family=\"IPAPGothic\" font-size=\"103px\" fill=\"#ffffff\">"
-                    "1&lt;&amp;&gt;&quot;</text>\n");
+  EXPECT_EQ(body(), "<text x=\"" + std::to_string(firstLabelX) + "\" y=\"" + std::to_string(firstLabelBaseline) +
+                        "\" font-family=\"IPAPGothic\" font-size=\"" + std::to_string(firstLabelPpem) +
+                        "px\" fill=\"#ffffff\">1&lt;&amp;&gt;&quot;</text>\n");
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST_F(TextFixture, ClearBrushWritesOnlyTheGlyphsBelowTheCellTop) {
   EXPECT_LT(ink.top, 60 + 12);
   EXPECT_GE(ink.left, 50);
   EXPECT_LT(ink.right, 50 + 40);
-  EXPECT_EQ(std::count(picture.pixels.begin(), picture.pixels.end(), black) > 0, true);
+  EXPECT_GT(std::count(picture.pixels.begin(), picture.pixels.end(), black), 0);  // the stem is opaque
 }
 
 TEST_F(TextFixture, SolidBrushFillsTheCellBehindTheText) {
@@ -98,6 +98,46 @@ TEST_F(TextFixture, CachedGlyphsPaintTheSamePixelsAsUncached) {
     }
   }
   EXPECT_EQ(picture.pixels, other.pixels);
+}
+
+// A cache that is dropped again and again paints what a roomy one paints.
+TEST_F(TextFixture, AnEvictedCachePaintsTheSamePixels) {
+  TextPainter tiny(FontFace::picture(), 256, 2048);
+  Picture other(200, 200);
+  RasterCanvas evicting(other, tiny);
+  for (Canvas* c : {static_cast<Canvas*>(&canvas), static_cast<Canvas*>(&evicting)}) {
+    c->setBrushStyle(BrushStyle::Clear);
+    c->setFontColour(0x2040FF);
+    for (int round = 0; round < 3; ++round)
+      for (int size : {9, 30, 64, 150}) {
+        c->setFontSize(size);
+        c->textOut(size - 40 + round * 7, size / 2, "0123456789");
+      }
+  }
+  EXPECT_EQ(picture.pixels, other.pixels);
+}
+
+// Text is UTF-8: Japanese characters are written whole, and a malformed byte is written as
+// U+FFFD, the same as the character itself.
+TEST_F(TextFixture, NonAsciiTextIsDecodedAsUtf8) {
+  canvas.setBrushStyle(BrushStyle::Clear);
+  canvas.setFontColour(0);
+  canvas.setFontSize(30);  // 40 pixels per em
+  canvas.textOut(10, 10, "番号");
+  const Ink ink = inkOf(picture, white);
+  EXPECT_GT(ink.pixels, 300);
+  EXPECT_GT(ink.right - ink.left, 60);  // two full-width characters, not six bytes' worth
+  EXPECT_EQ(text.measure(40, "番号"), 2 * text.measure(40, "番"));
+
+  Picture replaced(200, 200), malformed(200, 200);
+  for (auto [target, line] : {std::pair{&replaced, "1\xEF\xBF\xBD" "2"}, {&malformed, "1\xFF" "2"}}) {
+    RasterCanvas c(*target, text);
+    c.setBrushStyle(BrushStyle::Clear);
+    c.setFontColour(0);
+    c.setFontSize(30);
+    c.textOut(10, 10, line);
+  }
+  EXPECT_EQ(replaced.pixels, malformed.pixels);
 }
 
 TEST_F(TextFixture, ExtremeSizesAndPlacesNeitherCrashNorHang) {

@@ -4,6 +4,7 @@
 #include <QMenuBar>
 
 #include "ui/application_title.h"
+#include "default_drawing.h"
 #include "window_fixture.h"
 
 namespace goldspiral::testing {
@@ -40,7 +41,7 @@ TEST_F(WindowFixture, DrawWithTheDefaults) {
   EXPECT_EQ(pixel(2, 2), black);
   EXPECT_EQ(pixel(765, 400), red);   // first circle, right of its "1"
   EXPECT_EQ(pixel(187, 204 + 60), red);  // second circle
-  EXPECT_EQ(form->Label12->text(), "1375078");
+  EXPECT_EQ(form->Label12->text(), defaults::caption);
   EXPECT_EQ(form->Label12->x(), 888);
   EXPECT_EQ(QApplication::focusWidget(), form->Button1);
   EXPECT_FALSE(form->Image1->image().isNull());
@@ -151,7 +152,7 @@ TEST_F(WindowFixture, AGrowingDrawingStopsWithItsPaintingAndCaptionKept) {
   click(form->Button1);
   ASSERT_EQ(watcher.seen.size(), 1u);
   EXPECT_EQ(watcher.seen[0].text, QString::fromUtf8("不正な浮動小数点数演算命令."));
-  EXPECT_EQ(form->Label12->text(), "1375078");
+  EXPECT_EQ(form->Label12->text(), defaults::caption);
   EXPECT_EQ(pixel(765, 400), red);
 }
 
@@ -162,11 +163,6 @@ TEST(ApplicationTitle, FollowsTheProgramFileName) {
   EXPECT_EQ(applicationTitle("/opt/x.y/Prog"), "Prog");
 }
 
-}  // namespace
-}  // namespace goldspiral::testing
-
-namespace goldspiral::testing {
-namespace {
 
 TEST_F(WindowFixture, StaysUsableAfterExtremeFields) {
   ErrorBoxWatcher watcher;
@@ -183,7 +179,7 @@ TEST_F(WindowFixture, StaysUsableAfterExtremeFields) {
   click(form->Button1);
   EXPECT_EQ(pixel(2, 2), black);
   EXPECT_EQ(pixel(765, 400), red);
-  EXPECT_EQ(form->Label12->text(), "1375078");
+  EXPECT_EQ(form->Label12->text(), defaults::caption);
 }
 
 }  // namespace

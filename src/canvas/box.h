@@ -23,6 +23,13 @@ inline CoveredBox coveredBox(std::int32_t x1, std::int32_t y1, std::int32_t x2, 
   return {left, top, right - 2, bottom - 2};
 }
 
+// With the solid pen (one pixel wide) a shape also covers the right column and bottom row of
+// its box: its outermost ring in the pen colour, what lies inside that ring with the brush.
+inline CoveredBox withPen(const CoveredBox& box) { return {box.left, box.top, box.right + 1, box.bottom + 1}; }
+inline CoveredBox insidePen(const CoveredBox& box) {
+  return {box.left + 1, box.top + 1, box.right - 1, box.bottom - 1};
+}
+
 // Inclusive loop ranges inside a width x height picture; safe to index without more checks.
 struct LoopRange {
   int x0, y0, x1, y1;

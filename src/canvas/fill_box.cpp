@@ -1,4 +1,4 @@
-// The one store loop of every fill.
+// Storing one pixel value along a run of the picture.
 #include "canvas/fill_box.h"
 
 namespace goldspiral {

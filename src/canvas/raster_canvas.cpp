@@ -1,39 +1,20 @@
 // Filled rectangles and ellipses as horizontal spans, and text, on the picture.
-//
-// With the clear pen a shape covers its box less the right column and bottom row. With the
-// solid pen (one pixel wide, in the pen colour) it covers that column and row too, its
-// outermost ring in the pen colour and the rest with the brush.
 #include "canvas/raster_canvas.h"
 
 #include <algorithm>
 
 #include "canvas/ellipse_spans.h"
+#include "canvas/pen_and_brush.h"
 #include "canvas/fill_box.h"
 
 namespace goldspiral {
-namespace {
-
-CoveredBox widened(const CoveredBox& box) { return {box.left, box.top, box.right + 1, box.bottom + 1}; }
-CoveredBox inset(const CoveredBox& box) { return {box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}; }
-
-}  // namespace
 
 void RasterCanvas::rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-  paintShape(coveredBox(x1, y1, x2, y2), &RasterCanvas::fillRectangle);
+  paintWithPenAndBrush(*this, coveredBox(x1, y1, x2, y2), [&](const CoveredBox& b, Colour c) { fillRectangle(b, c); });
 }
 
 void RasterCanvas::ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-  paintShape(coveredBox(x1, y1, x2, y2), &RasterCanvas::fillEllipse);
-}
-
-void RasterCanvas::paintShape(const CoveredBox& box, Fill fill) {
-  const bool brush = brushStyle() == BrushStyle::Solid;
-  if (penStyle() == PenStyle::Clear) {
-    if (brush) (this->*fill)(box, brushColour());
-    return;
-  }
-  (this->*fill)(widened(box), penColour());
-  if (brush) (this->*fill)(inset(widened(box)), brushColour());
+  paintWithPenAndBrush(*this, coveredBox(x1, y1, x2, y2), [&](const CoveredBox& b, Colour c) { fillEllipse(b, c); });
 }
 
 void RasterCanvas::textOut(std::int32_t x, std::int32_t y, std::string_view text) {

@@ -19,9 +19,6 @@ class RasterCanvas : public Canvas {
   void textOut(std::int32_t x, std::int32_t y, std::string_view text) override;
 
  private:
-  using Fill = void (RasterCanvas::*)(const CoveredBox&, Colour);
-  // A shape with the pen and brush in effect, filled by one of the two fills below.
-  void paintShape(const CoveredBox& box, Fill fill);
   void fillRectangle(const CoveredBox& box, Colour colour);
   void fillEllipse(const CoveredBox& box, Colour colour);
 

@@ -5,6 +5,7 @@
 #include "canvas/svg_canvas.h"
 
 #include "canvas/ellipse_spans.h"
+#include "canvas/pen_and_brush.h"
 #include "canvas/text_scale.h"
 
 namespace goldspiral {
@@ -45,6 +46,8 @@ std::string escaped(std::string_view text) {
   return out;
 }
 
+std::string fillOf(Colour colour) { return "fill=\"" + colourText(colour) + "\""; }
+
 // Shapes up to this size keep their exact geometry in a browser's single-precision numbers.
 constexpr std::int64_t exactShapeSize = 1 << 20;
 
@@ -52,37 +55,36 @@ constexpr std::int64_t exactShapeSize = 1 << 20;
 
 SvgCanvas::SvgCanvas(int width, int height, TextPainter& text) : width_(width), height_(height), text_(text) {}
 
-std::string SvgCanvas::paint() const {
-  std::string out = brushStyle() == BrushStyle::Solid ? "fill=\"" + colourText(brushColour()) + "\"" : "fill=\"none\"";
-  if (penStyle() == PenStyle::Solid) out += " stroke=\"" + colourText(penColour()) + "\" stroke-width=\"1\"";
-  return out;
-}
-
 void SvgCanvas::rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-  if (penStyle() == PenStyle::Clear && brushStyle() == BrushStyle::Clear) return;
-  const LoopRange loop = clipToPicture(coveredBox(x1, y1, x2, y2), width_, height_);
-  if (loop.empty()) return;
-  body_ += "<rect x=\"" + std::to_string(loop.x0) + "\" y=\"" + std::to_string(loop.y0) + "\" width=\"" +
-           std::to_string(loop.x1 - loop.x0 + 1) + "\" height=\"" + std::to_string(loop.y1 - loop.y0 + 1) + "\" " +
-           paint() + "/>\n";
+  paintWithPenAndBrush(*this, coveredBox(x1, y1, x2, y2), [&](const CoveredBox& b, Colour c) { fillRectangle(b, c); });
 }
 
 void SvgCanvas::ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-  if (penStyle() == PenStyle::Clear && brushStyle() == BrushStyle::Clear) return;
-  const CoveredBox box = coveredBox(x1, y1, x2, y2);
+  paintWithPenAndBrush(*this, coveredBox(x1, y1, x2, y2), [&](const CoveredBox& b, Colour c) { fillEllipse(b, c); });
+}
+
+void SvgCanvas::fillRectangle(const CoveredBox& box, Colour colour) {
+  const LoopRange loop = clipToPicture(box, width_, height_);
+  if (loop.empty()) return;
+  body_ += "<rect x=\"" + std::to_string(loop.x0) + "\" y=\"" + std::to_string(loop.y0) + "\" width=\"" +
+           std::to_string(loop.x1 - loop.x0 + 1) + "\" height=\"" + std::to_string(loop.y1 - loop.y0 + 1) + "\" " +
+           fillOf(colour) + "/>\n";
+}
+
+void SvgCanvas::fillEllipse(const CoveredBox& box, Colour colour) {
   const LoopRange loop = clipToPicture(box, width_, height_);
   if (loop.empty()) return;
   const std::int64_t w = box.right + 1 - box.left, h = box.bottom + 1 - box.top;
-  if (w > exactShapeSize || h > exactShapeSize) return shapeRows(box);
+  if (w > exactShapeSize || h > exactShapeSize) return shapeRows(box, colour);
   const std::string cx = half(box.left + box.right + 1), cy = half(box.top + box.bottom + 1);
   if (w == h)
-    body_ += "<circle cx=\"" + cx + "\" cy=\"" + cy + "\" r=\"" + half(w) + "\" " + paint() + "/>\n";
+    body_ += "<circle cx=\"" + cx + "\" cy=\"" + cy + "\" r=\"" + half(w) + "\" " + fillOf(colour) + "/>\n";
   else
-    body_ += "<ellipse cx=\"" + cx + "\" cy=\"" + cy + "\" rx=\"" + half(w) + "\" ry=\"" + half(h) + "\" " + paint() +
-             "/>\n";
+    body_ += "<ellipse cx=\"" + cx + "\" cy=\"" + cy + "\" rx=\"" + half(w) + "\" ry=\"" + half(h) + "\" " +
+             fillOf(colour) + "/>\n";
 }
 
-void SvgCanvas::shapeRows(const CoveredBox& box) {
+void SvgCanvas::shapeRows(const CoveredBox& box, Colour colour) {
   const LoopRange loop = clipToPicture(box, width_, height_);
   const EllipseSpans spans(box);
   std::string d;
@@ -102,7 +104,7 @@ void SvgCanvas::shapeRows(const CoveredBox& box) {
     d += std::to_string(from - to - 1);
     d += 'z';
   }
-  if (!d.empty()) body_ += "<path d=\"" + d + "\" " + paint() + "/>\n";
+  if (!d.empty()) body_ += "<path d=\"" + d + "\" " + fillOf(colour) + "/>\n";
 }
 
 void SvgCanvas::textOut(std::int32_t x, std::int32_t y, std::string_view text) {

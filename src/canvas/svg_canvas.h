@@ -24,8 +24,9 @@ class SvgCanvas : public Canvas {
   std::string document() const;
 
  private:
-  std::string paint() const;  // fill (and stroke, for the solid pen) attributes
-  void shapeRows(const CoveredBox& box);  // a huge ellipse as the rows it covers
+  void fillRectangle(const CoveredBox& box, Colour colour);
+  void fillEllipse(const CoveredBox& box, Colour colour);
+  void shapeRows(const CoveredBox& box, Colour colour);  // a huge ellipse as the rows it covers
 
   int width_, height_;
   TextPainter& text_;

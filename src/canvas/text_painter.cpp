@@ -35,7 +35,8 @@ void blendSpans(int y, int count, const FT_Span* spans, void* user) {
 
 }  // namespace
 
-TextPainter::TextPainter(FontFace& face, int cacheMaxPpem) : face_(face), cache_(face, cacheMaxPpem) {}
+TextPainter::TextPainter(FontFace& face, int cacheMaxPpem, std::size_t cacheMaxBytes)
+    : face_(face), cache_(face, cacheMaxPpem, cacheMaxBytes) {}
 
 std::int64_t TextPainter::advanceOf(std::int64_t ppem, char32_t code) {
   if (const Glyph* glyph = cache_.find(static_cast<int>(ppem), code))

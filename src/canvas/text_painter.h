@@ -17,7 +17,8 @@ namespace goldspiral {
 // so memory and time follow the part of the text that is visible.
 class TextPainter {
  public:
-  explicit TextPainter(FontFace& face = FontFace::picture(), int cacheMaxPpem = 256);
+  explicit TextPainter(FontFace& face = FontFace::picture(), int cacheMaxPpem = 256,
+                       std::size_t cacheMaxBytes = 32u << 20);
 
   // Writes text with the top-left of its character cell at (x, y); with a background,
   // the cell is filled with it first.

@@ -24,18 +24,15 @@ void labelFirstCircle(Canvas& canvas, std::int32_t cx, std::int32_t cy, std::int
   canvas.textOut(sub32(cx, scaled(r, 7, 10)), sub32(cy, scaled(r, 9, 10)), "1");
 }
 
-void labelCircle(Canvas& canvas, std::int32_t pass, std::int32_t cx, std::int32_t cy, std::int32_t rr,
+void labelCircle(Canvas& canvas, std::int32_t number, std::int32_t cx, std::int32_t cy, std::int32_t rr,
                  Colour colour) {
   // One digit (numbers 2 to 9), two digits (10 to 99), three or more (from 100).
   canvas.setFontSize(scaled(rr, 6, 5));
-  if (pass >= 8 && pass <= 97) canvas.setFontSize(rr);
-  if (pass >= 98) canvas.setFontSize(scaled(rr, 7, 10));
+  if (number >= 10 && number <= 99) canvas.setFontSize(rr);
+  if (number >= 100) canvas.setFontSize(scaled(rr, 7, 10));
   canvas.setFontColour(colour);
   canvas.setBrushStyle(BrushStyle::Clear);
-  if (rr > 4) {
-    const std::int64_t number = std::int64_t{pass} + 2;
-    canvas.textOut(sub32(cx, scaled(rr, 7, 10)), sub32(cy, scaled(rr, 3, 4)), std::to_string(number));
-  }
+  if (rr > 4) canvas.textOut(sub32(cx, scaled(rr, 7, 10)), sub32(cy, scaled(rr, 3, 4)), std::to_string(number));
 }
 
 }  // namespace goldspiral

@@ -11,9 +11,9 @@ namespace goldspiral {
 // Labels the first circle "1", whatever its radius.
 void labelFirstCircle(Canvas& canvas, std::int32_t cx, std::int32_t cy, std::int32_t r, Colour colour);
 
-// Labels the circle of loop pass `pass` (number pass + 2) with rounded radius rr. The font is
-// set even when the circle is too small (rr <= 4) to get its number.
-void labelCircle(Canvas& canvas, std::int32_t pass, std::int32_t cx, std::int32_t cy, std::int32_t rr,
+// Labels circle `number` (2 and up) with rounded radius rr. The font is set even when the
+// circle is too small (rr <= 4) to get its number.
+void labelCircle(Canvas& canvas, std::int32_t number, std::int32_t cx, std::int32_t cy, std::int32_t rr,
                  Colour colour);
 
 }  // namespace goldspiral

@@ -54,7 +54,7 @@ void drawSpiral(const DrawingParameters& p, Canvas& canvas, const CaptionSink& s
     radius = static_cast<double>(static_cast<long double>(radius) * ratio);
     const std::int32_t rr = low32(roundHalfEven(radius));
     circle(canvas, cx, cy, rr);
-    if (p.numbered) labelCircle(canvas, i, cx, cy, rr, p.numberColour);
+    if (p.numbered) labelCircle(canvas, i + 2, cx, cy, rr, p.numberColour);
   }
 }
 
