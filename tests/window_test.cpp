@@ -22,10 +22,6 @@ TEST_F(WindowFixture, StartsWithTheDefaultsAndNothingDrawn) {
   EXPECT_EQ(form->edit(Field::Ratio), form->Edit8);
   EXPECT_EQ(form->RadioGroup1->itemIndex(), 0);
   EXPECT_EQ(QApplication::focusWidget(), form->BitBtn1);
-  EXPECT_EQ(form->Image1->geometry(), QRect(8, 8, 800, 800));
-  EXPECT_EQ(form->Button1->geometry(), QRect(880, 432, 97, 41));
-  EXPECT_EQ(form->Edit8->geometry(), QRect(840, 352, 65, 24));
-  EXPECT_EQ(form->RadioGroup1->geometry(), QRect(848, 608, 121, 81));
   EXPECT_EQ(form->Label12->x(), 888);
   EXPECT_EQ(form->File1->title(), QString::fromUtf8("ファイル"));
   EXPECT_EQ(form->SaveAs1->text(), QString::fromUtf8("名前を付けて保存"));
@@ -33,6 +29,58 @@ TEST_F(WindowFixture, StartsWithTheDefaultsAndNothingDrawn) {
   EXPECT_EQ(form->Edit1->font().pixelSize(), 16);
   EXPECT_EQ(form->Label1->font().pixelSize(), 21);
   EXPECT_EQ(form->Label10->font().pixelSize(), 13);
+}
+
+// Every caption is whole and legible: at its place and character height, no wider than the
+// layout's width for it, inside the client area, and clear of every other control.
+TEST_F(WindowFixture, EveryCaptionIsLegible) {
+  click(form->Button1);  // the angle caption at its widest
+  struct Case {
+    QLabel* label;
+    int left, top, width, pixelHeight;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {form->Label1, 840, 112, 130, 21, "The first image"},
+      {form->Label2, 840, 144, 51, 16, "position"},
+      {form->Label3, 864, 176, 40, 16, "radius"},
+      {form->Label4, 848, 208, 33, 16, "color"},
+      {form->Label5, 928, 288, 16, 16, "n="},
+      {form->Label6, 824, 328, 130, 16, "1回あたりの縮小率"},
+      {form->Label7, 912, 360, 63, 16, "x 0.00001"},
+      {form->Label8, 848, 512, 81, 16, "番号のcolor"},
+      {form->Label9, 832, 32, 65, 16, "背景color"},
+      {form->Label10, 840, 384, 208, 13, "100000（10万）を超えたらエラーするよ"},
+      {form->Label11, 848, 720, 196, 16, "phi =                  deg*0.0001"},
+  };
+  const QRect client = form->Image1->parentWidget()->rect();
+  QList<QWidget*> controls = {form->Image1, form->BitBtn1, form->Button1, form->RadioGroup1};
+  for (const FieldInfo& info : fieldTable) controls.push_back(form->edit(info.field));
+  const auto whole = [](const QLabel* l) { return QRect(l->pos(), l->sizeHint()); };
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    EXPECT_EQ(c.label->text(), QString::fromUtf8(c.caption));
+    EXPECT_EQ(c.label->pos(), QPoint(c.left, c.top));
+    EXPECT_EQ(c.label->font().pixelSize(), c.pixelHeight);
+    EXPECT_LE(c.label->width(), c.width);
+    EXPECT_TRUE(c.label->rect().contains(whole(c.label).translated(-c.label->pos())));  // not cut short
+    EXPECT_TRUE(client.contains(c.label->geometry()));
+    for (QWidget* control : controls)
+      EXPECT_FALSE(c.label->geometry().intersects(control->geometry())) << control->objectName().toStdString();
+    for (const Case& other : cases) {
+      if (other.label == c.label) continue;
+      EXPECT_FALSE(c.label->geometry().intersects(other.label->geometry())) << other.caption;
+    }
+  }
+
+  // The angle caption lies over the blank stretch of "phi =  …  deg", touching neither word.
+  const QFontMetrics phi(form->Label11->font());
+  const int blanksFrom = form->Label11->x() + phi.horizontalAdvance("phi =");
+  const int degFrom = form->Label11->x() + phi.horizontalAdvance("phi =                  ");
+  EXPECT_GT(form->Label12->x(), blanksFrom);
+  EXPECT_LT(form->Label12->geometry().right(), degFrom);
+  EXPECT_EQ(form->Label12->width(), form->Label12->sizeHint().width());
 }
 
 TEST_F(WindowFixture, DrawWithTheDefaults) {

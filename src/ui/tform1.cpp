@@ -34,15 +34,26 @@ QFont gothic(int pixelHeight) {
 }
 
 // Labels size themselves to their captions from their top-left corner and paint their own
-// background in the window colour.
-QLabel* label(QWidget* parent, int left, int top, const char* caption) {
+// background in the window colour. The layout gives each caption's width as measured in the
+// face it was made for; where ours is wider, the caption's face is narrowed to that width, so
+// that no caption runs under its field or off the window.
+QLabel* label(QWidget* parent, int left, int top, int width, const char* caption, int pixelHeight = 16) {
   auto* l = new QLabel(QString::fromUtf8(caption), parent);
   l->setAutoFillBackground(true);
+  QFont font = gothic(pixelHeight);
+  l->setFont(font);
+  const int natural = l->sizeHint().width();
+  if (natural > width) {
+    for (int stretch = 100 * width / natural; stretch > 1; --stretch) {
+      font.setStretch(stretch);
+      l->setFont(font);
+      if (l->sizeHint().width() <= width) break;
+    }
+  }
   l->move(left, top);
   l->adjustSize();
   return l;
 }
-
 
 QPushButton* button(QWidget* parent, int left, int top, int width, int height, const QString& caption) {
   auto* b = new QPushButton(caption, parent);
@@ -74,22 +85,21 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), SaveDialog1(std::make_uni
 
   Image1 = new PictureView(client);
   Image1->setGeometry(8, 8, pictureSize, pictureSize);
-  Label1 = label(client, 840, 112, "The first image");
-  Label1->setFont(gothic(21));
-  Label1->adjustSize();
-  Label2 = label(client, 840, 144, "position");
-  Label3 = label(client, 864, 176, "radius");
-  Label4 = label(client, 848, 208, "color");
-  Label5 = label(client, 928, 288, "n=");
-  Label6 = label(client, 824, 328, "1回あたりの縮小率");
-  Label7 = label(client, 912, 360, "x 0.00001");
-  Label8 = label(client, 848, 512, "番号のcolor");
-  Label9 = label(client, 832, 32, "背景color");
-  Label10 = label(client, 840, 384, "100000（10万）を超えたらエラーするよ");
-  Label10->setFont(gothic(13));
-  Label10->adjustSize();
-  Label11 = label(client, 848, 720, "phi =                  deg*0.0001");
-  Label12 = label(client, 888, 720, " ");
+  Label1 = label(client, 840, 112, 130, "The first image", 21);
+  Label2 = label(client, 840, 144, 51, "position");
+  Label3 = label(client, 864, 176, 40, "radius");
+  Label4 = label(client, 848, 208, 33, "color");
+  Label5 = label(client, 928, 288, 16, "n=");
+  Label6 = label(client, 824, 328, 130, "1回あたりの縮小率");
+  Label7 = label(client, 912, 360, 63, "x 0.00001");
+  Label8 = label(client, 848, 512, 81, "番号のcolor");
+  Label9 = label(client, 832, 32, 65, "背景color");
+  Label10 = label(client, 840, 384, 208, "100000（10万）を超えたらエラーするよ", 13);
+  Label11 = label(client, 848, 720, 196, "phi =                  deg*0.0001");
+  // The angle caption widens over the blank stretch of Label11, in the same face as that line.
+  Label12 = label(client, 888, 720, 5, " ");
+  Label12->setFont(Label11->font());
+  Label12->adjustSize();
 
   BitBtn1 = button(client, 864, 760, 113, 33, QString::fromUtf8("閉じる(&C)"));
   BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
