@@ -17,6 +17,7 @@ struct PaintOp {
   std::string text;                            // text written, or the caption set
   // The rest of the state in effect: the pen, and the brush (a text's background when solid).
   PenStyle pen = PenStyle::Clear;
+  Colour penColour = 0;
   BrushStyle brush = BrushStyle::Solid;
   Colour brushColour = 0;
 };

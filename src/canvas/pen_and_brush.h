@@ -10,14 +10,20 @@ namespace goldspiral {
 // with the brush. The solid pen fills the box with its right column and bottom row in the pen
 // colour, then what lies inside that ring with the brush. A clear brush fills nothing of its own.
 template <class Fill>
-void paintWithPenAndBrush(const Canvas& state, const CoveredBox& box, Fill&& fill) {
-  const bool brush = state.brushStyle() == BrushStyle::Solid;
-  if (state.penStyle() == PenStyle::Clear) {
-    if (brush) fill(box, state.brushColour());
+void paintWithPenAndBrush(PenStyle pen, Colour penColour, BrushStyle brush, Colour brushColour, const CoveredBox& box,
+                          Fill&& fill) {
+  const bool solidBrush = brush == BrushStyle::Solid;
+  if (pen == PenStyle::Clear) {
+    if (solidBrush) fill(box, brushColour);
     return;
   }
-  fill(withPen(box), state.penColour());
-  if (brush) fill(insidePen(withPen(box)), state.brushColour());
+  fill(withPen(box), penColour);
+  if (solidBrush) fill(insidePen(withPen(box)), brushColour);
+}
+
+template <class Fill>
+void paintWithPenAndBrush(const Canvas& state, const CoveredBox& box, Fill&& fill) {
+  paintWithPenAndBrush(state.penStyle(), state.penColour(), state.brushStyle(), state.brushColour(), box, fill);
 }
 
 }  // namespace goldspiral

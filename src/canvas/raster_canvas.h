@@ -1,11 +1,10 @@
 // The canvas that paints into a picture: scanline fills clipped to it, text by FreeType.
 #pragma once
 
-#include <vector>
-
 #include "canvas/box.h"
 #include "canvas/canvas.h"
 #include "canvas/picture.h"
+#include "canvas/reach_table.h"
 #include "canvas/text_painter.h"
 
 namespace goldspiral {
@@ -25,14 +24,7 @@ class RasterCanvas : public Canvas {
   Picture& picture_;
   TextPainter& text_;
 
-  // The row reaches of the last ellipse shape up to this height, from its top row down:
-  // circles of one size recur (a ratio of 1 keeps them all alike), and the table's mirror
-  // symmetry halves the work of a new one.
-  static constexpr std::int64_t maxTabledHeight = 4096;
-  struct ReachTable {
-    std::int64_t width = -1, height = -1;
-    std::vector<std::int64_t> reach;
-  } table_;
+  ReachTable table_;
 };
 
 }  // namespace goldspiral

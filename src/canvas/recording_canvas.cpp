@@ -7,6 +7,7 @@ PaintOp RecordingCanvas::withState(PaintOp::Kind kind) const {
   PaintOp op;
   op.kind = kind;
   op.pen = penStyle();
+  op.penColour = penColour();
   op.brush = brushStyle();
   op.brushColour = brushColour();
   return op;

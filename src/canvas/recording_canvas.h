@@ -18,6 +18,8 @@ class RecordingCanvas : public Canvas {
   void recordCaption(const std::string& caption);
 
   const std::vector<PaintOp>& ops() const { return ops_; }
+  // Forgets the operations; the canvas state stays.
+  void clear() { ops_.clear(); }
 
  private:
   PaintOp withState(PaintOp::Kind kind) const;

@@ -4,7 +4,7 @@
 // out only to about a pixel in 2^24.
 #include "canvas/svg_canvas.h"
 
-#include "canvas/ellipse_spans.h"
+#include "canvas/ellipse_rows.h"
 #include "canvas/pen_and_brush.h"
 #include "canvas/text_scale.h"
 
@@ -85,15 +85,8 @@ void SvgCanvas::fillEllipse(const CoveredBox& box, Colour colour) {
 }
 
 void SvgCanvas::shapeRows(const CoveredBox& box, Colour colour) {
-  const LoopRange loop = clipToPicture(box, width_, height_);
-  const EllipseSpans spans(box);
   std::string d;
-  for (int y = loop.y0; y <= loop.y1; ++y) {
-    const auto row = spans.row(y);
-    if (!row) continue;
-    const std::int64_t from = std::max<std::int64_t>(row->first, loop.x0);
-    const std::int64_t to = std::min<std::int64_t>(row->second, loop.x1);
-    if (from > to) continue;
+  forEachEllipseRow(box, clipToPicture(box, width_, height_), nullptr, [&](int y, int from, int to) {
     d += 'M';
     d += std::to_string(from);
     d += ' ';
@@ -103,7 +96,7 @@ void SvgCanvas::shapeRows(const CoveredBox& box, Colour colour) {
     d += "v1h";
     d += std::to_string(from - to - 1);
     d += 'z';
-  }
+  });
   if (!d.empty()) body_ += "<path d=\"" + d + "\" " + fillOf(colour) + "/>\n";
 }
 

@@ -4,142 +4,230 @@
 #include FT_OUTLINE_H
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "canvas/blend.h"
-#include "canvas/box.h"
 #include "canvas/fill_box.h"
+#include "canvas/freetype_units.h"
 #include "canvas/text_scale.h"
 #include "canvas/utf8.h"
 
 namespace goldspiral {
 namespace {
 
+// One run's pixels a … b of a picture row, opaque ones stored, partial ones blended.
+void paintPixels(std::uint32_t* line, int a, int b, std::uint32_t pixel, unsigned coverage) {
+  if (coverage >= 255) {
+    std::fill(line + a, line + b + 1, pixel);
+    return;
+  }
+  for (int x = a; x <= b; ++x) line[x] = blend(line[x], pixel, coverage);
+}
+
+// A run anywhere: clipped to the picture, and to the visible rows where there are any.
+void paintRun(Picture& picture, const VisibleRows* visible, std::int64_t y, std::int64_t from, std::int64_t to,
+              std::uint32_t pixel, unsigned coverage) {
+  if (y < 0 || y >= picture.height) return;
+  const auto a = static_cast<int>(std::max<std::int64_t>(from, 0));
+  const auto b = static_cast<int>(std::min<std::int64_t>(to, picture.width - 1));
+  if (a > b) return;
+  std::uint32_t* line = picture.row(static_cast<int>(y));
+  if (visible == nullptr) return paintPixels(line, a, b, pixel, coverage);
+  visible->forEachIn(y, a, b, [&](int p, int q) { paintPixels(line, p, q, pixel, coverage); });
+}
+
+void blitGlyph(Picture& picture, const Glyph& glyph, std::int64_t penX, std::int64_t baseline, std::uint32_t pixel,
+               const VisibleRows* visible) {
+  const CoveredBox box{penX + glyph.left, baseline + glyph.top, penX + glyph.right, baseline + glyph.bottom};
+  const LoopRange loop = clipToPicture(box, picture.width, picture.height);
+  if (loop.empty()) return;
+  if (visible == nullptr && loop.x0 == box.left && loop.y0 == box.top && loop.x1 == box.right &&
+      loop.y1 == box.bottom) {
+    // Wholly inside the picture and nothing hidden, as most glyphs are: no clipping.
+    for (const Glyph::Run& run : glyph.runs) {
+      std::uint32_t* line = picture.row(static_cast<int>(baseline + run.row)) + penX + run.column;
+      paintPixels(line, 0, run.length - 1, pixel, run.coverage);
+    }
+    return;
+  }
+  for (const Glyph::Run& run : glyph.runs) {
+    const std::int64_t from = penX + run.column;
+    paintRun(picture, visible, baseline + run.row, from, from + run.length - 1, pixel, run.coverage);
+  }
+}
+
 struct SpanTarget {
   Picture* picture;
+  const VisibleRows* visible;
+  std::int64_t baseline;
   std::uint32_t pixel;
 };
 
-// FreeType's scanline y (growing upwards) is the picture's row -y - 1.
-void blendSpans(int y, int count, const FT_Span* spans, void* user) {
-  auto* target = static_cast<SpanTarget*>(user);
-  Picture& picture = *target->picture;
-  const int row = -y - 1;
-  if (row < 0 || row >= picture.height) return;
-  std::uint32_t* line = picture.row(row);
-  for (int i = 0; i < count; ++i) {
-    const int from = std::max(0, static_cast<int>(spans[i].x));
-    const int to = std::min(picture.width, spans[i].x + static_cast<int>(spans[i].len));
-    for (int x = from; x < to; ++x) line[x] = blend(line[x], target->pixel, spans[i].coverage);
-  }
+// FreeType's scanline y grows upwards from the baseline: it is the row baseline - y - 1.
+void paintSpans(int y, int count, const FT_Span* spans, void* user) {
+  const auto* target = static_cast<SpanTarget*>(user);
+  for (int i = 0; i < count; ++i)
+    paintRun(*target->picture, target->visible, target->baseline - y - 1, spans[i].x,
+             std::int64_t{spans[i].x} + spans[i].len - 1, target->pixel, spans[i].coverage);
 }
+
+// A copy of a loaded outline. (FT_Get_Glyph would refuse advances of 32768 pixels and more.)
+class OutlineCopy {
+ public:
+  OutlineCopy(FT_Library library, const FT_Outline& source) : library_(library) {
+    if (FT_Outline_New(library, source.n_points, source.n_contours, &outline_) != 0) return;
+    made_ = true;
+    FT_Outline_Copy(&source, &outline_);
+  }
+  ~OutlineCopy() {
+    if (made_) FT_Outline_Done(library_, &outline_);
+  }
+  OutlineCopy(const OutlineCopy&) = delete;
+  OutlineCopy& operator=(const OutlineCopy&) = delete;
+  bool made() const { return made_; }
+  FT_Outline& outline() { return outline_; }
+
+ private:
+  FT_Library library_;
+  FT_Outline outline_{};
+  bool made_ = false;
+};
 
 }  // namespace
 
 TextPainter::TextPainter(FontFace& face, int cacheMaxPpem, std::size_t cacheMaxBytes)
-    : face_(face), cache_(face, cacheMaxPpem, cacheMaxBytes) {}
+    : face_(&face), cache_(cacheMaxPpem, cacheMaxBytes) {}
 
-std::int64_t TextPainter::advanceOf(std::int64_t ppem, char32_t code) {
-  if (const Glyph* glyph = cache_.find(static_cast<int>(ppem), code))
-    return glyph->advance;
-  if (!loadGlyphOutline(face_, ppem, code)) return 0;
-  return (face_.face()->glyph->advance.x + 32) >> 6;
+FontFace& TextPainter::face() {
+  if (face_ == nullptr) face_ = &FontFace::picture();
+  return *face_;
 }
 
 std::int64_t TextPainter::measure(std::int64_t ppem, std::string_view text) {
   std::int64_t width = 0;
-  for (char32_t code : decodeUtf8(text)) width += advanceOf(ppem, code);
+  forEachCodePoint(text, [&](char32_t code) {
+    if (ppem <= cache_.maxPpem()) {
+      if (const Glyph* glyph = cache_.find(face(), static_cast<int>(ppem), code)) width += glyph->advance;
+    } else if (loadGlyphOutline(face(), ppem, code)) {
+      width += roundedPixels(face().face()->glyph->advance.x);
+    }
+  });
   return width;
 }
 
-void TextPainter::paint(Picture& picture, std::int32_t x, std::int32_t y, std::int32_t points,
-                        Colour colour, std::optional<Colour> background, std::string_view text) {
-  if (!face_.loaded()) return;
-  const TextScale scale = textScale(points, face_);
-  if (scale.ppem <= 0 || scale.ppem > 0xFFFF) return;
-  const std::vector<char32_t> codes = decodeUtf8(text);
-
-  if (background) {
-    std::int64_t width = 0;
-    for (char32_t code : codes) width += advanceOf(scale.ppem, code);
-    const CoveredBox cell{x, y, x + width - 1, y + scale.ascent + scale.descent - 1};
-    fillBox(picture, cell, pixelOf(*background));
-  }
-
-  const std::uint32_t pixel = pixelOf(colour);
+void TextPainter::paint(Picture& picture, std::int32_t x, std::int32_t y, std::int32_t points, Colour colour,
+                        std::optional<Colour> background, std::string_view text, const VisibleRows* visible) {
+  if (!face().loaded()) return;
+  const TextScale scale = textScale(points, face());
+  if (scale.ppem <= 0 || scale.ppem > maxPixelsPerEm) return;
   const std::int64_t baseline = std::int64_t{y} + scale.ascent;
+  const std::uint32_t pixel = pixelOf(colour);
+  std::optional<CoveredBox> cell;
+  if (background) cell = CoveredBox{x, y, x - 1, y + scale.ascent + scale.descent - 1};  // width below
+
+  if (scale.ppem > cache_.maxPpem())
+    return paintUncached(picture, scale.ppem, x, baseline, pixel, visible, text, cell,
+                         background ? pixelOf(*background) : 0);
+  if (cell) {
+    cell->right += measure(scale.ppem, text);
+    fillBox(picture, *cell, pixelOf(*background));
+  }
+  paintCached(picture, scale.ppem, x, baseline, pixel, visible, text);
+}
+
+void TextPainter::paintCached(Picture& picture, std::int64_t ppem, std::int64_t x, std::int64_t baseline,
+                              std::uint32_t pixel, const VisibleRows* visible, std::string_view text) {
   std::int64_t penX = x;
-  for (char32_t code : codes) {
-    if (penX >= picture.width) break;  // pens only move right
-    penX += paintGlyph(picture, scale.ppem, code, penX, baseline, pixel);
+  forEachCodePoint(text, [&](char32_t code) {
+    if (penX >= picture.width) return;  // pens only move right
+    const Glyph* glyph = cache_.find(face(), static_cast<int>(ppem), code);
+    if (glyph == nullptr) return;
+    blitGlyph(picture, *glyph, penX, baseline, pixel, visible);
+    penX += glyph->advance;
+  });
+}
+
+void TextPainter::paintUncached(Picture& picture, std::int64_t ppem, std::int64_t x, std::int64_t baseline,
+                                std::uint32_t pixel, const VisibleRows* visible, std::string_view text,
+                                const std::optional<CoveredBox>& cell, std::uint32_t cellPixel) {
+  // Each outline is loaded once: its copy gives the advance and is rendered.
+  std::vector<std::pair<std::unique_ptr<OutlineCopy>, std::int64_t>> glyphs;
+  std::int64_t width = 0;
+  forEachCodePoint(text, [&](char32_t code) {
+    if (!loadGlyphOutline(face(), ppem, code)) return;
+    auto copy = std::make_unique<OutlineCopy>(face().library(), face().face()->glyph->outline);
+    if (!copy->made()) return;
+    const std::int64_t advance = roundedPixels(face().face()->glyph->advance.x);
+    glyphs.emplace_back(std::move(copy), advance);
+    width += advance;
+  });
+  if (cell) fillBox(picture, {cell->left, cell->top, cell->left + width - 1, cell->bottom}, cellPixel);
+
+  SpanTarget target{&picture, visible, baseline, pixel};
+  std::int64_t penX = x;
+  for (const auto& [glyph, advance] : glyphs) {
+    if (penX >= picture.width) break;
+    FT_Outline& outline = glyph->outline();
+    // The outline moves to the pen; its box is checked first, so the rasteriser only ever sees
+    // coordinates near the picture.
+    FT_Outline_Translate(&outline, toUnits(penX), 0);
+    FT_BBox box;
+    FT_Outline_Get_CBox(&outline, &box);
+    const std::int64_t penRow = baseline;
+    penX += advance;
+    if (box.xMax <= 0 || box.xMin >= toUnits(picture.width) || box.yMin >= toUnits(penRow) ||
+        box.yMax <= toUnits(penRow - picture.height))
+      continue;
+    FT_Raster_Params params{};
+    params.source = &outline;
+    params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
+    params.gray_spans = paintSpans;
+    params.user = &target;
+    // Rows 0 … height - 1 of the picture are FreeType's scanlines baseline - 1 … baseline - height.
+    params.clip_box = {0, static_cast<FT_Pos>(penRow - picture.height), picture.width, static_cast<FT_Pos>(penRow)};
+    FT_Outline_Render(face().library(), &outline, &params);
   }
 }
 
-std::int64_t TextPainter::paintGlyph(Picture& picture, std::int64_t ppem, char32_t code, std::int64_t penX,
-                                     std::int64_t baseline, std::uint32_t pixel) {
-  if (const Glyph* glyph = cache_.find(static_cast<int>(ppem), code)) {
-    blitGlyph(picture, *glyph, penX, baseline, pixel);
-    return glyph->advance;
-  }
-  if (!loadGlyphOutline(face_, ppem, code)) return 0;
-  const std::int64_t advance = (face_.face()->glyph->advance.x + 32) >> 6;
-  if (ppem > cache_.maxPpem()) renderOutline(picture, penX, baseline, pixel);
-  return advance;
-}
+CoveredBox TextPainter::inkBounds(std::int32_t x, std::int32_t y, std::int32_t points, std::string_view text) {
+  constexpr CoveredBox nothing{0, 0, -1, -1};
+  if (!face().loaded()) return nothing;
+  const TextScale scale = textScale(points, face());
+  if (scale.ppem <= 0 || scale.ppem > maxPixelsPerEm) return nothing;
+  const std::int64_t baseline = std::int64_t{y} + scale.ascent;
 
-void TextPainter::blitGlyph(Picture& picture, const Glyph& glyph, std::int64_t penX, std::int64_t baseline,
-                            std::uint32_t pixel) {
-  const std::int64_t left = penX + glyph.left, top = baseline - glyph.top;
-  const CoveredBox box{left, top, left + glyph.width - 1, top + glyph.rows - 1};
-  const LoopRange loop = clipToPicture(box, picture.width, picture.height);
-  if (loop.empty()) return;
-  if (loop.x0 == box.left && loop.y0 == box.top && loop.x1 == box.right && loop.y1 == box.bottom) {
-    // Wholly inside the picture, as most glyphs are: the runs need no clipping.
-    std::uint32_t* origin = picture.row(loop.y0) + loop.x0;
-    const auto at = [&](const Glyph::Run& run) {
-      return origin + static_cast<std::ptrdiff_t>(run.row) * picture.width + run.column;
-    };
-    for (const Glyph::Run& run : glyph.opaque) std::fill_n(at(run), run.length, pixel);
-    for (const Glyph::Run& run : glyph.partial) {
-      std::uint32_t* line = at(run);
-      const std::uint8_t* cover = glyph.coverage.data() + run.coverageAt;
-      for (int k = 0; k < run.length; ++k) line[k] = blend(line[k], pixel, cover[k]);
+  // Exact when every glyph is cached already.
+  CoveredBox ink{1LL << 62, 1LL << 62, -(1LL << 62), -(1LL << 62)};
+  std::int64_t penX = x, count = 0;
+  bool exact = scale.ppem <= cache_.maxPpem();
+  forEachCodePoint(text, [&](char32_t code) {
+    ++count;
+    if (!exact) return;
+    const Glyph* glyph = cache_.cached(static_cast<int>(scale.ppem), code);
+    if (glyph == nullptr) {
+      exact = false;
+      return;
     }
-    return;
-  }
-  // Partly outside: each run clipped to the picture.
-  const auto clipped = [&](const Glyph::Run& run, auto&& paint) {
-    const std::int64_t py = top + run.row;
-    if (py < loop.y0 || py > loop.y1) return;
-    const auto from = static_cast<int>(std::max<std::int64_t>(loop.x0, left + run.column));
-    const auto to = static_cast<int>(std::min<std::int64_t>(loop.x1, left + run.column + run.length - 1));
-    if (from <= to) paint(picture.row(static_cast<int>(py)), from, to, static_cast<int>(from - (left + run.column)));
-  };
-  for (const Glyph::Run& run : glyph.opaque)
-    clipped(run, [&](std::uint32_t* line, int from, int to, int) { std::fill(line + from, line + to + 1, pixel); });
-  for (const Glyph::Run& run : glyph.partial)
-    clipped(run, [&](std::uint32_t* line, int from, int to, int skip) {
-      const std::uint8_t* cover = glyph.coverage.data() + run.coverageAt + skip;
-      for (int x = from; x <= to; ++x) line[x] = blend(line[x], pixel, cover[x - from]);
-    });
-}
+    if (glyph->left <= glyph->right) {
+      ink.left = std::min(ink.left, penX + glyph->left);
+      ink.right = std::max(ink.right, penX + glyph->right);
+      ink.top = std::min(ink.top, baseline + glyph->top);
+      ink.bottom = std::max(ink.bottom, baseline + glyph->bottom);
+    }
+    penX += glyph->advance;
+  });
+  if (exact) return ink.empty() ? nothing : ink;
+  if (count == 0) return nothing;
 
-void TextPainter::renderOutline(Picture& picture, std::int64_t penX, std::int64_t baseline, std::uint32_t pixel) {
-  // The glyph's box is checked first, so the rasteriser only ever sees coordinates near the picture.
-  FT_Outline& outline = face_.face()->glyph->outline;
-  FT_Outline_Translate(&outline, static_cast<FT_Pos>(penX * 64), static_cast<FT_Pos>(-baseline * 64));
-  FT_BBox cbox;
-  FT_Outline_Get_CBox(&outline, &cbox);
-  if (cbox.xMax <= 0 || cbox.xMin >= FT_Pos{picture.width} * 64 || cbox.yMax <= -FT_Pos{picture.height} * 64 ||
-      cbox.yMin >= 0)
-    return;
-  SpanTarget target{&picture, pixel};
-  FT_Raster_Params params{};
-  params.source = &outline;
-  params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
-  params.gray_spans = blendSpans;
-  params.user = &target;
-  params.clip_box = {0, -picture.height, picture.width, 0};
-  FT_Outline_Render(face_.library(), &outline, &params);
+  // From the face's box and widest advance, scaled, with room for hinting's rounding.
+  const FT_Face ft = face().face();
+  const std::int64_t units = face().unitsPerEm(), ppem = scale.ppem, margin = 2 + ppem / 32;
+  const auto down = [&](std::int64_t v) { return v >= 0 ? v * ppem / units : -((-v * ppem + units - 1) / units); };
+  const auto up = [&](std::int64_t v) { return -down(-v); };
+  const std::int64_t widest = up(ft->max_advance_width) + 1;
+  return {std::int64_t{x} + down(ft->bbox.xMin) - margin, baseline - up(ft->bbox.yMax) - margin,
+          std::int64_t{x} + (count - 1) * widest + up(ft->bbox.xMax) + margin, baseline - down(ft->bbox.yMin) + margin};
 }
 
 }  // namespace goldspiral

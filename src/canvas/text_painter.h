@@ -5,40 +5,45 @@
 #include <optional>
 #include <string_view>
 
+#include "canvas/box.h"
 #include "canvas/colour.h"
 #include "canvas/font_face.h"
 #include "canvas/glyph_cache.h"
 #include "canvas/picture.h"
+#include "canvas/visible_rows.h"
 
 namespace goldspiral {
 
-// Text larger than FreeType renders (above 65535 pixels per em) is not written at all.
-// Text larger than the cache holds is rasterised straight into the picture, clipped to it,
-// so memory and time follow the part of the text that is visible.
+// Text larger than FreeType renders (above maxPixelsPerEm) is not written at all. Text larger
+// than the cache holds is rasterised straight into the picture, clipped to it, each outline
+// loaded once, so memory and time follow the part of the text that is visible.
 class TextPainter {
  public:
-  explicit TextPainter(FontFace& face = FontFace::picture(), int cacheMaxPpem = 256,
-                       std::size_t cacheMaxBytes = 32u << 20);
+  // The picture's face, found and loaded when text first needs it.
+  TextPainter() = default;
+  explicit TextPainter(FontFace& face, int cacheMaxPpem = GlyphCache::defaultMaxPpem,
+                       std::size_t cacheMaxBytes = GlyphCache::defaultMaxBytes);
 
-  // Writes text with the top-left of its character cell at (x, y); with a background,
-  // the cell is filled with it first.
+  // Writes text with the top-left of its character cell at (x, y); with a background, the cell
+  // is filled with it first. With visible rows, only the pieces they hold are painted.
   void paint(Picture& picture, std::int32_t x, std::int32_t y, std::int32_t points, Colour colour,
-             std::optional<Colour> background, std::string_view text);
+             std::optional<Colour> background, std::string_view text, const VisibleRows* visible = nullptr);
   // The width of the text's cells at a size in pixels per em.
   std::int64_t measure(std::int64_t ppem, std::string_view text);
-  const FontFace& face() const { return face_; }
+  // A box holding every pixel that paint() may write for the text's glyphs, found without
+  // rendering: exact where the glyphs are cached, from the face's bounds otherwise. Empty where
+  // nothing would be written.
+  CoveredBox inkBounds(std::int32_t x, std::int32_t y, std::int32_t points, std::string_view text);
+  FontFace& face();
 
  private:
-  std::int64_t advanceOf(std::int64_t ppem, char32_t code);
-  // Paints one glyph with its pen on the baseline; returns the pixels to the next pen.
-  std::int64_t paintGlyph(Picture& picture, std::int64_t ppem, char32_t code, std::int64_t penX,
-                          std::int64_t baseline, std::uint32_t pixel);
-  void blitGlyph(Picture& picture, const Glyph& glyph, std::int64_t penX, std::int64_t baseline, std::uint32_t pixel);
-  // Too large to cache: the outline loaded in the face's slot, rasterised straight into the
-  // picture and clipped to it.
-  void renderOutline(Picture& picture, std::int64_t penX, std::int64_t baseline, std::uint32_t pixel);
+  void paintCached(Picture& picture, std::int64_t ppem, std::int64_t x, std::int64_t baseline, std::uint32_t pixel,
+                   const VisibleRows* visible, std::string_view text);
+  void paintUncached(Picture& picture, std::int64_t ppem, std::int64_t x, std::int64_t baseline,
+                     std::uint32_t pixel, const VisibleRows* visible, std::string_view text,
+                     const std::optional<CoveredBox>& cell, std::uint32_t cellPixel);
 
-  FontFace& face_;
+  FontFace* face_ = nullptr;
   GlyphCache cache_;
 };
 

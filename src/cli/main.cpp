@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "canvas/picture.h"
-#include "canvas/raster_canvas.h"
 #include "canvas/recording_canvas.h"
 #include "canvas/svg_canvas.h"
+#include "canvas/visible_painter.h"
 #include "cli/options.h"
 #include "drawing/parameters.h"
 #include "drawing/spiral.h"
@@ -41,10 +41,7 @@ int render(const RenderOptions& options) {
 
   Picture picture(pictureSize, pictureSize);
   TextPainter text;
-  if (!options.bmpPath.empty() || !options.pngPath.empty()) {
-    RasterCanvas raster(picture, text);
-    replay(recorder.ops(), raster);
-  }
+  if (!options.bmpPath.empty() || !options.pngPath.empty()) paintVisible(recorder.ops(), picture, text);
   SvgCanvas svg(pictureSize, pictureSize, text);
   if (!options.svgPath.empty()) replay(recorder.ops(), svg);
   if (options.trace) printTrace(recorder);

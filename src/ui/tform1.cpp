@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "canvas/font_config.h"
+#include "canvas/visible_painter.h"
 #include "drawing/spiral.h"
 #include "drawing/picture_geometry.h"
 #include "save/bmp.h"
@@ -153,14 +154,17 @@ QLineEdit* TForm1::field(QWidget* parent, Field field, int left, int top, int wi
   return edit;
 }
 
-Canvas& TForm1::pictureCanvas() {
+Picture& TForm1::ensurePicture() {
   if (!picture_) {
     picture_ = std::make_unique<Picture>(pictureSize, pictureSize);
-    text_ = std::make_unique<TextPainter>();
-    canvas_ = std::make_unique<RasterCanvas>(*picture_, *text_);
     Image1->showPicture(picture_.get());
   }
-  return *canvas_;
+  return *picture_;
+}
+
+void TForm1::showRecorded() {
+  paintVisible(recorder_.ops(), *picture_, text_);
+  Image1->update();
 }
 
 void TForm1::runCommand(const std::function<void()>& command) {
@@ -176,16 +180,20 @@ void TForm1::Button1Click() {
   for (const FieldInfo& info : fieldTable) texts[info.field] = edit(info.field)->text().toStdString();
   const DrawingParameters parameters = readParameters(texts, RadioGroup1->itemIndex() == 0);
 
-  Canvas& canvas = pictureCanvas();
-  // The picture is shown again however the drawing ends: what it painted before an error stays.
-  struct Repaint {
-    PictureView* view;
-    ~Repaint() { view->update(); }
-  } repaint{Image1};
-  drawSpiral(parameters, canvas, [this](const std::string& caption) {
-    Label12->setText(QString::fromStdString(caption));
-    Label12->adjustSize();
-  });
+  // The drawing is recorded, then painted: only what shows of it. What it drew before an error
+  // is painted and shown all the same.
+  ensurePicture();
+  recorder_.clear();
+  try {
+    drawSpiral(parameters, recorder_, [this](const std::string& caption) {
+      Label12->setText(QString::fromStdString(caption));
+      Label12->adjustSize();
+    });
+  } catch (...) {
+    showRecorded();
+    throw;
+  }
+  showRecorded();
 }
 
 void TForm1::RadioGroup1Click() { Button1Click(); }

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "canvas/picture.h"
-#include "canvas/raster_canvas.h"
+#include "canvas/recording_canvas.h"
 #include "canvas/text_painter.h"
 #include "drawing/parameters.h"
 #include "ui/picture_view.h"
@@ -56,14 +56,18 @@ class TForm1 : public QMainWindow {
  private:
   // Runs a command; an error it raises ends it and is shown in the error box.
   void runCommand(const std::function<void()>& command);
-  Canvas& pictureCanvas();
+  // The picture, made at the first drawing.
+  Picture& ensurePicture();
+  // Paints the recorded drawing on the picture and shows it.
+  void showRecorded();
   // Creates a field of the table at its place in the layout, with its default text.
   QLineEdit* field(QWidget* parent, Field field, int left, int top, int width);
 
   std::array<QLineEdit*, fieldCount> edits_{};
   std::unique_ptr<Picture> picture_;
-  std::unique_ptr<TextPainter> text_;
-  std::unique_ptr<RasterCanvas> canvas_;
+  // Keeps the canvas state from one drawing to the next, as the picture's canvas does.
+  RecordingCanvas recorder_;
+  TextPainter text_;
 };
 
 }  // namespace goldspiral
