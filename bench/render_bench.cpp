@@ -12,8 +12,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "canvas/ellipse_spans.h"
+#include "canvas/ellipse_rows.h"
 #include "canvas/raster_canvas.h"
+#include "canvas/recording_canvas.h"
+#include "canvas/visible_painter.h"
 #include "drawing/parameters.h"
 #include "drawing/spiral.h"
 #include "drawing/picture_geometry.h"
@@ -38,8 +40,31 @@ const FieldTexts maxRadius = fieldsWith({{Field::Radius, "2147483647"}, {Field::
 // Every one of 10001 circles covers the whole picture.
 const FieldTexts wholePicture = fieldsWith({{Field::X0, "0"}, {Field::Radius, "1000000"}, {Field::Count, "10001"}, {Field::Ratio, "100000"}});
 const FieldTexts farOffGiant = fieldsWith({{Field::X0, "2147483647"}, {Field::Radius, "2147483647"}});
+// Overdraw: 10001 numbered circles of a few hundred to tens of thousands of pixels, at a ratio of
+// 1 and just below it, each covering much of what came before.
+FieldTexts overdraw(const char* radius, const char* ratio) {
+  return fieldsWith({{Field::Radius, radius}, {Field::Count, "10001"}, {Field::Ratio, ratio}});
+}
 
+// The drawing as the program makes it: recorded, then painted by visibility.
 void drawRepeatedly(benchmark::State& state, const FieldTexts& texts, bool numbered) {
+  Picture picture(pictureSize, pictureSize);
+  TextPainter text;
+  const DrawingParameters p = readParameters(texts, numbered);
+  for (auto _ : state) {
+    RecordingCanvas recorder;
+    try {
+      drawSpiral(p, recorder, [](const std::string&) {});
+    } catch (const UserError&) {
+    }
+    paintVisible(recorder.ops(), picture, text);
+    benchmark::DoNotOptimize(picture.pixels.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+// Every operation painted in order on the raster, as the reference painter does.
+void drawInOrder(benchmark::State& state, const FieldTexts& texts, bool numbered) {
   Picture picture(pictureSize, pictureSize);
   TextPainter text;
   RasterCanvas canvas(picture, text);
@@ -57,6 +82,11 @@ void drawRepeatedly(benchmark::State& state, const FieldTexts& texts, bool numbe
 void BM_DefaultNumbered(benchmark::State& state) { drawRepeatedly(state, FieldTexts{}, true); }
 void BM_DefaultUnnumbered(benchmark::State& state) { drawRepeatedly(state, FieldTexts{}, false); }
 void BM_HeavyNumbered(benchmark::State& state) { drawRepeatedly(state, heavy, true); }
+void BM_HeavyNumberedInOrder(benchmark::State& state) { drawInOrder(state, heavy, true); }
+void BM_DefaultNumberedInOrder(benchmark::State& state) { drawInOrder(state, FieldTexts{}, true); }
+void BM_Overdraw(benchmark::State& state, const char* radius, const char* ratio) {
+  drawRepeatedly(state, overdraw(radius, ratio), true);
+}
 void BM_HeavyUnnumbered(benchmark::State& state) { drawRepeatedly(state, heavy, false); }
 void BM_MaxRadius(benchmark::State& state) { drawRepeatedly(state, maxRadius, true); }
 void BM_WholePictureCircles(benchmark::State& state) { drawRepeatedly(state, wholePicture, true); }
@@ -87,15 +117,8 @@ std::vector<Span> spansOf(const FieldTexts& texts) {
     }
     void ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override {
       const CoveredBox box = coveredBox(x1, y1, x2, y2);
-      const LoopRange loop = clipToPicture(box, pictureSize, pictureSize);
-      if (loop.empty()) return;
-      const EllipseSpans rows(box);
-      for (int y = loop.y0; y <= loop.y1; ++y)
-        if (auto row = rows.row(y)) {
-          const auto from = static_cast<int>(std::max<std::int64_t>(row->first, loop.x0));
-          const auto to = static_cast<int>(std::min<std::int64_t>(row->second, loop.x1));
-          if (from <= to) spans.push_back({y, from, to});
-        }
+      forEachEllipseRow(box, clipToPicture(box, pictureSize, pictureSize), nullptr,
+                        [&](int y, int from, int to) { spans.push_back({y, from, to}); });
     }
   } collect;
   try {
@@ -182,6 +205,13 @@ void BM_RendererProcess(benchmark::State& state) {
   spawnRepeatedly(state, {GOLDSPIRAL_RENDER, "-o", path});
   std::filesystem::remove(path);
 }
+// The renderer drawing other fields: the heavy ring, and the overdraw classes.
+void BM_RendererProcessWith(benchmark::State& state, std::vector<std::string> fields) {
+  const std::string path = (std::filesystem::temp_directory_path() / "goldspiral-bench-render.bmp").string();
+  fields.insert(fields.begin(), {GOLDSPIRAL_RENDER, "-o", path});
+  spawnRepeatedly(state, fields);
+  std::filesystem::remove(path);
+}
 // Floors: a process that does nothing, and the renderer starting and stopping at --help.
 void BM_ProcessFloor(benchmark::State& state) { spawnRepeatedly(state, {"/bin/true"}); }
 void BM_RendererHelpFloor(benchmark::State& state) { spawnRepeatedly(state, {GOLDSPIRAL_RENDER, "--help"}); }
@@ -189,9 +219,11 @@ void BM_RendererHelpFloor(benchmark::State& state) { spawnRepeatedly(state, {GOL
 BENCHMARK(BM_MemsetFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DefaultSpansFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DefaultNumbered)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DefaultNumberedInOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DefaultUnnumbered)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeavySpansFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeavyNumbered)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeavyNumberedInOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeavyUnnumbered)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MaxRadiusSpansFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MaxRadius)->Unit(benchmark::kMillisecond);
@@ -199,6 +231,15 @@ BENCHMARK(BM_WholePictureSpansFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholePictureCircles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FarOffGiantSpansFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FarOffGiant)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Overdraw, r300_ratio1, "300", "100000")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Overdraw, r3000_ratio1, "3000", "100000")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Overdraw, r30000_ratio1, "30000", "100000")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Overdraw, r70000_ratio1, "70000", "100000")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Overdraw, r300_below1, "300", "99999")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Overdraw, r3000_below1, "3000", "99999")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Overdraw, r30000_below1, "30000", "99999")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Overdraw, r70000_below1, "70000", "99999")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Overdraw, r3000_99900, "3000", "99900")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeBmp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteFloor)->Unit(benchmark::kMillisecond);
@@ -206,6 +247,17 @@ BENCHMARK(BM_SaveBmp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RendererHelpFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RendererProcess)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RendererProcessWith, heavy, {"--count", "10001", "--ratio", "100000"})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RendererProcessWith, r300_ratio1, {"--radius", "300", "--count", "10001", "--ratio", "100000"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RendererProcessWith, r3000_below1, {"--radius", "3000", "--count", "10001", "--ratio", "99999"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RendererProcessWith, r30000_below1, {"--radius", "30000", "--count", "10001", "--ratio", "99999"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RendererProcessWith, r70000_below1, {"--radius", "70000", "--count", "10001", "--ratio", "99999"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RendererProcessWith, r70000_ratio1, {"--radius", "70000", "--count", "10001", "--ratio", "100000"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace goldspiral

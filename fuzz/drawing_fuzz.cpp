@@ -1,13 +1,17 @@
-// Fuzzes whole drawings: fourteen values and the numbering choice, n at most 10001, into the
-// raster canvas. A drawing may end in one of its own errors, never in anything else.
+// Fuzzes whole drawings: fourteen values and the numbering choice, n at most 1000. A drawing may
+// end in one of its own errors, never in anything else, and painting only what shows must give
+// exactly the picture that painting every operation in order gives.
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "canvas/raster_canvas.h"
+#include "canvas/recording_canvas.h"
+#include "canvas/visible_painter.h"
 #include "drawing/parameters.h"
-#include "drawing/spiral.h"
 #include "drawing/picture_geometry.h"
+#include "drawing/spiral.h"
 #include "errors/user_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -23,12 +27,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // the sanitizers; the largest counts are the sweep test's and the benchmarks' part.
   const std::int32_t n = std::stoi(texts[Field::Count]);
   if (n > 1000) texts[Field::Count] = std::to_string(n % 1001);
-  static Picture picture(pictureSize, pictureSize);
-  static TextPainter text;
-  static RasterCanvas canvas(picture, text);
+  RecordingCanvas recorder;
   try {
-    drawSpiral(readParameters(texts, (data[56] & 1) == 0), canvas, [](const std::string&) {});
+    drawSpiral(readParameters(texts, (data[56] & 1) == 0), recorder, [](const std::string&) {});
   } catch (const UserError&) {
   }
+  static TextPainter text;
+  static Picture inOrder(pictureSize, pictureSize), visible(pictureSize, pictureSize);
+  RasterCanvas canvas(inOrder, text);
+  replay(recorder.ops(), canvas);
+  paintVisible(recorder.ops(), visible, text);
+  if (inOrder.pixels != visible.pixels) std::abort();
   return 0;
 }

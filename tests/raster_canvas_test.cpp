@@ -128,6 +128,38 @@ TEST(EllipseSpans, AgreeWithThePerPixelRule) {
   }
 }
 
+// The canvas itself against the per-pixel rule, on sequences that exercise its row tables:
+// sizes that repeat, the same width with a new height, shapes partly outside and reaching past
+// every edge.
+TEST(RasterCanvasEllipses, SequencesMatchThePerPixelRule) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> place(-80, 200), size(0, 120), choice(0, 5);
+  TextPainter text;
+  for (int sequence = 0; sequence < 60; ++sequence) {
+    Picture picture(160, 120), expected(160, 120);
+    RasterCanvas canvas(picture, text);
+    canvas.setPenStyle(PenStyle::Clear);
+    int w = size(random), h = w;
+    for (int k = 0; k < 40; ++k) {
+      switch (choice(random)) {
+        case 0: w = size(random), h = w; break;  // a new size
+        case 1: h = size(random); break;         // the same width, a new height
+        case 2: w = 400, h = 300; break;         // past every edge from most places
+        default: break;                          // the size again
+      }
+      const int x = place(random) - w / 2, y = place(random) - h / 2;
+      const Colour colour = static_cast<Colour>(k * 0x050301 + sequence);
+      canvas.setBrushColour(colour);
+      canvas.ellipse(x, y, x + w, y + h);
+      const CoveredBox box = coveredBox(x, y, x + w, y + h);
+      for (int py = 0; py < expected.height; ++py)
+        for (int px = 0; px < expected.width; ++px)
+          if (ellipseCoversPixel(box, px, py)) expected.row(py)[px] = pixelOf(colour);
+    }
+    ASSERT_EQ(picture.pixels, expected.pixels) << "sequence " << sequence;
+  }
+}
+
 TEST(EllipseSpans, StayExactForHugeBoxes) {
   const CoveredBox box = coveredBox(INT32_MIN, -5, INT32_MAX, 805);
   const EllipseSpans spans(box);

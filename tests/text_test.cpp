@@ -86,15 +86,15 @@ TEST_F(TextFixture, SolidBrushFillsTheCellBehindTheText) {
 }
 
 TEST_F(TextFixture, CachedGlyphsPaintTheSamePixelsAsUncached) {
-  TextPainter uncached(FontFace::picture(), 0);
+  TextPainter uncached(FontFace::picture(), 0);  // every size rendered straight into the picture
   Picture other(200, 200);
   RasterCanvas direct(other, uncached);
   for (Canvas* c : {static_cast<Canvas*>(&canvas), static_cast<Canvas*>(&direct)}) {
     c->setBrushStyle(BrushStyle::Clear);
     c->setFontColour(0x2040FF);
-    for (int size : {3, 9, 30, 64}) {
+    for (int size : {3, 9, 30, 64, 300, 1500}) {
       c->setFontSize(size);
-      c->textOut(size * 2 - 20, size, "1078");  // partly off the left edge
+      c->textOut(size * 2 - 20, size / 3, "1078");  // partly off the left edge
     }
   }
   EXPECT_EQ(picture.pixels, other.pixels);

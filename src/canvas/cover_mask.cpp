@@ -24,12 +24,12 @@ CoverMask::CoverMask(int width, int height)
   if (width <= 0) fullRows_ = height;  // nothing to cover
 }
 
-bool CoverMask::covered(int y, int from, int to) const {
+bool CoverMask::allBits(int y, int from, int to, bool set) const {
   const Word* bits = row(y);
   const int first = from / wordBits, last = to / wordBits;
   for (int w = first; w <= last; ++w) {
     const Word want = bitsBetween(w == first ? from % wordBits : 0, w == last ? to % wordBits : wordBits - 1);
-    if ((bits[w] & want) != want) return false;
+    if ((bits[w] & want) != (set ? want : 0)) return false;
   }
   return true;
 }

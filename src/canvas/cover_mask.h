@@ -13,11 +13,13 @@ class CoverMask {
   // Every pixel is covered.
   bool full() const { return fullRows_ == height_; }
   bool rowFull(int y) const { return rowFull_[static_cast<std::size_t>(y)] != 0; }
-  // Every pixel from … to of row y is covered.
-  bool covered(int y, int from, int to) const;
+  // Every pixel from … to of row y is covered, or none is.
+  bool covered(int y, int from, int to) const { return allBits(y, from, to, true); }
+  bool clear(int y, int from, int to) const { return allBits(y, from, to, false); }
   // Calls visit(a, b) for each run a … b of uncovered pixels within from … to of row y.
   template <class Visit>
   void forEachUncovered(int y, int from, int to, Visit&& visit) const {
+    if (clear(y, from, to)) return visit(from, to);
     for (int x = nextWith(y, from, to, false); x <= to;) {
       const int end = nextWith(y, x, to, true);
       visit(x, end - 1);
@@ -30,6 +32,7 @@ class CoverMask {
  private:
   using Word = std::uint64_t;
   static constexpr int wordBits = 64;
+  bool allBits(int y, int from, int to, bool set) const;
   // The first pixel at or after x, up to `to`, whose bit is set (or clear); to + 1 where none is.
   int nextWith(int y, int x, int to, bool set) const;
   const Word* row(int y) const { return bits_.data() + static_cast<std::size_t>(y) * words_; }

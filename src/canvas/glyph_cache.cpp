@@ -60,8 +60,14 @@ const Glyph* GlyphCache::find(FontFace& face, int ppem, char32_t code) {
   params.user = &glyph;
   if (FT_Outline_Render(face.library(), &slot->outline, &params) != 0) return nullptr;
   if (glyph.runs.empty()) glyph.left = 0, glyph.top = 0, glyph.right = -1, glyph.bottom = -1;
+  std::sort(glyph.runs.begin(), glyph.runs.end(),
+            [](const Glyph::Run& a, const Glyph::Run& b) { return a.row != b.row ? a.row < b.row : a.column < b.column; });
+  glyph.rowStart.assign(static_cast<std::size_t>(glyph.bottom - glyph.top + 2), 0);
+  for (const Glyph::Run& run : glyph.runs) ++glyph.rowStart[static_cast<std::size_t>(run.row - glyph.top) + 1];
+  for (std::size_t r = 1; r < glyph.rowStart.size(); ++r) glyph.rowStart[r] += glyph.rowStart[r - 1];
 
-  const std::size_t size = sizeof(Glyph) + glyph.runs.size() * sizeof(Glyph::Run);
+  const std::size_t size =
+      sizeof(Glyph) + glyph.runs.size() * sizeof(Glyph::Run) + glyph.rowStart.size() * sizeof(std::uint32_t);
   if (bytes_ + size > maxBytes_) {
     glyphs_.clear();
     bytes_ = 0;

@@ -18,7 +18,9 @@ struct Glyph {
     int length;
     std::uint8_t coverage;  // 255: a plain fill; below: blended
   };
-  std::vector<Run> runs;
+  std::vector<Run> runs;  // by row, top row first
+  // Row top + r's runs are runs[rowStart[r]] … runs[rowStart[r + 1] - 1].
+  std::vector<std::uint32_t> rowStart;
   std::int64_t advance = 0;  // pixels to the next pen position
   // The ink's box relative to the pen, inclusive; left > right where there is no ink.
   int left = 0, top = 0, right = -1, bottom = -1;

@@ -51,9 +51,15 @@ void blitGlyph(Picture& picture, const Glyph& glyph, std::int64_t penX, std::int
     }
     return;
   }
-  for (const Glyph::Run& run : glyph.runs) {
-    const std::int64_t from = penX + run.column;
-    paintRun(picture, visible, baseline + run.row, from, from + run.length - 1, pixel, run.coverage);
+  // Partly outside, or partly hidden: row by row, passing over the rows where nothing shows.
+  for (std::int64_t y = loop.y0; y <= loop.y1; ++y) {
+    if (visible != nullptr && visible->rowEmpty(y)) continue;
+    const auto row = static_cast<std::size_t>(y - box.top);
+    for (std::uint32_t i = glyph.rowStart[row]; i < glyph.rowStart[row + 1]; ++i) {
+      const Glyph::Run& run = glyph.runs[i];
+      const std::int64_t from = penX + run.column;
+      paintRun(picture, visible, y, from, from + run.length - 1, pixel, run.coverage);
+    }
   }
 }
 

@@ -21,7 +21,8 @@ struct Layer {
   std::uint32_t pixel = 0;
   const PaintOp* text = nullptr;
   bool hidden = false;
-  std::size_t firstPiece = 0, pieces = 0;  // a shape's uncovered pieces
+  bool whole = false;                      // nothing of it is hidden
+  std::size_t firstPiece = 0, pieces = 0;  // a partly hidden shape's uncovered pieces
   int visibleRows = -1;                    // a partly hidden text's rows; -1 where all of it shows
 };
 
@@ -74,54 +75,50 @@ class VisibilityPass {
         layer->hidden = true;
         continue;
       }
-      layer->firstPiece = pieces_.size();
-      switch (layer->kind) {
-        case Layer::Kind::Rectangle:
-          for (int y = loop.y0; y <= loop.y1; ++y) keepAndCover(y, loop.x0, loop.x1);
-          break;
-        case Layer::Kind::Ellipse:
-          forEachEllipseRow(layer->box, loop, &table_, [&](int y, int from, int to) { keepAndCover(y, from, to); });
-          break;
-        case Layer::Kind::Text: keepText(*layer, loop); break;
+      // Each layer's rows are walked twice: once to see whether anything of it is hidden, and
+      // then to cover them, keeping the pieces that show only where something is.
+      layer->whole = true;
+      forEachRow(*layer, loop, [&](int y, int from, int to) {
+        layer->whole = layer->whole && !mask_.rowFull(y) && mask_.clear(y, from, to);
+      });
+      if (layer->kind == Layer::Kind::Text) {
+        if (!layer->whole) keepText(*layer, loop);
+        continue;
       }
+      layer->firstPiece = pieces_.size();
+      forEachRow(*layer, loop, [&](int y, int from, int to) {
+        if (mask_.rowFull(y) || (!layer->whole && mask_.covered(y, from, to))) return;
+        if (!layer->whole) mask_.forEachUncovered(y, from, to, [&](int a, int b) { pieces_.push_back({y, a, b}); });
+        mask_.cover(y, from, to);
+      });
       layer->pieces = pieces_.size() - layer->firstPiece;
-      if (layer->kind != Layer::Kind::Text && layer->pieces == 0) layer->hidden = true;
+      if (!layer->whole && layer->pieces == 0) layer->hidden = true;
     }
+  }
+
+  // The rows of a shape, or of a text's ink bounds, inside loop.
+  template <class Visit>
+  void forEachRow(const Layer& layer, const LoopRange& loop, Visit&& visit) {
+    if (layer.kind == Layer::Kind::Ellipse) return forEachEllipseRow(layer.box, loop, &table_, visit);
+    for (int y = loop.y0; y <= loop.y1; ++y) visit(y, loop.x0, loop.x1);
   }
 
   const std::vector<Piece>& pieces() const { return pieces_; }
   const std::vector<VisibleRows>& visibleRows() const { return visibleRows_; }
 
  private:
-  void keepAndCover(int y, int from, int to) {
-    if (mask_.rowFull(y) || mask_.covered(y, from, to)) return;
-    mask_.forEachUncovered(y, from, to, [&](int a, int b) { pieces_.push_back({y, a, b}); });
-    mask_.cover(y, from, to);
-  }
-
-  // A text covers nothing; it shows wholly, in part, or not at all.
+  // A partly hidden text: the pieces of its rows that show, if any. A text covers nothing.
   void keepText(Layer& layer, const LoopRange& loop) {
     VisibleRows rows(loop.y0, loop.y1);
-    bool whole = true;
-    for (int y = loop.y0; y <= loop.y1; ++y) {
-      if (mask_.rowFull(y)) {
-        whole = false;
-        continue;
-      }
-      bool wholeRow = false;
-      mask_.forEachUncovered(y, loop.x0, loop.x1, [&](int a, int b) {
-        rows.add(y, a, b);
-        wholeRow = a == loop.x0 && b == loop.x1;
-      });
-      whole = whole && wholeRow;
-    }
+    for (int y = loop.y0; y <= loop.y1; ++y)
+      if (!mask_.rowFull(y)) mask_.forEachUncovered(y, loop.x0, loop.x1, [&](int a, int b) { rows.add(y, a, b); });
     if (rows.empty()) {
       layer.hidden = true;
-    } else if (!whole) {
-      rows.finish();
-      layer.visibleRows = static_cast<int>(visibleRows_.size());
-      visibleRows_.push_back(std::move(rows));
+      return;
     }
+    rows.finish();
+    layer.visibleRows = static_cast<int>(visibleRows_.size());
+    visibleRows_.push_back(std::move(rows));
   }
 
   CoverMask mask_;
@@ -144,6 +141,13 @@ void paintVisible(const std::vector<PaintOp>& ops, Picture& picture, TextPainter
       const PaintOp& op = *layer.text;
       const VisibleRows* visible = layer.visibleRows >= 0 ? &pass.visibleRows()[layer.visibleRows] : nullptr;
       text.paint(picture, op.x1, op.y1, op.size, op.colour, std::nullopt, op.text, visible);
+      continue;
+    }
+    if (layer.whole) {
+      const LoopRange loop = clipToPicture(layer.box, picture.width, picture.height);
+      pass.forEachRow(layer, loop, [&](int y, int from, int to) {
+        fillPixels(picture.row(y) + from, static_cast<std::size_t>(to - from + 1), layer.pixel);
+      });
       continue;
     }
     for (std::size_t i = layer.firstPiece; i < layer.firstPiece + layer.pieces; ++i) {

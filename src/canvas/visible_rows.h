@@ -20,6 +20,14 @@ class VisibleRows {
   }
   bool empty() const { return pieces_.empty(); }
 
+  int top() const { return top_; }
+  int bottom() const { return top_ + rows_ - 1; }
+  bool rowEmpty(std::int64_t y) const {
+    if (y < top_ || y >= std::int64_t{top_} + rows_) return true;
+    const auto row = static_cast<std::size_t>(y - top_);
+    return rowStart_[row] == rowStart_[row + 1];
+  }
+
   // Calls paint(a, b) for each part a … b of from … to in row y that shows.
   template <class Paint>
   void forEachIn(std::int64_t y, int from, int to, Paint&& paint) const {

@@ -1,0 +1,99 @@
+// The painter that paints only what shows, against painting every operation in order.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "canvas/raster_canvas.h"
+#include "canvas/recording_canvas.h"
+#include "canvas/visible_painter.h"
+#include "drawing/picture_geometry.h"
+#include "drawing_fixture.h"
+
+namespace goldspiral::testing {
+namespace {
+
+// A picture that already holds something, as the window's does after a drawing: pixels that
+// no operation covers must keep it.
+Picture patterned(int width, int height) {
+  Picture picture(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) picture.row(y)[x] = 0xFF000000u | static_cast<std::uint32_t>(x * 977 + y * 131);
+  return picture;
+}
+
+// Paints the operations both ways and compares; on a difference, says where and how much.
+void expectSamePictures(const std::vector<PaintOp>& ops, int size, const std::string& what) {
+  static TextPainter text;
+  Picture reference = patterned(size, size), visible = patterned(size, size);
+  RasterCanvas canvas(reference, text);
+  replay(ops, canvas);
+  paintVisible(ops, visible, text);
+  if (reference.pixels == visible.pixels) return;
+  int differ = 0, firstX = -1, firstY = -1;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x)
+      if (reference.at(x, y) != visible.at(x, y) && differ++ == 0) firstX = x, firstY = y;
+  ADD_FAILURE() << what << ": " << differ << " pixels differ, the first at " << firstX << "," << firstY << " ("
+                << std::hex << reference.at(firstX, firstY) << " painted in order, " << visible.at(firstX, firstY)
+                << " by visibility)";
+}
+
+// Seeded random scenes: many overlapping shapes of repeated and new sizes, reversed, empty,
+// huge and far-off boxes, both pens, both brushes, labels small and huge, with and without a
+// background cell.
+TEST(VisiblePainter, PaintsWhatPaintingInOrderPaints) {
+  std::mt19937 random(20261216);
+  const auto pick = [&](std::initializer_list<std::int32_t> values) {
+    return values.begin()[std::uniform_int_distribution<std::size_t>(0, values.size() - 1)(random)];
+  };
+  const auto between = [&](std::int32_t lo, std::int32_t hi) { return std::uniform_int_distribution<std::int32_t>(lo, hi)(random); };
+  for (int scene = 0; scene < 150; ++scene) {
+    const int size = pick({200, 800});
+    RecordingCanvas canvas;
+    canvas.setPenStyle(PenStyle::Clear);
+    std::int32_t w = between(0, 120), h = w;  // sizes repeat until changed
+    const int ops = between(1, 300);
+    for (int k = 0; k < ops; ++k) {
+      if (between(0, 9) == 0) w = between(-50, 400), h = between(0, 2) == 0 ? between(-50, 400) : w;
+      if (between(0, 30) == 0) canvas.setPenStyle(canvas.penStyle() == PenStyle::Clear ? PenStyle::Solid : PenStyle::Clear);
+      canvas.setBrushColour(between(0, 0xFFFFFF));
+      if (between(0, 15) == 0) canvas.setBrushStyle(BrushStyle::Clear);
+      const std::int32_t x = between(-150, size + 50), y = between(-150, size + 50);
+      switch (between(0, 9)) {
+        case 0: canvas.rectangle(x, y, x + w, y + h); break;
+        case 1: canvas.ellipse(pick({INT32_MIN, -3000000, x}), pick({INT32_MIN, -5, y}), pick({INT32_MAX, 3000000, x + w}),
+                               pick({INT32_MAX, size + 5, y + h}));
+          break;
+        case 2: case 3: {
+          canvas.setFontSize(pick({0, -30, 5, 12, 40, 77, 300, 2000, 40000}));
+          canvas.setFontColour(between(0, 0xFFFFFF));
+          if (between(0, 3) != 0) canvas.setBrushStyle(BrushStyle::Clear);
+          canvas.textOut(x - 40, y - 40, std::to_string(between(1, 10001)));
+          break;
+        }
+        default: canvas.ellipse(x, y, x + w, y + h);
+      }
+    }
+    expectSamePictures(canvas.ops(), size, "scene " + std::to_string(scene));
+  }
+}
+
+// Every extreme field, and drawings that stop on an error part of the way.
+TEST(VisiblePainter, PaintsEveryExtremeDrawingAsPaintingInOrder) {
+  const char* const values[] = {"0", "1", "-1", "5", "2147483647", "-2147483648", "$80000000", "10001", "100000", "200000"};
+  for (const FieldInfo& field : fieldTable)
+    for (const char* value : values)
+      for (bool numbered : {true, false}) {
+        FieldTexts texts = fieldsWith({{field.field, value}});
+        if (field.field != Field::Count) texts[Field::Count] = "2000";
+        const DrawingRun run = runDrawing(texts, numbered);
+        expectSamePictures(run.ops, pictureSize, std::string(field.control) + "=" + value);
+      }
+  // A growing drawing stops with the 56th circle: what came before shows.
+  const DrawingRun grown = runDrawing(fieldsWith({{Field::Ratio, "200000"}}));
+  ASSERT_TRUE(grown.error);
+  expectSamePictures(grown.ops, pictureSize, "ratio 2");
+}
+
+}  // namespace
+}  // namespace goldspiral::testing
