@@ -2,18 +2,6 @@
 #include "canvas/cover_mask.h"
 
 namespace goldspiral {
-namespace {
-
-using Word = std::uint64_t;
-
-// The bits from `from` to `to` of one word (0 … 63 each).
-Word bitsBetween(int from, int to) {
-  const Word upToTo = to >= 63 ? ~Word{0} : (Word{1} << (to + 1)) - 1;
-  return upToTo & (~Word{0} << from);
-}
-
-}  // namespace
-
 CoverMask::CoverMask(int width, int height)
     : width_(width),
       height_(height),
@@ -22,16 +10,6 @@ CoverMask::CoverMask(int width, int height)
       bits_(static_cast<std::size_t>(words_) * static_cast<std::size_t>(height), 0),
       rowFull_(static_cast<std::size_t>(height), 0) {
   if (width <= 0) fullRows_ = height;  // nothing to cover
-}
-
-bool CoverMask::allBits(int y, int from, int to, bool set) const {
-  const Word* bits = row(y);
-  const int first = from / wordBits, last = to / wordBits;
-  for (int w = first; w <= last; ++w) {
-    const Word want = bitsBetween(w == first ? from % wordBits : 0, w == last ? to % wordBits : wordBits - 1);
-    if ((bits[w] & want) != (set ? want : 0)) return false;
-  }
-  return true;
 }
 
 int CoverMask::nextWith(int y, int x, int to, bool set) const {

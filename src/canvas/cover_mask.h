@@ -7,15 +7,32 @@
 namespace goldspiral {
 
 class CoverMask {
+  using Word = std::uint64_t;
+  static constexpr int wordBits = 64;
+
  public:
   CoverMask(int width, int height);
 
   // Every pixel is covered.
   bool full() const { return fullRows_ == height_; }
   bool rowFull(int y) const { return rowFull_[static_cast<std::size_t>(y)] != 0; }
-  // Every pixel from … to of row y is covered, or none is.
-  bool covered(int y, int from, int to) const { return allBits(y, from, to, true); }
-  bool clear(int y, int from, int to) const { return allBits(y, from, to, false); }
+  // How much of from … to of row y is covered: none, some, or all of it.
+  enum class Cover { None, Some, All };
+  Cover coverOf(int y, int from, int to) const {
+    if (rowFull(y)) return Cover::All;
+    const Word* bits = row(y);
+    const int first = from / wordBits, last = to / wordBits;
+    bool none = true, all = true;
+    for (int w = first; w <= last && (none || all); ++w) {
+      const Word want = bitsBetween(w == first ? from % wordBits : 0, w == last ? to % wordBits : wordBits - 1);
+      const Word have = bits[w] & want;
+      none = none && have == 0;
+      all = all && have == want;
+    }
+    return none ? Cover::None : all ? Cover::All : Cover::Some;
+  }
+  bool covered(int y, int from, int to) const { return coverOf(y, from, to) == Cover::All; }
+  bool clear(int y, int from, int to) const { return coverOf(y, from, to) == Cover::None; }
   // Calls visit(a, b) for each run a … b of uncovered pixels within from … to of row y.
   template <class Visit>
   void forEachUncovered(int y, int from, int to, Visit&& visit) const {
@@ -30,9 +47,11 @@ class CoverMask {
   void cover(int y, int from, int to);
 
  private:
-  using Word = std::uint64_t;
-  static constexpr int wordBits = 64;
-  bool allBits(int y, int from, int to, bool set) const;
+  // The bits from `from` to `to` of one word (0 … 63 each).
+  static Word bitsBetween(int from, int to) {
+    const Word upToTo = to >= 63 ? ~Word{0} : (Word{1} << (to + 1)) - 1;
+    return upToTo & (~Word{0} << from);
+  }
   // The first pixel at or after x, up to `to`, whose bit is set (or clear); to + 1 where none is.
   int nextWith(int y, int x, int to, bool set) const;
   const Word* row(int y) const { return bits_.data() + static_cast<std::size_t>(y) * words_; }

@@ -11,7 +11,6 @@
 #include "canvas/fill_box.h"
 #include "canvas/freetype_units.h"
 #include "canvas/text_scale.h"
-#include "canvas/utf8.h"
 
 namespace goldspiral {
 namespace {
@@ -25,16 +24,28 @@ void paintPixels(std::uint32_t* line, int a, int b, std::uint32_t pixel, unsigne
   for (int x = a; x <= b; ++x) line[x] = blend(line[x], pixel, coverage);
 }
 
-// A run anywhere: clipped to the picture, and to the visible rows where there are any.
-void paintRun(Picture& picture, const VisibleRows* visible, std::int64_t y, std::int64_t from, std::int64_t to,
-              std::uint32_t pixel, unsigned coverage) {
+// A run anywhere: clipped to the picture.
+void paintRun(Picture& picture, std::int64_t y, std::int64_t from, std::int64_t to, std::uint32_t pixel,
+              unsigned coverage) {
   if (y < 0 || y >= picture.height) return;
   const auto a = static_cast<int>(std::max<std::int64_t>(from, 0));
   const auto b = static_cast<int>(std::min<std::int64_t>(to, picture.width - 1));
-  if (a > b) return;
+  if (a <= b) paintPixels(picture.row(static_cast<int>(y)), a, b, pixel, coverage);
+}
+
+// Runs of one picture row, left to right, clipped to the pieces of that row that show (which
+// lie inside the picture, left to right): one walk along both.
+template <class Runs>
+void paintVisibleRuns(Picture& picture, const VisibleRows& visible, std::int64_t y, Runs&& runs, std::uint32_t pixel) {
+  auto [piece, end] = visible.row(y);
+  if (piece == end) return;
   std::uint32_t* line = picture.row(static_cast<int>(y));
-  if (visible == nullptr) return paintPixels(line, a, b, pixel, coverage);
-  visible->forEachIn(y, a, b, [&](int p, int q) { paintPixels(line, p, q, pixel, coverage); });
+  runs([&](std::int64_t from, std::int64_t to, unsigned coverage) {
+    while (piece != end && piece->to < from) ++piece;
+    for (auto p = piece; p != end && p->from <= to; ++p)
+      paintPixels(line, static_cast<int>(std::max<std::int64_t>(from, p->from)),
+                  static_cast<int>(std::min<std::int64_t>(to, p->to)), pixel, coverage);
+  });
 }
 
 void blitGlyph(Picture& picture, const Glyph& glyph, std::int64_t penX, std::int64_t baseline, std::uint32_t pixel,
@@ -53,12 +64,17 @@ void blitGlyph(Picture& picture, const Glyph& glyph, std::int64_t penX, std::int
   }
   // Partly outside, or partly hidden: row by row, passing over the rows where nothing shows.
   for (std::int64_t y = loop.y0; y <= loop.y1; ++y) {
-    if (visible != nullptr && visible->rowEmpty(y)) continue;
     const auto row = static_cast<std::size_t>(y - box.top);
-    for (std::uint32_t i = glyph.rowStart[row]; i < glyph.rowStart[row + 1]; ++i) {
-      const Glyph::Run& run = glyph.runs[i];
-      const std::int64_t from = penX + run.column;
-      paintRun(picture, visible, y, from, from + run.length - 1, pixel, run.coverage);
+    const auto runs = [&](auto&& paint) {
+      for (std::uint32_t i = glyph.rowStart[row]; i < glyph.rowStart[row + 1]; ++i) {
+        const Glyph::Run& run = glyph.runs[i];
+        paint(penX + run.column, penX + run.column + run.length - 1, run.coverage);
+      }
+    };
+    if (visible != nullptr) {
+      paintVisibleRuns(picture, *visible, y, runs, pixel);
+    } else {
+      runs([&](std::int64_t from, std::int64_t to, unsigned coverage) { paintRun(picture, y, from, to, pixel, coverage); });
     }
   }
 }
@@ -73,9 +89,17 @@ struct SpanTarget {
 // FreeType's scanline y grows upwards from the baseline: it is the row baseline - y - 1.
 void paintSpans(int y, int count, const FT_Span* spans, void* user) {
   const auto* target = static_cast<SpanTarget*>(user);
-  for (int i = 0; i < count; ++i)
-    paintRun(*target->picture, target->visible, target->baseline - y - 1, spans[i].x,
-             std::int64_t{spans[i].x} + spans[i].len - 1, target->pixel, spans[i].coverage);
+  const std::int64_t row = target->baseline - y - 1;
+  const auto runs = [&](auto&& paint) {
+    for (int i = 0; i < count; ++i) paint(spans[i].x, std::int64_t{spans[i].x} + spans[i].len - 1, spans[i].coverage);
+  };
+  if (target->visible != nullptr) {
+    if (row >= 0 && row < target->picture->height) paintVisibleRuns(*target->picture, *target->visible, row, runs, target->pixel);
+    return;
+  }
+  runs([&](std::int64_t from, std::int64_t to, unsigned coverage) {
+    paintRun(*target->picture, row, from, to, target->pixel, coverage);
+  });
 }
 
 // A copy of a loaded outline. (FT_Get_Glyph would refuse advances of 32768 pixels and more.)
@@ -144,14 +168,15 @@ void TextPainter::paint(Picture& picture, std::int32_t x, std::int32_t y, std::i
 
 void TextPainter::paintCached(Picture& picture, std::int64_t ppem, std::int64_t x, std::int64_t baseline,
                               std::uint32_t pixel, const VisibleRows* visible, std::string_view text) {
-  std::int64_t penX = x;
-  forEachCodePoint(text, [&](char32_t code) {
-    if (penX >= picture.width) return;  // pens only move right
-    const Glyph* glyph = cache_.find(face(), static_cast<int>(ppem), code);
-    if (glyph == nullptr) return;
-    blitGlyph(picture, *glyph, penX, baseline, pixel, visible);
-    penX += glyph->advance;
+  forEachGlyph(ppem, x, text, picture.width, [&](const Glyph& glyph, char32_t, std::int64_t penX) {
+    blitGlyph(picture, glyph, penX, baseline, pixel, visible);
   });
+}
+
+void TextPainter::paintGlyph(Picture& picture, std::int64_t ppem, char32_t code, std::int64_t penX,
+                             std::int64_t baseline, Colour colour, const VisibleRows* visible) {
+  if (const Glyph* glyph = cache_.find(face(), static_cast<int>(ppem), code))
+    blitGlyph(picture, *glyph, penX, baseline, pixelOf(colour), visible);
 }
 
 void TextPainter::paintUncached(Picture& picture, std::int64_t ppem, std::int64_t x, std::int64_t baseline,

@@ -10,6 +10,7 @@
 #include "canvas/font_face.h"
 #include "canvas/glyph_cache.h"
 #include "canvas/picture.h"
+#include "canvas/utf8.h"
 #include "canvas/visible_rows.h"
 
 namespace goldspiral {
@@ -36,6 +37,16 @@ class TextPainter {
   CoveredBox inkBounds(std::int32_t x, std::int32_t y, std::int32_t points, std::string_view text);
   FontFace& face();
 
+  // Glyph by glyph, for text at a size the cache holds (ppem up to cacheMaxPpem()): calls
+  // visit(glyph, code, penX) for each glyph that lies left of the picture's right edge, its pen
+  // on the baseline at penX; the glyph stays valid during the call only.
+  int cacheMaxPpem() const { return cache_.maxPpem(); }
+  template <class Visit>
+  void forEachGlyph(std::int64_t ppem, std::int64_t x, std::string_view text, int pictureWidth, Visit&& visit);
+  // Paints one glyph of a cached size with its pen at (penX, baseline).
+  void paintGlyph(Picture& picture, std::int64_t ppem, char32_t code, std::int64_t penX, std::int64_t baseline,
+                  Colour colour, const VisibleRows* visible);
+
  private:
   void paintCached(Picture& picture, std::int64_t ppem, std::int64_t x, std::int64_t baseline, std::uint32_t pixel,
                    const VisibleRows* visible, std::string_view text);
@@ -46,5 +57,18 @@ class TextPainter {
   FontFace* face_ = nullptr;
   GlyphCache cache_;
 };
+
+template <class Visit>
+void TextPainter::forEachGlyph(std::int64_t ppem, std::int64_t x, std::string_view text, int pictureWidth,
+                               Visit&& visit) {
+  std::int64_t penX = x;
+  forEachCodePoint(text, [&](char32_t code) {
+    if (penX >= pictureWidth) return;  // pens only move right
+    const Glyph* glyph = cache_.find(face(), static_cast<int>(ppem), code);
+    if (glyph == nullptr) return;
+    visit(*glyph, code, penX);
+    penX += glyph->advance;
+  });
+}
 
 }  // namespace goldspiral

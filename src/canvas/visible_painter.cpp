@@ -1,6 +1,8 @@
 // The visibility pass and the painting of what it keeps.
 #include "canvas/visible_painter.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 #include "canvas/cover_mask.h"
@@ -8,6 +10,8 @@
 #include "canvas/fill_box.h"
 #include "canvas/freetype_units.h"
 #include "canvas/pen_and_brush.h"
+#include "canvas/raster_canvas.h"
+#include "canvas/recording_canvas.h"
 #include "canvas/text_scale.h"
 
 namespace goldspiral {
@@ -21,9 +25,15 @@ struct Layer {
   std::uint32_t pixel = 0;
   const PaintOp* text = nullptr;
   bool hidden = false;
-  bool whole = false;                      // nothing of it is hidden
-  std::size_t firstPiece = 0, pieces = 0;  // a partly hidden shape's uncovered pieces
+  std::size_t firstPiece = 0, pieces = 0;  // a shape's uncovered pieces, a text's glyphs that show
   int visibleRows = -1;                    // a partly hidden text's rows; -1 where all of it shows
+};
+
+// A glyph of a partly hidden text, at a size the cache holds.
+struct GlyphPart {
+  char32_t code;
+  std::int64_t penX;
+  int visibleRows;  // -1 where all of it shows
 };
 
 struct Piece {
@@ -66,7 +76,8 @@ std::vector<Layer> layersOf(const std::vector<PaintOp>& ops, TextPainter& text) 
 // Walks the layers from the top down, keeping what each shows of itself.
 class VisibilityPass {
  public:
-  VisibilityPass(const Picture& picture) : mask_(picture.width, picture.height), width_(picture.width), height_(picture.height) {}
+  VisibilityPass(const Picture& picture, TextPainter& text)
+      : text_(text), mask_(picture.width, picture.height), width_(picture.width), height_(picture.height) {}
 
   void run(std::vector<Layer>& layers) {
     for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
@@ -75,24 +86,18 @@ class VisibilityPass {
         layer->hidden = true;
         continue;
       }
-      // Each layer's rows are walked twice: once to see whether anything of it is hidden, and
-      // then to cover them, keeping the pieces that show only where something is.
-      layer->whole = true;
-      forEachRow(*layer, loop, [&](int y, int from, int to) {
-        layer->whole = layer->whole && !mask_.rowFull(y) && mask_.clear(y, from, to);
-      });
       if (layer->kind == Layer::Kind::Text) {
-        if (!layer->whole) keepText(*layer, loop);
+        keepText(*layer, loop);
         continue;
       }
       layer->firstPiece = pieces_.size();
       forEachRow(*layer, loop, [&](int y, int from, int to) {
-        if (mask_.rowFull(y) || (!layer->whole && mask_.covered(y, from, to))) return;
-        if (!layer->whole) mask_.forEachUncovered(y, from, to, [&](int a, int b) { pieces_.push_back({y, a, b}); });
+        if (mask_.covered(y, from, to)) return;
+        mask_.forEachUncovered(y, from, to, [&](int a, int b) { pieces_.push_back({y, a, b}); });
         mask_.cover(y, from, to);
       });
       layer->pieces = pieces_.size() - layer->firstPiece;
-      if (!layer->whole && layer->pieces == 0) layer->hidden = true;
+      layer->hidden = layer->pieces == 0;
     }
   }
 
@@ -105,49 +110,147 @@ class VisibilityPass {
 
   const std::vector<Piece>& pieces() const { return pieces_; }
   const std::vector<VisibleRows>& visibleRows() const { return visibleRows_; }
+  const std::vector<GlyphPart>& glyphParts() const { return glyphParts_; }
 
  private:
-  // A partly hidden text: the pieces of its rows that show, if any. A text covers nothing.
+  // A text shows wholly, in part, or not at all. At a size the cache holds it is taken glyph by
+  // glyph, each by the rows of its ink, and its opaque runs hide what lies under them; larger
+  // text is taken by the pieces of its rows, and hides nothing.
   void keepText(Layer& layer, const LoopRange& loop) {
-    VisibleRows rows(loop.y0, loop.y1);
-    for (int y = loop.y0; y <= loop.y1; ++y)
-      if (!mask_.rowFull(y)) mask_.forEachUncovered(y, loop.x0, loop.x1, [&](int a, int b) { rows.add(y, a, b); });
-    if (rows.empty()) {
+    bool whole = true, any = false;
+    for (int y = loop.y0; y <= loop.y1 && (whole || !any); ++y) {
+      const CoverMask::Cover cover = mask_.coverOf(y, loop.x0, loop.x1);
+      whole = whole && cover == CoverMask::Cover::None;
+      any = any || cover != CoverMask::Cover::All;
+    }
+    if (!any) {
       layer.hidden = true;
       return;
     }
+    const PaintOp& op = *layer.text;
+    const TextScale scale = textScale(op.size, text_.face());
+    if (scale.ppem <= text_.cacheMaxPpem()) {
+      layer.firstPiece = glyphParts_.size();
+      const std::int64_t baseline = std::int64_t{op.y1} + scale.ascent;
+      text_.forEachGlyph(scale.ppem, op.x1, op.text, width_, [&](const Glyph& glyph, char32_t code, std::int64_t penX) {
+        keepGlyph(glyph, code, penX, baseline);
+      });
+      layer.pieces = glyphParts_.size() - layer.firstPiece;
+      layer.hidden = layer.pieces == 0;
+      return;
+    }
+    if (whole) return;
+    VisibleRows rows(loop.y0, loop.y1);
+    for (int y = loop.y0; y <= loop.y1; ++y)
+      if (!mask_.rowFull(y)) mask_.forEachUncovered(y, loop.x0, loop.x1, [&](int a, int b) { rows.add(y, a, b); });
     rows.finish();
     layer.visibleRows = static_cast<int>(visibleRows_.size());
     visibleRows_.push_back(std::move(rows));
   }
 
+  // Each row of the glyph from its first run to its last, inside the picture.
+  void keepGlyph(const Glyph& glyph, char32_t code, std::int64_t penX, std::int64_t baseline) {
+    const LoopRange loop =
+        clipToPicture({penX + glyph.left, baseline + glyph.top, penX + glyph.right, baseline + glyph.bottom}, width_, height_);
+    if (loop.empty()) return;
+    const auto inkOf = [&](int y) {
+      const auto row = static_cast<std::size_t>(y - baseline - glyph.top);
+      const std::uint32_t first = glyph.rowStart[row], last = glyph.rowStart[row + 1];
+      if (first == last) return std::pair{1, 0};
+      const Glyph::Run& a = glyph.runs[first];
+      const Glyph::Run& b = glyph.runs[last - 1];
+      return std::pair{static_cast<int>(std::max<std::int64_t>(loop.x0, penX + a.column)),
+                       static_cast<int>(std::min<std::int64_t>(loop.x1, penX + b.column + b.length - 1))};
+    };
+    bool whole = true, any = false;
+    for (int y = loop.y0; y <= loop.y1; ++y) {
+      const auto [from, to] = inkOf(y);
+      if (from > to) continue;
+      const CoverMask::Cover cover = mask_.coverOf(y, from, to);
+      whole = whole && cover == CoverMask::Cover::None;
+      any = any || cover != CoverMask::Cover::All;
+    }
+    if (!any) return;
+    if (whole) {
+      glyphParts_.push_back({code, penX, -1});
+    } else {
+      VisibleRows rows(loop.y0, loop.y1);
+      for (int y = loop.y0; y <= loop.y1; ++y) {
+        const auto [from, to] = inkOf(y);
+        if (from <= to && !mask_.rowFull(y)) mask_.forEachUncovered(y, from, to, [&](int a, int b) { rows.add(y, a, b); });
+      }
+      rows.finish();
+      glyphParts_.push_back({code, penX, static_cast<int>(visibleRows_.size())});
+      visibleRows_.push_back(std::move(rows));
+    }
+    // An opaque run replaces what lies under it, whatever that was: it hides like a fill.
+    for (const Glyph::Run& run : glyph.runs) {
+      if (run.coverage != 255) continue;
+      const std::int64_t y = baseline + run.row;
+      if (y < loop.y0 || y > loop.y1) continue;
+      const auto from = static_cast<int>(std::max<std::int64_t>(loop.x0, penX + run.column));
+      const auto to = static_cast<int>(std::min<std::int64_t>(loop.x1, penX + run.column + run.length - 1));
+      if (from <= to) mask_.cover(static_cast<int>(y), from, to);
+    }
+  }
+
+  TextPainter& text_;
   CoverMask mask_;
   int width_, height_;
   ReachTable table_;
   std::vector<Piece> pieces_;
   std::vector<VisibleRows> visibleRows_;
+  std::vector<GlyphPart> glyphParts_;
 };
+
+// How many times over the operations could paint the picture: the area of each shape's box and
+// of each text's em squares inside the picture, added up, in pictures.
+double overdrawOf(const std::vector<PaintOp>& ops, const Picture& picture) {
+  const auto areaOf = [&](const CoveredBox& box) {
+    const LoopRange loop = clipToPicture(box, picture.width, picture.height);
+    return loop.empty() ? 0.0 : double(loop.x1 - loop.x0 + 1) * double(loop.y1 - loop.y0 + 1);
+  };
+  double area = 0;
+  for (const PaintOp& op : ops) {
+    if (op.kind == PaintOp::Kind::Fill || op.kind == PaintOp::Kind::Ellipse) {
+      area += areaOf(coveredBox(op.x1, op.y1, op.x2, op.y2));
+    } else if (op.kind == PaintOp::Kind::Text) {
+      const std::int64_t em = std::min<std::int64_t>(std::abs(std::int64_t{op.size}) * 4 / 3, maxPixelsPerEm);
+      area += areaOf({op.x1, op.y1, op.x1 + em * static_cast<std::int64_t>(op.text.size()), std::int64_t{op.y1} + em});
+    }
+  }
+  return area / (double(picture.width) * double(picture.height));
+}
+
+// Below this much overdraw the pass costs more than the painting it saves.
+constexpr double overdrawWorthAPass = 3.0;
 
 }  // namespace
 
 void paintVisible(const std::vector<PaintOp>& ops, Picture& picture, TextPainter& text) {
+  if (overdrawOf(ops, picture) < overdrawWorthAPass) {
+    RasterCanvas canvas(picture, text);
+    return replay(ops, canvas);
+  }
   std::vector<Layer> layers = layersOf(ops, text);
-  VisibilityPass pass(picture);
+  VisibilityPass pass(picture, text);
   pass.run(layers);
 
   for (const Layer& layer : layers) {
     if (layer.hidden) continue;
     if (layer.kind == Layer::Kind::Text) {
       const PaintOp& op = *layer.text;
-      const VisibleRows* visible = layer.visibleRows >= 0 ? &pass.visibleRows()[layer.visibleRows] : nullptr;
-      text.paint(picture, op.x1, op.y1, op.size, op.colour, std::nullopt, op.text, visible);
-      continue;
-    }
-    if (layer.whole) {
-      const LoopRange loop = clipToPicture(layer.box, picture.width, picture.height);
-      pass.forEachRow(layer, loop, [&](int y, int from, int to) {
-        fillPixels(picture.row(y) + from, static_cast<std::size_t>(to - from + 1), layer.pixel);
-      });
+      if (layer.pieces == 0) {
+        const VisibleRows* visible = layer.visibleRows >= 0 ? &pass.visibleRows()[layer.visibleRows] : nullptr;
+        text.paint(picture, op.x1, op.y1, op.size, op.colour, std::nullopt, op.text, visible);
+        continue;
+      }
+      const TextScale scale = textScale(op.size, text.face());
+      for (std::size_t i = layer.firstPiece; i < layer.firstPiece + layer.pieces; ++i) {
+        const GlyphPart& part = pass.glyphParts()[i];
+        const VisibleRows* visible = part.visibleRows >= 0 ? &pass.visibleRows()[part.visibleRows] : nullptr;
+        text.paintGlyph(picture, scale.ppem, part.code, part.penX, std::int64_t{op.y1} + scale.ascent, op.colour, visible);
+      }
       continue;
     }
     for (std::size_t i = layer.firstPiece; i < layer.firstPiece + layer.pieces; ++i) {

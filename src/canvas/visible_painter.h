@@ -4,9 +4,10 @@
 // painted: walking from the last operation back to the first, each shape's rows are checked
 // against what later opaque shapes (rectangles and ellipses) cover, and only the uncovered
 // pieces are kept; a fully covered row, or a fully covered picture, is passed over at once.
-// Antialiased text hides nothing, but is hidden like everything else. The pieces are then
+// Antialiased text pixels hide nothing, but are hidden like everything else; a glyph's opaque
+// runs hide like fills. The pieces are then
 // painted in the drawing's order, so the picture is exactly what painting every operation in
-// order on a RasterCanvas gives.
+// order on a RasterCanvas gives. A drawing with little overdraw is painted in order at once.
 #pragma once
 
 #include <vector>

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace goldspiral {
@@ -20,29 +21,17 @@ class VisibleRows {
   }
   bool empty() const { return pieces_.empty(); }
 
-  int top() const { return top_; }
-  int bottom() const { return top_ + rows_ - 1; }
-  bool rowEmpty(std::int64_t y) const {
-    if (y < top_ || y >= std::int64_t{top_} + rows_) return true;
-    const auto row = static_cast<std::size_t>(y - top_);
-    return rowStart_[row] == rowStart_[row + 1];
-  }
-
-  // Calls paint(a, b) for each part a … b of from … to in row y that shows.
-  template <class Paint>
-  void forEachIn(std::int64_t y, int from, int to, Paint&& paint) const {
-    if (y < top_ || y >= std::int64_t{top_} + rows_) return;
-    const auto row = static_cast<std::size_t>(y - top_);
-    for (std::uint32_t i = rowStart_[row]; i < rowStart_[row + 1]; ++i) {
-      const int a = std::max(from, pieces_[i].from), b = std::min(to, pieces_[i].to);
-      if (a <= b) paint(a, b);
-    }
-  }
-
- private:
   struct Piece {
     int y, from, to;
   };
+  // Row y's pieces, left to right; none outside the rows.
+  std::pair<const Piece*, const Piece*> row(std::int64_t y) const {
+    if (y < top_ || y >= std::int64_t{top_} + rows_) return {nullptr, nullptr};
+    const auto r = static_cast<std::size_t>(y - top_);
+    return {pieces_.data() + rowStart_[r], pieces_.data() + rowStart_[r + 1]};
+  }
+
+ private:
   int top_, rows_;
   std::vector<Piece> pieces_;
   std::vector<std::uint32_t> rowStart_;  // row r's pieces are [rowStart_[r], rowStart_[r + 1])
