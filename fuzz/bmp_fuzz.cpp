@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Picture picture(width, height);
   const std::size_t bytes = std::min(size - 2, picture.pixels.size() * 4);
   std::memcpy(picture.pixels.data(), data + 2, bytes);
-  const std::vector<std::uint8_t> bmp = encodeBmp(picture);
+  const Bytes bmp = encodeBmp(picture);
   if (bmp.size() != 54 + static_cast<std::size_t>(width) * height * 4) std::abort();
   // The top-left pixel is the first of the last row in the file.
   const std::uint8_t* last = bmp.data() + 54 + static_cast<std::size_t>(height - 1) * width * 4;

@@ -7,13 +7,13 @@
 namespace goldspiral {
 namespace {
 
-std::uint32_t read32(const std::vector<std::uint8_t>& b, std::size_t at) {
+std::uint32_t read32(const Bytes& b, std::size_t at) {
   return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
 }
-std::uint32_t read16(const std::vector<std::uint8_t>& b, std::size_t at) { return b[at] | b[at + 1] << 8; }
+std::uint32_t read16(const Bytes& b, std::size_t at) { return b[at] | b[at + 1] << 8; }
 
 TEST(Bmp, HeaderFieldsOfThePicture) {
-  const std::vector<std::uint8_t> bmp = encodeBmp(Picture(pictureSize, pictureSize));
+  const Bytes bmp = encodeBmp(Picture(pictureSize, pictureSize));
   ASSERT_EQ(bmp.size(), 2560054u);
   EXPECT_EQ(bmp[0], 'B');
   EXPECT_EQ(bmp[1], 'M');
@@ -29,7 +29,7 @@ TEST(Bmp, BottomRowFirstEachPixelBlueGreenRedZero) {
   Picture picture(3, 2);
   picture.row(0)[0] = 0xFF112233u;  // top left
   picture.row(1)[2] = 0xFFAABBCCu;  // bottom right
-  const std::vector<std::uint8_t> bmp = encodeBmp(picture);
+  const Bytes bmp = encodeBmp(picture);
   ASSERT_EQ(bmp.size(), 54u + 3 * 2 * 4);
   const std::vector<std::uint8_t> bottomRight(bmp.begin() + 54 + 8, bmp.begin() + 54 + 12);
   const std::vector<std::uint8_t> topLeft(bmp.begin() + 54 + 12, bmp.begin() + 54 + 16);

@@ -43,7 +43,10 @@ struct SaveFixture : WindowFixture {
     dialog->answers.push_back(answer ? std::optional<QString>(QString::fromStdString(answer->string())) : std::nullopt);
     form->SaveAs1->trigger();
   }
-  std::vector<std::uint8_t> pictureBytes() const { return encodeBmp(*form->picture()); }
+  std::vector<std::uint8_t> pictureBytes() const {
+    const Bytes bmp = encodeBmp(*form->picture());
+    return {bmp.begin(), bmp.end()};
+  }
 };
 
 TEST_F(SaveFixture, NothingIsWrittenBeforeThePictureExists) {
@@ -157,7 +160,8 @@ TEST_F(WindowFixture, SavesThroughTheRealFileDialog) {
     form->SaveAs1->trigger();
   };
   answer(true);
-  EXPECT_EQ(readBytes(target), encodeBmp(*form->picture()));
+  const Bytes bmp = encodeBmp(*form->picture());
+  EXPECT_EQ(readBytes(target), std::vector<std::uint8_t>(bmp.begin(), bmp.end()));
   answer(false);  // the next dialog offers the name just used
   EXPECT_EQ(prefill.toStdString(), target.filename().string());
   EXPECT_EQ(form->saveDialog().fileName().toStdString(), target.string());

@@ -17,26 +17,65 @@ void installFontRules() {
   (void)installed;
 }
 
-FontFile findFontFile(const std::string& family) {
-  installFontRules();
-  std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(
-      FcNameParse(reinterpret_cast<const FcChar8*>("")), &FcPatternDestroy);
+namespace {
+
+using PatternPtr = std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)>;
+
+constexpr const char* quickConfigXml = R"conf(<?xml version="1.0"?>
+<fontconfig>
+  <dir>/usr/share/fonts</dir>
+  <dir>/usr/local/share/fonts</dir>
+  <dir prefix="xdg">fonts</dir>
+  <cachedir>/var/cache/fontconfig</cachedir>
+  <cachedir prefix="xdg">fontconfig</cachedir>
+</fontconfig>)conf";
+
+FcConfig* quickConfig() {
+  static FcConfig* const config = [] {
+    FcConfig* c = FcConfigCreate();
+    if (c == nullptr) return c;
+    if (FcConfigParseAndLoadFromMemory(c, reinterpret_cast<const FcChar8*>(quickConfigXml), FcFalse) != FcTrue ||
+        FcConfigParseAndLoadFromMemory(c, reinterpret_cast<const FcChar8*>(fontRulesXml), FcFalse) != FcTrue ||
+        FcConfigBuildFonts(c) != FcTrue) {
+      FcConfigDestroy(c);
+      return static_cast<FcConfig*>(nullptr);
+    }
+    return c;
+  }();
+  return config;
+}
+
+// fontconfig's match for a family in a configuration (nullptr: the current one).
+FontFile match(FcConfig* config, const std::string& family) {
+  PatternPtr pattern(FcPatternCreate(), &FcPatternDestroy);
   if (!pattern) return {};
   FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+  FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
   FcDefaultSubstitute(pattern.get());
-
   FcResult result = FcResultNoMatch;
-  std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> match(
-      FcFontMatch(nullptr, pattern.get(), &result), &FcPatternDestroy);
-  if (!match) return {};
+  PatternPtr found(FcFontMatch(config, pattern.get(), &result), &FcPatternDestroy);
+  if (!found) return {};
   FcChar8* file = nullptr;
-  if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch || file == nullptr) return {};
+  if (FcPatternGetString(found.get(), FC_FILE, 0, &file) != FcResultMatch || file == nullptr) return {};
   int index = 0;
-  FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
+  FcPatternGetInteger(found.get(), FC_INDEX, 0, &index);
   FcChar8* matched = nullptr;
-  FcPatternGetString(match.get(), FC_FAMILY, 0, &matched);
+  FcPatternGetString(found.get(), FC_FAMILY, 0, &matched);
   return {reinterpret_cast<const char*>(file), index, matched != nullptr ? reinterpret_cast<const char*>(matched) : ""};
+}
+
+}  // namespace
+
+FontFile findFontFile(const std::string& family) {
+  if (FcConfig* quick = quickConfig()) {
+    FontFile file = match(quick, family);
+    const auto same = [](const std::string& a, const std::string& b) {
+      return FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(a.c_str()), reinterpret_cast<const FcChar8*>(b.c_str())) == 0;
+    };
+    if (!file.path.empty() && (same(file.family, family) || same(file.family, standInFontFamily))) return file;
+  }
+  installFontRules();
+  return match(nullptr, family);
 }
 
 }  // namespace goldspiral

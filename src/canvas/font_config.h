@@ -5,8 +5,10 @@
 
 namespace goldspiral {
 
-// The family the picture's text and the window's controls are written in.
+// The family the picture's text and the window's controls are written in, and the installed
+// family that the program's rules put in its place.
 inline constexpr const char* pictureFontFamily = "ＭＳ Ｐゴシック";
+inline constexpr const char* standInFontFamily = "IPAPGothic";
 
 extern const char* const fontRulesXml;
 
@@ -21,7 +23,10 @@ struct FontFile {
 };
 
 // The best installed match for a family (fontconfig's fallback when it is missing);
-// an empty path when fontconfig knows no font at all.
+// an empty path when fontconfig knows no font at all. A family that is installed, or that our
+// rules serve with the stand-in, is found in a small configuration of our own (the system's font
+// folders and caches and our rules, without the system's rule files: a tenth of the start-up);
+// any other goes to the system's configuration, our rules added.
 FontFile findFontFile(const std::string& family);
 
 }  // namespace goldspiral

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "canvas/large_pages.h"
+
 namespace goldspiral {
 
 struct Picture {
@@ -18,7 +20,7 @@ struct Picture {
 
   int width;
   int height;
-  std::vector<std::uint32_t> pixels;
+  std::vector<std::uint32_t, LargePageAllocator<std::uint32_t>> pixels;
 };
 
 }  // namespace goldspiral

@@ -19,14 +19,15 @@ void put32(std::uint8_t* at, std::uint32_t v) {
 
 }  // namespace
 
-std::vector<std::uint8_t> encodeBmp(const Picture& picture) {
+Bytes encodeBmp(const Picture& picture) {
   const auto width = static_cast<std::uint32_t>(picture.width);
   const auto height = static_cast<std::uint32_t>(picture.height);
   const std::uint32_t rowBytes = width * 4;  // 32-bit pixels never need row padding
   const std::uint32_t imageSize = rowBytes * height;
 
-  std::vector<std::uint8_t> out(bmpHeaderSize + imageSize, 0);
+  Bytes out(bmpHeaderSize + imageSize);  // every byte is written below
   std::uint8_t* h = out.data();
+  std::memset(h, 0, bmpHeaderSize);
   h[0] = 'B';
   h[1] = 'M';
   put32(h + 2, static_cast<std::uint32_t>(bmpHeaderSize) + imageSize);
@@ -43,11 +44,12 @@ std::vector<std::uint8_t> encodeBmp(const Picture& picture) {
   // red, 0; rows go bottom first.
   static_assert(std::endian::native == std::endian::little);
   std::uint8_t* p = h + bmpHeaderSize;
-  std::vector<std::uint32_t> line(width);
   for (int y = picture.height - 1; y >= 0; --y, p += rowBytes) {
     const std::uint32_t* row = picture.row(y);
-    for (std::uint32_t x = 0; x < width; ++x) line[x] = row[x] & 0x00FFFFFFu;
-    std::memcpy(p, line.data(), rowBytes);
+    for (std::uint32_t x = 0; x < width; ++x) {
+      const std::uint32_t pixel = row[x] & 0x00FFFFFFu;
+      std::memcpy(p + 4 * x, &pixel, 4);
+    }
   }
   return out;
 }

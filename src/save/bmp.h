@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "canvas/picture.h"
+#include "save/bytes.h"
 
 namespace goldspiral {
 
@@ -12,6 +13,6 @@ inline constexpr std::size_t bmpHeaderSize = 14 + 40;
 
 // A 14-byte file header, a 40-byte information header (no colour table, no masks,
 // resolution 0) and the rows, each pixel blue, green, red, 0.
-std::vector<std::uint8_t> encodeBmp(const Picture& picture);
+Bytes encodeBmp(const Picture& picture);
 
 }  // namespace goldspiral
