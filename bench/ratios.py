@@ -1,19 +1,25 @@
 #!/usr/bin/python3
-"""Runs goldspiral's benchmarks and prints each workload's median beside its floor, as a
-Markdown table. Usage: bench/ratios.py BUILD_DIR"""
+"""Runs goldspiral's benchmarks and prints each workload's median beside its floor, and the
+whole-process and window workloads in Y (1000 memsets of the 800 x 800 picture, timed in the
+same run), as Markdown tables. Usage: bench/ratios.py BUILD_DIR [--repetitions N]"""
 import json, subprocess, sys
 
 build = sys.argv[1] if len(sys.argv) > 1 else "build"
+repetitions = sys.argv[sys.argv.index("--repetitions") + 1] if "--repetitions" in sys.argv else "7"
 floors = {
     "DefaultSpansFloor": "MemsetFloor",
-    "DefaultNumbered": "DefaultSpansFloor", "DefaultUnnumbered": "DefaultSpansFloor",
-    "HeavyNumbered": "HeavySpansFloor", "HeavyUnnumbered": "HeavySpansFloor",
+    "DefaultNumbered": "DefaultSpansFloor", "DefaultNumberedInOrder": "DefaultSpansFloor",
+    "DefaultUnnumbered": "DefaultSpansFloor",
+    "HeavyNumbered": "HeavySpansFloor", "HeavyNumberedInOrder": "HeavySpansFloor",
+    "HeavyUnnumbered": "HeavySpansFloor",
     "MaxRadius": "MaxRadiusSpansFloor", "WholePictureCircles": "WholePictureSpansFloor",
     "FarOffGiant": "FarOffGiantSpansFloor", "EncodeBmp": "CopyFloor", "SaveBmp": "WriteFloor",
     "RendererHelpFloor": "ProcessFloor", "RendererProcess": "RendererHelpFloor",
 }
+in_y = ("RendererProcess", "Overdraw", "DrawHeavyClicked", "DrawClicked", "WindowShown")
+
 def medians(binary):
-    out = subprocess.run([binary, "--benchmark_repetitions=7", "--benchmark_report_aggregates_only=true",
+    out = subprocess.run([binary, f"--benchmark_repetitions={repetitions}", "--benchmark_report_aggregates_only=true",
                           "--benchmark_format=json"], capture_output=True, text=True, check=True).stdout
     return {b["run_name"].removeprefix("BM_"): b["real_time"] for b in json.loads(out)["benchmarks"]
             if b.get("aggregate_name") == "median"}
@@ -23,11 +29,11 @@ try:
     m.update(medians(f"{build}/bench/window_bench"))
 except (OSError, subprocess.CalledProcessError):
     pass
-print("| workload | median (ms) | floor | ratio |\n|---|---:|---|---:|")
+y = 1000 * m["MemsetFloor"]
+print(f"Y = 1000 memsets of the picture = {y:.1f} ms\n")
+print("| workload | median (ms) | floor | ratio | in Y |\n|---|---:|---|---:|---:|")
 for name, t in m.items():
     floor = floors.get(name)
-    if floor:
-        ratio = t / m[floor]
-    else:
-        ratio, floor = None, "—"
-    print(f"| {name} | {t:.3f} | {floor} | {'' if ratio is None else f'{ratio:.1f}'} |")
+    ratio = f"{t / m[floor]:.2f}" if floor else ""
+    ys = f"{t / y:.2f}" if name.startswith(in_y) else ""
+    print(f"| {name} | {t:.3f} | {floor or '—'} | {ratio} | {ys} |")

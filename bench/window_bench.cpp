@@ -28,8 +28,22 @@ void BM_DrawClicked(benchmark::State& state) {
   }
 }
 
+// The heavy ring: 10001 numbered circles of radius 70 at a ratio of 1, repaint included.
+void BM_DrawHeavyClicked(benchmark::State& state) {
+  TForm1 form;
+  form.show();
+  if (!QTest::qWaitForWindowExposed(&form)) state.SkipWithError("window not exposed");
+  form.Edit7->setText("10001");
+  form.Edit8->setText("100000");
+  for (auto _ : state) {
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QApplication::processEvents();
+  }
+}
+
 BENCHMARK(BM_WindowShown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawClicked)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawHeavyClicked)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace goldspiral

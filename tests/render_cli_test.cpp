@@ -63,9 +63,9 @@ TEST(RenderCli, DrawingErrorsPrintTheErrorBoxTextAndExitOne) {
     std::size_t ellipses;
   };
   const Case cases[] = {
-      {{"--number-color=abc,255,255"}, "'abc' は整数ではありません.", 0},
-      {{"--x0="}, "'' は整数ではありません.", 0},
-      {{"--ratio", " 1 "}, "' 1 ' は整数ではありません.", 0},
+      {{"--number-color=abc,255,255"}, "--number-color: 'abc' は整数ではありません.", 0},
+      {{"--x0="}, "--x0: '' は整数ではありません.", 0},
+      {{"--ratio", " 1 "}, "--ratio: ' 1 ' は整数ではありません.", 0},
       {{"--count=10002"}, "円の数（n=）は 10001 までにしてね.", 0},
       {{"--ratio=200000"}, "不正な浮動小数点数演算命令.", 55},
   };
@@ -76,19 +76,21 @@ TEST(RenderCli, DrawingErrorsPrintTheErrorBoxTextAndExitOne) {
     args.insert(args.end(), {"-o", file});
     const CommandResult r = render(args);
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, c.message + "\n");
+    EXPECT_EQ(r.err, "goldspiral-render: " + c.message + "\n");
     EXPECT_EQ(countPrefix(linesOf(r.out), "ellipse "), c.ellipses);
     EXPECT_FALSE(fs::exists(file));
   }
 }
 
-TEST(RenderCli, MisuseExitsTwoWithUsage) {
+TEST(RenderCli, MisuseExitsTwoWithOneLineThatSaysWhy) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"--bogus"}, {"--x0"}, {"--x0", "--trace"}, {"--numbers", "maybe"}, {"--color", "1,2"},
-           {"--color=1,2,3,4"}, {"-o"}, {"stray"}}) {
+           {"--bogus", "--trace"}, {"--x0"}, {"--x0", "--trace"}, {"--numbers", "maybe", "--trace"},
+           {"--color", "1,2", "--trace"}, {"--color=1,2,3,4", "--trace"}, {"-o"}, {"stray", "--trace"},
+           {"--svg-text", "paths", "--trace"}}) {
     const CommandResult r = render(args);
     EXPECT_EQ(r.exitCode, 2) << args[0];
-    EXPECT_NE(r.err.find("usage: goldspiral-render"), std::string::npos);
+    EXPECT_EQ(linesOf(r.err).size(), 1u) << r.err;
+    EXPECT_EQ(r.err.rfind("goldspiral-render: ", 0), 0u) << r.err;
     EXPECT_TRUE(r.out.empty());
   }
   const CommandResult help = render({"--help"});
@@ -96,22 +98,109 @@ TEST(RenderCli, MisuseExitsTwoWithUsage) {
   EXPECT_NE(help.out.find("--number-color"), std::string::npos);
 }
 
-TEST(RenderCli, WritesTheBmpAndReportsAFileThatCannotBeCreated) {
+// The renderer's files: each case starts from a folder holding old.png ("old") and a read-only
+// ro.png ("ro"), and ends with exactly the files it lists; {dir} stands for the folder.
+TEST(RenderCli, OutputsAreWrittenWholeOrNotAtAll) {
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string err;                 // the whole of standard error
+    std::string outStart;            // what standard output begins with
+    std::vector<std::string> files;  // the folder afterwards; old.png and ro.png unchanged unless listed
+  };
+  const std::string png = "\x89PNG";
+  const Case cases[] = {
+      {{"-o", "{dir}/a.bmp", "--png", "{dir}/a.png", "--svg", "{dir}/a.svg"}, 0, "", "", {"a.bmp", "a.png", "a.svg"}},
+      // One output that cannot be written leaves every target as it was.
+      {{"--png", "{dir}/ok.png", "--svg", "{dir}/missing/x.svg"}, 1,
+       "goldspiral-render: ファイル {dir}/missing/x.svg を作成できません (No such file or directory)\n", "", {}},
+      {{"--png", "{dir}/old.png", "-o", "{dir}/ro.png"}, 1,
+       "goldspiral-render: ファイル {dir}/ro.png を作成できません (Permission denied)\n", "", {}},
+      // Standard output, as "-" and as /dev/stdout on a pipe.
+      {{"--png", "-"}, 0, "", png, {}},
+      {{"--png", "/dev/stdout", "-o", "{dir}/b.bmp"}, 0, "", png, {"b.bmp"}},
+      {{"--png", "-", "--svg", "-"}, 2, "goldspiral-render: only one output may be standard output (-) (see goldspiral-render --help)\n", "", {}},
+      {{"--svg", "-", "--trace"}, 2,
+       "goldspiral-render: --svg - and --trace would both write to standard output (see goldspiral-render --help)\n", "", {}},
+      // Nothing to do, or one file twice.
+      {{}, 2, "goldspiral-render: nothing to do: add an output (-o FILE, --png FILE or --svg FILE) or --trace (see goldspiral-render --help)\n", "", {}},
+      {{"-o", "{dir}/x.png", "--png", "{dir}/../" + std::string("{base}") + "/x.png"}, 2,
+       "goldspiral-render: -o and --png name the same file {dir}/x.png (see goldspiral-render --help)\n", "", {}},
+      // Errors say which option or which file.
+      {{"--count", "99999999999", "-o", "{dir}/c.bmp"}, 1, "goldspiral-render: --count: '99999999999' は整数ではありません.\n", "", {}},
+      {{"--color", "1,x,3", "-o", "{dir}/c.bmp"}, 1, "goldspiral-render: --color: 'x' は整数ではありません.\n", "", {}},
+      {{"--version"}, 0, "", "goldspiral-render " GOLDSPIRAL_VERSION "\n", {}},
+  };
+  for (const Case& c : cases) {
+    const fs::path dir = fs::path(tempPath("outputs")).parent_path() / "outputs";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "old.png") << "old";
+    std::ofstream(dir / "ro.png") << "ro";
+    fs::permissions(dir / "ro.png", fs::perms(0444));
+    const auto expand = [&](std::string text) {
+      for (const auto& [from, to] : {std::pair<std::string, std::string>{"{dir}", dir.string()}, {"{base}", dir.filename().string()}})
+        for (std::size_t at; (at = text.find(from)) != std::string::npos;) text.replace(at, from.size(), to);
+      return text;
+    };
+    std::vector<std::string> args;
+    for (const std::string& a : c.args) args.push_back(expand(a));
+    const CommandResult r = render(args);
+    const std::string what = args.empty() ? "(no arguments)" : args[0] + " " + (args.size() > 1 ? args[1] : "");
+    EXPECT_EQ(r.exitCode, c.exitCode) << what << ": " << r.err;
+    EXPECT_EQ(r.err, expand(c.err)) << what;
+    EXPECT_EQ(r.out.substr(0, c.outStart.size()), c.outStart) << what;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected = c.files;
+    expected.insert(expected.end(), {"old.png", "ro.png"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected) << what;
+    std::ifstream old(dir / "old.png"), ro(dir / "ro.png");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "old") << what;
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(ro), {}), "ro") << what;
+  }
+}
+
+TEST(RenderCli, WritesTheBmp) {
   const std::string file = tempPath("default.bmp");
   ASSERT_EQ(render({"-o", file}).exitCode, 0);
   EXPECT_EQ(fs::file_size(file), 2560054u);
-
-  const std::string missing = tempPath("no/such/folder/x.bmp");
-  const CommandResult r = render({"-o", missing});
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err, "ファイル " + missing + " を作成できません.\n");
 }
 
-}  // namespace
-}  // namespace goldspiral::testing
+// A PNG or an SVG carries the values it was drawn from: --from draws it again, byte for byte,
+// and later options change them.
+TEST(RenderCli, FromRedrawsAPictureFromItsRecipe) {
+  const std::string png = tempPath("recipe.png"), svg = tempPath("recipe.svg");
+  ASSERT_EQ(render({"--x0", "-120", "--color", "0,128,255", "--count", "321", "--ratio=$17000", "--numbers", "off",
+                    "--png", png, "--svg", svg})
+                .exitCode,
+            0);
+  const auto bytesOf = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  for (const std::string& from : {png, svg}) {
+    const std::string again = tempPath("again" + fs::path(from).extension().string());
+    const CommandResult r = render({"--from", from, fs::path(from).extension() == ".png" ? "--png" : "--svg", again});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(bytesOf(again), bytesOf(from)) << from;
+  }
+  // Options after --from change what it gave; options before it are replaced.
+  const auto traced = linesOf(render({"--count", "5", "--from", png, "--count", "2", "--trace"}).out);
+  EXPECT_EQ(countPrefix(traced, "ellipse "), 2u);
+  EXPECT_EQ(countPrefix(traced, "text "), 0u);  // numbers off, from the file
 
-namespace goldspiral::testing {
-namespace {
+  const std::string plain = tempPath("plain.svg");
+  std::ofstream(plain) << "<svg xmlns=\"http://www.w3.org/2000/svg\"/>";
+  const CommandResult none = render({"--from", plain, "--trace"});
+  EXPECT_EQ(none.exitCode, 1);
+  EXPECT_NE(none.err.find("no goldspiral recipe"), std::string::npos) << none.err;
+  const CommandResult missing = render({"--from", tempPath("nothing-here.png"), "--trace"});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.err.find("(No such file or directory)"), std::string::npos) << missing.err;
+}
 
 // Permission bits stop no write of root's: the faults are made real by an unprivileged user.
 TEST(RenderCli, PermissionFaultsOfAnUnprivilegedUser) {
@@ -128,7 +217,7 @@ TEST(RenderCli, PermissionFaultsOfAnUnprivilegedUser) {
     const CommandResult r = runCommand("/usr/bin/setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups",
                                                             GOLDSPIRAL_RENDER, "-o", target.string()});
     EXPECT_EQ(r.exitCode, 1) << r.err;
-    EXPECT_EQ(r.err, "ファイル " + target.string() + " を作成できません.\n");
+    EXPECT_EQ(r.err, "goldspiral-render: ファイル " + target.string() + " を作成できません (Permission denied)\n");
   }
   EXPECT_EQ(fs::file_size(dir / "readonly.bmp"), 4u);
   EXPECT_TRUE(fs::is_empty(dir / "locked"));

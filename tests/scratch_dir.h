@@ -35,7 +35,8 @@ class SmallTmpfs {
  public:
   SmallTmpfs(const fs::path& at, const std::string& size) : path_(at) {
     fs::create_directories(at);
-    mounted_ = mount("tmpfs", at.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
+    // An ordinary folder, not the sticky one a tmpfs starts as.
+    mounted_ = mount("tmpfs", at.c_str(), "tmpfs", 0, ("size=" + size + ",mode=0755").c_str()) == 0;
   }
   ~SmallTmpfs() {
     if (mounted_) umount2(path_.c_str(), MNT_DETACH);

@@ -70,7 +70,7 @@ TEST_F(SvgFixture, TextIsPlacedOnTheRastersBaselineAndEscaped) {
   svg.setFontSize(100000);  // beyond what the raster writes: left out as there
   svg.textOut(0, 0, "2");
   EXPECT_EQ(body(), "<text x=\"" + std::to_string(firstLabelX) + "\" y=\"" + std::to_string(firstLabelBaseline) +
-                        "\" font-family=\"IPAPGothic\" font-size=\"" + std::to_string(firstLabelPpem) +
+                        "\" font-family=\"IPAPGothic, 'IPA Pゴシック', sans-serif\" font-size=\"" + std::to_string(firstLabelPpem) +
                         "px\" fill=\"#ffffff\">1&lt;&amp;&gt;&quot;</text>\n");
 }
 

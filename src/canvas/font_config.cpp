@@ -59,9 +59,12 @@ FontFile match(FcConfig* config, const std::string& family) {
   if (FcPatternGetString(found.get(), FC_FILE, 0, &file) != FcResultMatch || file == nullptr) return {};
   int index = 0;
   FcPatternGetInteger(found.get(), FC_INDEX, 0, &index);
-  FcChar8* matched = nullptr;
-  FcPatternGetString(found.get(), FC_FAMILY, 0, &matched);
-  return {reinterpret_cast<const char*>(file), index, matched != nullptr ? reinterpret_cast<const char*>(matched) : ""};
+  FontFile font{reinterpret_cast<const char*>(file), index, "", {}};
+  FcChar8* name = nullptr;
+  for (int i = 0; FcPatternGetString(found.get(), FC_FAMILY, i, &name) == FcResultMatch; ++i)
+    font.families.emplace_back(reinterpret_cast<const char*>(name));
+  if (!font.families.empty()) font.family = font.families.front();
+  return font;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace goldspiral {
 
@@ -19,7 +20,8 @@ void installFontRules();
 struct FontFile {
   std::string path;
   int index = 0;
-  std::string family;  // the family fontconfig matched
+  std::string family;                 // the family fontconfig matched
+  std::vector<std::string> families;  // all the names the font gives its family, that one first
 };
 
 // The best installed match for a family (fontconfig's fallback when it is missing);

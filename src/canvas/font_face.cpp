@@ -15,6 +15,7 @@ FontFace& FontFace::picture() {
 FontFace::FontFace(const std::string& family) {
   const FontFile file = findFontFile(family);
   familyName_ = file.family;
+  familyNames_ = file.families;
   if (file.path.empty() || FT_Init_FreeType(&library_) != 0) return;
   if (FT_New_Face(library_, file.path.c_str(), file.index, &face_) != 0 || !FT_IS_SCALABLE(face_)) {
     if (face_ != nullptr) FT_Done_Face(face_);

@@ -5,6 +5,7 @@
 #include FT_FREETYPE_H
 
 #include <string>
+#include <vector>
 
 namespace goldspiral {
 
@@ -29,6 +30,8 @@ class FontFace {
   int cellDescent() const { return cellDescent_; }
   // The family fontconfig matched, as other programs (a browser showing our SVG) know it.
   const std::string& familyName() const { return familyName_; }
+  // Every name the font gives its family, that one first.
+  const std::vector<std::string>& familyNames() const { return familyNames_; }
 
  private:
   FT_Library library_ = nullptr;
@@ -37,6 +40,7 @@ class FontFace {
   int cellAscent_ = 1;
   int cellDescent_ = 0;
   std::string familyName_;
+  std::vector<std::string> familyNames_;
 };
 
 }  // namespace goldspiral

@@ -6,7 +6,12 @@
 
 #include "canvas/ellipse_rows.h"
 #include "canvas/pen_and_brush.h"
+#include "canvas/freetype_units.h"
+#include "canvas/glyph_cache.h"
 #include "canvas/text_scale.h"
+#include "canvas/utf8.h"
+
+#include FT_OUTLINE_H
 
 namespace goldspiral {
 namespace {
@@ -53,7 +58,8 @@ constexpr std::int64_t exactShapeSize = 1 << 20;
 
 }  // namespace
 
-SvgCanvas::SvgCanvas(int width, int height, TextPainter& text) : width_(width), height_(height), text_(text) {}
+SvgCanvas::SvgCanvas(int width, int height, TextPainter& text, TextAs textAs)
+    : width_(width), height_(height), text_(text), textAs_(textAs) {}
 
 void SvgCanvas::rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
   paintWithPenAndBrush(*this, coveredBox(x1, y1, x2, y2), [&](const CoveredBox& b, Colour c) { fillRectangle(b, c); });
@@ -101,25 +107,100 @@ void SvgCanvas::shapeRows(const CoveredBox& box, Colour colour) {
 }
 
 void SvgCanvas::textOut(std::int32_t x, std::int32_t y, std::string_view text) {
-  const FontFace& face = text_.face();
+  FontFace& face = text_.face();
   if (!face.loaded()) return;
   const TextScale scale = textScale(fontSize(), face);
-  if (scale.ppem <= 0 || scale.ppem > 0xFFFF) return;  // as the raster: not written
+  if (scale.ppem <= 0 || scale.ppem > maxPixelsPerEm) return;  // as the raster: not written
   if (brushStyle() == BrushStyle::Solid) {
     const std::int64_t width = text_.measure(scale.ppem, text);
     body_ += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" + std::to_string(width) +
-             "\" height=\"" + std::to_string(scale.ascent + scale.descent) + "\" fill=\"" + colourText(brushColour()) +
-             "\"/>\n";
+             "\" height=\"" + std::to_string(scale.ascent + scale.descent) + "\" " + fillOf(brushColour()) + "/>\n";
   }
-  body_ += "<text x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(std::int64_t{y} + scale.ascent) +
-           "\" font-family=\"" + escaped(face.familyName()) + "\" font-size=\"" + std::to_string(scale.ppem) +
-           "px\" fill=\"" + colourText(fontColour()) + "\">" + escaped(text) + "</text>\n";
+  const std::int64_t baseline = std::int64_t{y} + scale.ascent;
+  if (textAs_ == TextAs::Outlines) {
+    const std::string d = outlinesOf(scale.ppem, x, baseline, text);
+    if (!d.empty()) body_ += "<path d=\"" + d + "\" " + fillOf(fontColour()) + "/>\n";
+    return;
+  }
+  // The face's own family names, then a generic family for a viewer that has none of them.
+  std::string families;
+  for (const std::string& family : face.familyNames()) {
+    const bool plain = family.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-") == std::string::npos;
+    families += (plain ? family : "'" + family + "'") + ", ";
+  }
+  body_ += "<text x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(baseline) + "\" font-family=\"" +
+           escaped(families + "sans-serif") + "\" font-size=\"" + std::to_string(scale.ppem) + "px\" " +
+           fillOf(fontColour()) + ">" + escaped(text) + "</text>\n";
+}
+
+namespace {
+
+// A 26.6 coordinate as an exact decimal: 1/64 has six decimal places.
+std::string units(FT_Pos v) {
+  const bool negative = v < 0;
+  const std::uint64_t m = negative ? 0ull - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  std::string out = negative ? "-" : "";
+  out += std::to_string(m / 64);
+  if (std::uint64_t fraction = m % 64 * 15625; fraction != 0) {  // sixty-fourths in millionths
+    std::string digits = std::to_string(fraction);
+    digits.insert(0, 6 - digits.size(), '0');
+    while (digits.back() == '0') digits.pop_back();
+    out += "." + digits;
+  }
+  return out;
+}
+
+struct PathWriter {
+  std::string* d;
+  FT_Pos dx, dy;  // the pen, and the baseline, in 26.6; picture y grows downwards
+  std::string point(const FT_Vector* v) const { return units(dx + v->x) + " " + units(dy - v->y); }
+};
+
+int moveTo(const FT_Vector* to, void* user) {
+  auto* w = static_cast<PathWriter*>(user);
+  if (!w->d->empty() && w->d->back() != 'Z') *w->d += "Z";
+  *w->d += "M" + w->point(to);
+  return 0;
+}
+int lineTo(const FT_Vector* to, void* user) {
+  auto* w = static_cast<PathWriter*>(user);
+  *w->d += "L" + w->point(to);
+  return 0;
+}
+int conicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
+  auto* w = static_cast<PathWriter*>(user);
+  *w->d += "Q" + w->point(control) + " " + w->point(to);
+  return 0;
+}
+int cubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+  auto* w = static_cast<PathWriter*>(user);
+  *w->d += "C" + w->point(c1) + " " + w->point(c2) + " " + w->point(to);
+  return 0;
+}
+
+}  // namespace
+
+std::string SvgCanvas::outlinesOf(std::int64_t ppem, std::int64_t x, std::int64_t baseline, std::string_view text) {
+  static constexpr FT_Outline_Funcs funcs{moveTo, lineTo, conicTo, cubicTo, 0, 0};
+  FontFace& face = text_.face();
+  std::string d;
+  std::int64_t penX = x;
+  forEachCodePoint(text, [&](char32_t code) {
+    if (!loadGlyphOutline(face, ppem, code)) return;
+    const FT_GlyphSlot slot = face.face()->glyph;
+    PathWriter writer{&d, toUnits(penX), toUnits(baseline)};
+    const std::size_t before = d.size();
+    FT_Outline_Decompose(&slot->outline, &funcs, &writer);
+    if (d.size() != before) d += "Z";
+    penX += roundedPixels(slot->advance.x);
+  });
+  return d;
 }
 
 std::string SvgCanvas::document() const {
   const std::string w = std::to_string(width_), h = std::to_string(height_);
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
-         w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h + "\">\n" + body_ + "</svg>\n";
+         w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h + "\">\n" + metadata_ + body_ + "</svg>\n";
 }
 
 }  // namespace goldspiral

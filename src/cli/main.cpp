@@ -1,20 +1,24 @@
 // goldspiral-render: the drawing of the window from the command line, as BMP, PNG or SVG files
 // or a trace.
+#include <unistd.h>
+
+#include <cerrno>
 #include <iostream>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "canvas/font_config.h"
 #include "canvas/picture.h"
 #include "canvas/recording_canvas.h"
 #include "canvas/svg_canvas.h"
 #include "canvas/visible_painter.h"
 #include "cli/options.h"
+#include "drawing/drawing_errors.h"
 #include "drawing/parameters.h"
-#include "drawing/spiral.h"
 #include "drawing/picture_geometry.h"
+#include "drawing/spiral.h"
 #include "errors/full_stop.h"
-#include "errors/user_error.h"
 #include "save/bmp.h"
 #include "save/png.h"
 #include "save/safe_writer.h"
@@ -23,14 +27,42 @@ using namespace goldspiral;
 
 namespace {
 
+constexpr const char* program = "goldspiral-render";
+
 void printTrace(const RecordingCanvas& recorder) {
   std::string out;
   for (const PaintOp& op : recorder.ops()) out += traceLine(op) + '\n';
   std::cout << out << std::flush;
 }
 
+// Numbers need the stand-in face; say once what writes them when it is missing.
+void warnOfAMissingFace(const RecordingCanvas& recorder, TextPainter& text) {
+  bool numbers = false;
+  for (const PaintOp& op : recorder.ops()) numbers = numbers || op.kind == PaintOp::Kind::Text;
+  if (!numbers) return;
+  const FontFace& face = text.face();
+  if (!face.loaded())
+    std::cerr << program << ": warning: no font is installed; the numbers cannot be drawn\n";
+  else if (face.familyName() != standInFontFamily)
+    std::cerr << program << ": warning: " << standInFontFamily << " is not installed; the numbers are written in "
+              << face.familyName() << "\n";
+}
+
+void writeToStandardOutput(std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw FileWriteError(n < 0 ? errno : ENOSPC);
+    bytes = bytes.subspan(static_cast<std::size_t>(n));
+  }
+}
+
+std::span<const std::uint8_t> bytesOf(const std::string& text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
 int render(const RenderOptions& options) {
-  const DrawingParameters parameters = readParameters(options.fields, options.numbered);
+  const DrawingParameters parameters = readParameters(options.recipe.fields, options.recipe.numbered);
   RecordingCanvas recorder;
   try {
     drawSpiral(parameters, recorder, [&](const std::string& caption) { recorder.recordCaption(caption); });
@@ -38,20 +70,51 @@ int render(const RenderOptions& options) {
     if (options.trace) printTrace(recorder);  // what was painted before the error
     throw;
   }
-
-  Picture picture(pictureSize, pictureSize);
-  TextPainter text;
-  if (!options.bmpPath.empty() || !options.pngPath.empty()) paintVisible(recorder.ops(), picture, text);
-  SvgCanvas svg(pictureSize, pictureSize, text);
-  if (!options.svgPath.empty()) replay(recorder.ops(), svg);
   if (options.trace) printTrace(recorder);
-  if (!options.bmpPath.empty()) writeFileSafely(options.bmpPath, encodeBmp(picture));
-  if (!options.pngPath.empty()) writeFileSafely(options.pngPath, encodePng(picture));
+
+  TextPainter text;
+  Picture picture(pictureSize, pictureSize);
+  if (!options.bmpPath.empty() || !options.pngPath.empty()) paintVisible(recorder.ops(), picture, text);
+  Bytes bmp;
+  std::vector<std::uint8_t> png;
+  std::string svg;
+  if (!options.bmpPath.empty()) bmp = encodeBmp(picture);
+  if (!options.pngPath.empty()) png = encodePng(picture, &options.recipe);
   if (!options.svgPath.empty()) {
-    const std::string document = svg.document();
-    writeFileSafely(options.svgPath, {reinterpret_cast<const std::uint8_t*>(document.data()), document.size()});
+    SvgCanvas canvas(pictureSize, pictureSize, text,
+                     options.svgOutlines ? SvgCanvas::TextAs::Outlines : SvgCanvas::TextAs::Text);
+    canvas.setMetadata(recipeSvgMetadata(options.recipe));
+    replay(recorder.ops(), canvas);
+    svg = canvas.document();
   }
+  warnOfAMissingFace(recorder, text);
+
+  // Every file is staged before any is put in place; standard output takes its bytes between.
+  std::vector<FileToWrite> files;
+  std::span<const std::uint8_t> toStandardOutput;
+  const auto output = [&](const std::string& path, std::span<const std::uint8_t> bytes) {
+    if (path == "-") toStandardOutput = bytes;
+    else if (!path.empty()) files.push_back({path, bytes});
+  };
+  output(options.bmpPath, bmp);
+  output(options.pngPath, png);
+  output(options.svgPath, bytesOf(svg));
+  std::vector<std::unique_ptr<StagedFile>> staged;
+  for (const FileToWrite& file : files) staged.push_back(std::make_unique<StagedFile>(file.path, file.bytes));
+  if (!toStandardOutput.empty()) writeToStandardOutput(toStandardOutput);
+  for (auto& file : staged) file->commit();
   return 0;
+}
+
+// The message a user reads: which option a bad value came from, and the system's reason for a
+// file that failed.
+std::string messageOf(const UserError& e) {
+  std::string message = e.what();
+  if (const auto* conversion = dynamic_cast<const ConversionError*>(&e); conversion != nullptr && conversion->field)
+    message = std::string(infoOf(*conversion->field).option) + ": " + message;
+  if (const auto* file = dynamic_cast<const FileError*>(&e); file != nullptr && !file->reason().empty())
+    message += " (" + file->reason() + ")";
+  return withFullStop(message);
 }
 
 }  // namespace
@@ -61,17 +124,24 @@ int main(int argc, char** argv) {
   try {
     options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const UsageError& e) {
-    std::cerr << "goldspiral-render: " << e.what() << '\n' << usageText;
+    std::cerr << program << ": " << e.what() << " (see " << program << " --help)\n";
     return 2;
+  } catch (const UserError& e) {
+    std::cerr << program << ": " << messageOf(e) << '\n';
+    return 1;
   }
   if (options.help) {
     std::cout << usageText;
     return 0;
   }
+  if (options.version) {
+    std::cout << program << " " << GOLDSPIRAL_VERSION << '\n';
+    return 0;
+  }
   try {
     return render(options);
   } catch (const UserError& e) {
-    std::cerr << withFullStop(e.what()) << '\n';
+    std::cerr << program << ": " << messageOf(e) << '\n';
     return 1;
   }
 }

@@ -2,33 +2,48 @@
 // drawing converts them exactly as it converts the window's fields.
 #include "cli/options.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
+
+#include "save/safe_writer.h"
 
 namespace goldspiral {
 
 const char* const usageText =
-    "usage: goldspiral-render [--x0 T] [--y0 T] [--radius T] [--color R,G,B] [--count T]\n"
-    "                         [--ratio T] [--number-color R,G,B] [--background R,G,B]\n"
-    "                         [--numbers on|off] [-o FILE] [--png FILE] [--svg FILE] [--trace]\n"
-    "       goldspiral-render --help\n"
+    "usage: goldspiral-render [--from FILE] [--x0 T] [--y0 T] [--radius T] [--color R,G,B]\n"
+    "                         [--count T] [--ratio T] [--number-color R,G,B] [--background R,G,B]\n"
+    "                         [--numbers on|off] [-o FILE] [--png FILE] [--svg FILE]\n"
+    "                         [--svg-text text|outlines] [--trace]\n"
+    "       goldspiral-render --help | --version\n"
     "\n"
     "Draws the golden-angle spiral of the goldspiral window from the same field texts.\n"
     "Each T (and each of R, G, B) is read like a field of the window: decimal, or hex after\n"
     "$, x or 0x. Write --x0=T for a text that begins with \"--\" or is empty. Defaults are the\n"
     "window's: --x0 300 --y0 0 --radius 70 --color 255,0,0 --count 200 --ratio 96500\n"
     "--number-color 255,255,255 --background 0,0,0 --numbers on.\n"
+    "  --from FILE  start from the values a PNG or SVG that goldspiral wrote was drawn from;\n"
+    "               options after it change them\n"
     "\n"
-    "Outputs (any together; the drawing runs once, and on an error no file is written):\n"
+    "Outputs (any together; the drawing runs once, and each file is written whole or not at\n"
+    "all: none is put in place unless every one could be written). FILE \"-\" is standard\n"
+    "output, for one output at most.\n"
     "  -o, --output FILE  the picture as a 32-bit BMP file\n"
-    "  --png FILE         the picture as an 8-bit RGB PNG\n"
-    "  --svg FILE         the drawing as an SVG 1.1 document (circles, texts; for CAD and plotters)\n"
+    "  --png FILE         the picture as an 8-bit RGB PNG, with the values it was drawn from\n"
+    "  --svg FILE         the drawing as an SVG 1.1 document (circles, numbers; for CAD and\n"
+    "                     plotters), with the values it was drawn from\n"
+    "  --svg-text outlines  the SVG's numbers as filled glyph outlines, for cutters and\n"
+    "                     plotters that know no fonts (the default, text, leaves them as text)\n"
     "  --trace            each painting operation and the angle caption, on standard output\n"
     "\n"
     "Examples:\n"
     "  goldspiral-render -o spiral.bmp --png spiral.png\n"
     "  goldspiral-render --count 500 --ratio 99000 --numbers off --svg spiral.svg\n"
+    "  goldspiral-render --from spiral.png --count 300 --png more.png\n"
+    "  goldspiral-render --png - | display\n"
     "\n"
-    "Exit status: 0 drawn, 1 the drawing or the file failed (message on standard error),\n"
+    "Exit status: 0 drawn, 1 the drawing or a file failed (message on standard error),\n"
     "2 the command line is misused.\n";
 
 namespace {
@@ -41,7 +56,7 @@ void setFields(RenderOptions& options, const std::string& name, const std::strin
     if (name == info.option) fields.push_back(&info);
   if (fields.empty()) throw UsageError("unknown option " + name);
   if (fields.size() == 1) {
-    options.fields[fields[0]->field] = value;
+    options.recipe.fields[fields[0]->field] = value;
     return;
   }
   std::size_t start = 0;
@@ -49,8 +64,43 @@ void setFields(RenderOptions& options, const std::string& name, const std::strin
     const std::size_t comma = value.find(',', start);
     const bool last = info->channel + 1 == static_cast<int>(fields.size());
     if (last != (comma == std::string::npos)) throw UsageError(name + " takes three texts R,G,B");
-    options.fields[info->field] = value.substr(start, last ? std::string::npos : comma - start);
+    options.recipe.fields[info->field] = value.substr(start, last ? std::string::npos : comma - start);
     start = comma + 1;
+  }
+}
+
+// The recipe of a file goldspiral wrote.
+Recipe recipeFrom(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw FileError(path + " を開けません (cannot open the file)", errno);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) throw FileError(path + " を読めません (cannot read the file)", errno);
+  if (auto recipe = readRecipe(bytes)) return *recipe;
+  throw RecipeError(path);
+}
+
+// Two outputs may not name one file, and only one may be standard output.
+void checkOutputs(const RenderOptions& options) {
+  std::vector<std::pair<std::string, std::string>> outputs;  // option, path
+  if (!options.bmpPath.empty()) outputs.emplace_back("-o", options.bmpPath);
+  if (!options.pngPath.empty()) outputs.emplace_back("--png", options.pngPath);
+  if (!options.svgPath.empty()) outputs.emplace_back("--svg", options.svgPath);
+  if (outputs.empty() && !options.trace)
+    throw UsageError("nothing to do: add an output (-o FILE, --png FILE or --svg FILE) or --trace");
+  namespace fs = std::filesystem;
+  const auto same = [](const std::string& a, const std::string& b) {
+    if (a == "-" || b == "-") return a == b;
+    std::error_code ignored;
+    return fs::weakly_canonical(fs::absolute(a), ignored) == fs::weakly_canonical(fs::absolute(b), ignored);
+  };
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    if (outputs[i].second == "-" && options.trace)
+      throw UsageError(outputs[i].first + " - and --trace would both write to standard output");
+    for (std::size_t j = i + 1; j < outputs.size(); ++j)
+      if (same(outputs[i].second, outputs[j].second))
+        throw UsageError(outputs[i].second == "-" ? "only one output may be standard output (-)"
+                                                  : outputs[i].first + " and " + outputs[j].first + " name the same file " +
+                                                        outputs[i].second);
   }
 }
 
@@ -62,6 +112,10 @@ RenderOptions parseOptions(const std::vector<std::string>& args) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
       options.help = true;
+      continue;
+    }
+    if (arg == "--version") {
+      options.version = true;
       continue;
     }
     if (arg == "--trace") {
@@ -89,11 +143,20 @@ RenderOptions parseOptions(const std::vector<std::string>& args) {
     } else if (name == "--numbers") {
       const std::string& v = needValue();
       if (v != "on" && v != "off") throw UsageError("--numbers takes on or off");
-      options.numbered = v == "on";
+      options.recipe.numbered = v == "on";
+    } else if (name == "--svg-text") {
+      const std::string& v = needValue();
+      if (v != "text" && v != "outlines") throw UsageError("--svg-text takes text or outlines");
+      options.svgOutlines = v == "outlines";
+    } else if (name == "--from") {
+      const std::string& path = needValue();
+      if (path.empty()) throw UsageError("--from needs a file name");
+      options.recipe = recipeFrom(path);
     } else {
       setFields(options, name, needValue());
     }
   }
+  if (!options.help && !options.version) checkOutputs(options);
   return options;
 }
 

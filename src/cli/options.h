@@ -1,22 +1,23 @@
-// The renderer's command line: field texts by option, outputs, and the trace switch.
+// The renderer's command line: field texts by option, outputs, and the switches.
 #pragma once
 
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "drawing/parameters.h"
+#include "save/recipe.h"
 
 namespace goldspiral {
 
 struct RenderOptions {
-  FieldTexts fields;  // the window's defaults unless given
-  bool numbered = true;
-  std::string bmpPath;  // empty: no file
-  std::string svgPath;
+  Recipe recipe;          // the window's defaults, then --from and the options in order
+  std::string bmpPath;    // empty: no file; "-": standard output
   std::string pngPath;
+  std::string svgPath;
+  bool svgOutlines = false;  // numbers as glyph outlines instead of text
   bool trace = false;
   bool help = false;
+  bool version = false;
 };
 
 // A command line that cannot be read; its message says why.
@@ -25,7 +26,8 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Reads the arguments after the program name; throws UsageError on a misused command line.
+// Reads the arguments after the program name; throws UsageError on a misused command line, and
+// a UserError where a --from file cannot be read or holds no recipe.
 RenderOptions parseOptions(const std::vector<std::string>& args);
 
 extern const char* const usageText;

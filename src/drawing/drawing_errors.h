@@ -1,17 +1,22 @@
 // The errors a drawing ends with.
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "drawing/fields.h"
 
 #include "drawing/picture_geometry.h"
 #include "errors/user_error.h"
 
 namespace goldspiral {
 
-// A field's text that is not an accepted integer: "'%s' は整数ではありません".
+// A field's text that is not an accepted integer: "'%s' は整数ではありません". Reading the
+// fields says which field it was.
 class ConversionError : public UserError {
  public:
   explicit ConversionError(const std::string& text) : UserError("'" + text + "' は整数ではありません") {}
+  std::optional<Field> field;
 };
 
 // A value too large to round into 64 bits, or not a number.

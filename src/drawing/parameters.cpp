@@ -11,7 +11,14 @@ namespace goldspiral {
 
 DrawingParameters readParameters(const FieldTexts& texts, bool numbered) {
   std::array<std::int32_t, fieldCount> values{};
-  for (const FieldInfo& info : fieldTable) values[indexOf(info.field)] = convertField(texts[info.field]);
+  for (const FieldInfo& info : fieldTable) {
+    try {
+      values[indexOf(info.field)] = convertField(texts[info.field]);
+    } catch (ConversionError& e) {
+      e.field = info.field;
+      throw;
+    }
+  }
   const auto value = [&](Field field) { return values[indexOf(field)]; };
 
   DrawingParameters p;

@@ -26,6 +26,9 @@ void onError(png_structp png, png_const_charp message) {
 
 void onWarning(png_structp, png_const_charp) {}
 
+// 96 pixels per inch.
+constexpr png_uint_32 pixelsPerMetre = 3780;
+
 void append(png_structp png, png_bytep data, png_size_t size) {
   auto* encoding = static_cast<Encoding*>(png_get_io_ptr(png));
   bool appended = true;
@@ -38,11 +41,15 @@ void append(png_structp png, png_bytep data, png_size_t size) {
 }
 
 // Runs every libpng call; false with the reason in encoding.error when libpng failed.
-bool encodeRows(png_structp png, png_infop info, const Picture& picture, png_bytep row) {
+bool encodeRows(png_structp png, png_infop info, const Picture& picture, png_bytep row, png_textp texts,
+                int textCount) {
   if (setjmp(png_jmpbuf(png)) != 0) return false;
   png_set_write_fn(png, png_get_error_ptr(png), append, nullptr);
   png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height), 8,
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+  png_set_pHYs(png, info, pixelsPerMetre, pixelsPerMetre, PNG_RESOLUTION_METER);
+  if (textCount > 0) png_set_text(png, info, texts, textCount);
   png_write_info(png, info);
   for (int y = 0; y < picture.height; ++y) {
     const std::uint32_t* pixels = picture.row(y);
@@ -59,16 +66,30 @@ bool encodeRows(png_structp png, png_infop info, const Picture& picture, png_byt
 
 }  // namespace
 
-std::vector<std::uint8_t> encodePng(const Picture& picture) {
+std::vector<std::uint8_t> encodePng(const Picture& picture, const Recipe* recipe) {
   Encoding encoding;
   std::vector<png_byte> row(static_cast<std::size_t>(picture.width) * 3);
+  // The recipe as tEXt chunks "goldspiral:x0" … and the command line that draws it again.
+  std::vector<std::pair<std::string, std::string>> entries;
+  if (recipe != nullptr) {
+    entries = recipeEntries(*recipe);
+    entries.emplace_back("command", recipeCommandLine(*recipe));
+    for (auto& [key, text] : entries) key = recipeKeywordPrefix + key;
+  }
+  std::vector<png_text> texts(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    texts[i].compression = PNG_TEXT_COMPRESSION_NONE;
+    texts[i].key = entries[i].first.data();
+    texts[i].text = entries[i].second.data();
+    texts[i].text_length = entries[i].second.size();
+  }
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &encoding, onError, onWarning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
     png_destroy_write_struct(&png, nullptr);
     throw PngError("out of memory");
   }
-  const bool encoded = encodeRows(png, info, picture, row.data());
+  const bool encoded = encodeRows(png, info, picture, row.data(), texts.data(), static_cast<int>(texts.size()));
   png_destroy_write_struct(&png, &info);
   if (!encoded) throw PngError(encoding.error);
   return std::move(encoding.bytes);

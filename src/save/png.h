@@ -1,4 +1,5 @@
-// The picture as a PNG: 8-bit RGB, no gamma or colour chunks.
+// The picture as a PNG: 8-bit RGB in sRGB, 96 pixels per inch, and, where given, the recipe
+// it was drawn from as text chunks.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 
 #include "canvas/picture.h"
 #include "errors/user_error.h"
+#include "save/recipe.h"
 
 namespace goldspiral {
 
@@ -16,6 +18,6 @@ class PngError : public UserError {
   explicit PngError(const std::string& reason) : UserError("PNG を書き出せません（" + reason + "）") {}
 };
 
-std::vector<std::uint8_t> encodePng(const Picture& picture);
+std::vector<std::uint8_t> encodePng(const Picture& picture, const Recipe* recipe = nullptr);
 
 }  // namespace goldspiral

@@ -1,4 +1,5 @@
-// The safe file writer: temporary file, flush, rename.
+// The safe file writer: staged in a temporary file or checked for an in-place write, then put
+// in place.
 #include "save/safe_writer.h"
 
 #include <fcntl.h>
@@ -6,8 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <optional>
+#include <memory>
 
 namespace goldspiral {
 namespace {
@@ -20,7 +22,8 @@ std::string shownPath(const std::string& path) {
   return absolute.empty() ? path : absolute.string();
 }
 
-// The name a chain of symbolic links ends at; the name itself when it is no link.
+// The name a chain of symbolic links ends at (a dangling one names the file to create); the name
+// itself when it is no link.
 std::string followLinks(std::string path) {
   for (int hops = 0; hops < 40; ++hops) {
     struct stat st {};
@@ -30,7 +33,12 @@ std::string followLinks(std::string path) {
     if (n < 0 || static_cast<std::size_t>(n) >= link.size()) return path;
     link.resize(static_cast<std::size_t>(n));
     const fs::path next(link);
-    path = next.is_absolute() ? next.string() : (fs::path(path).parent_path() / next).string();
+    std::string followed = next.is_absolute() ? next.string() : (fs::path(path).parent_path() / next).string();
+    // The links of /proc (such as /dev/stdout's) name things that are no paths: the link itself
+    // then opens what it names.
+    struct stat at {};
+    if (lstat(followed.c_str(), &at) != 0 && stat(path.c_str(), &at) == 0) return path;
+    path = std::move(followed);
   }
   return path;
 }
@@ -39,7 +47,10 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
   while (!bytes.empty()) {
     const ssize_t n = write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return false;
+    }
     bytes = bytes.subspan(static_cast<std::size_t>(n));
   }
   return true;
@@ -51,56 +62,94 @@ mode_t newFileMode() {
   return 0666 & ~mask;
 }
 
-// Devices and pipes cannot be replaced by a rename; they take the bytes directly.
-void writeInPlace(const std::string& target, const std::string& shown, std::span<const std::uint8_t> bytes) {
-  const int fd = open(target.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) throw FileCreateError(shown);
-  const bool written = writeAll(fd, bytes);
-  const bool closed = close(fd) == 0;
-  if (!written || !closed) throw FileWriteError();
+std::string folderOf(const std::string& target) {
+  const fs::path path(target);
+  return path.has_parent_path() ? path.parent_path().string() : std::string(".");
+}
+
+// Renaming over the file would give it a new identity: other names of it, its owner, or a
+// folder that does not let us rename would not follow.
+bool keepsIdentityOnlyInPlace(const struct stat& file, const std::string& folder) {
+  if (file.st_nlink > 1 || file.st_uid != geteuid()) return true;
+  struct stat dir {};
+  if (stat(folder.c_str(), &dir) != 0) return true;
+  return (dir.st_mode & S_ISVTX) != 0 || access(folder.c_str(), W_OK) != 0;
 }
 
 }  // namespace
 
-void writeFileSafely(const std::string& path, std::span<const std::uint8_t> bytes) {
-  const std::string shown = shownPath(path);
-  if (path.empty()) throw FileCreateError(shown);
-  const std::string target = followLinks(path);
+std::string FileError::reason() const { return error_ != 0 ? std::strerror(error_) : std::string(); }
+
+StagedFile::StagedFile(const std::string& path, std::span<const std::uint8_t> bytes)
+    : shown_(shownPath(path)), bytes_(bytes) {
+  if (path.empty()) throw FileCreateError(shown_, ENOENT);
+  target_ = followLinks(path);
 
   struct stat st {};
-  std::optional<struct stat> existing;
-  if (stat(target.c_str(), &st) == 0) existing = st;
-  if (existing && S_ISDIR(existing->st_mode)) throw FileCreateError(shown);
-  if (existing && !S_ISREG(existing->st_mode)) return writeInPlace(target, shown, bytes);
-  if (existing) {
-    // The rename would replace a file that may not be written; ask the file itself.
-    const int probe = open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (probe < 0) throw FileCreateError(shown);
+  const bool exists = stat(target_.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) throw FileCreateError(shown_, EISDIR);
+  if (exists) {
+    // Refused before anything is written: no write permission for anyone, or none for us.
+    if (S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) throw FileCreateError(shown_, EACCES);
+    const int probe = open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (probe < 0) throw FileCreateError(shown_, errno);
     close(probe);
+    inPlace_ = !S_ISREG(st.st_mode) || keepsIdentityOnlyInPlace(st, folderOf(target_));
+    if (inPlace_) return;
   }
 
-  const fs::path targetPath(target);
-  const fs::path folder = targetPath.has_parent_path() ? targetPath.parent_path() : fs::path(".");
-  std::string temporary = (folder / ("." + targetPath.filename().string() + ".XXXXXX")).string();
+  std::string name = ".";
+  name += fs::path(target_).filename().string();
+  name += ".XXXXXX";
+  std::string temporary = (fs::path(folderOf(target_)) / name).string();
   const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) throw FileCreateError(shown);
-
-  if (existing) {
-    fchmod(fd, existing->st_mode & 07777);
-    if (fchown(fd, existing->st_uid, existing->st_gid) != 0) { /* keep our own ownership */ }
+  if (fd < 0) throw FileCreateError(shown_, errno);
+  temporary_ = temporary;
+  if (exists) {
+    fchmod(fd, st.st_mode & 07777);
+    if (fchown(fd, st.st_uid, st.st_gid) != 0) { /* keep our own ownership */ }
   } else {
     fchmod(fd, newFileMode());
   }
-  const bool written = writeAll(fd, bytes) && fsync(fd) == 0;
+  const bool written = writeAll(fd, bytes_) && fsync(fd) == 0;
+  const int writeError = errno;
   const bool closed = close(fd) == 0;
   if (!written || !closed) {
-    unlink(temporary.c_str());
-    throw FileWriteError();
+    const int error = written ? errno : writeError;
+    unlink(temporary_.c_str());  // a constructor that throws has no destructor to do it
+    throw FileWriteError(error);
   }
-  if (rename(temporary.c_str(), target.c_str()) != 0) {
-    unlink(temporary.c_str());
-    throw FileCreateError(shown);
+}
+
+StagedFile::~StagedFile() {
+  if (!temporary_.empty()) unlink(temporary_.c_str());
+}
+
+void StagedFile::commit() {
+  if (inPlace_) {
+    const int fd = open(target_.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) throw FileCreateError(shown_, errno);
+    struct stat st {};
+    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const bool written = writeAll(fd, bytes_) && (!regular || fsync(fd) == 0);
+    const int writeError = errno;
+    const bool closed = close(fd) == 0;
+    if (!written || !closed) throw FileWriteError(written ? errno : writeError);
+    return;
   }
+  if (rename(temporary_.c_str(), target_.c_str()) != 0) throw FileCreateError(shown_, errno);
+  temporary_.clear();
+}
+
+void writeFileSafely(const std::string& path, std::span<const std::uint8_t> bytes) {
+  StagedFile file(path, bytes);
+  file.commit();
+}
+
+void writeFilesSafely(const std::vector<FileToWrite>& files) {
+  std::vector<std::unique_ptr<StagedFile>> staged;
+  for (const FileToWrite& file : files) staged.push_back(std::make_unique<StagedFile>(file.path, file.bytes));
+  for (auto& file : staged) file->commit();
 }
 
 }  // namespace goldspiral
