@@ -2,13 +2,17 @@
 # Installs the Debian packages goldspiral needs that this machine lacks.
 #   scripts/deps.sh        what building and running the program needs
 #   scripts/deps.sh test   and what the tests and benchmarks need as well
+#   scripts/deps.sh package   and what building and checking the Debian package needs
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libfreetype-dev libfontconfig-dev libpng-dev fonts-ipafont-gothic
-          qt6-base-dev qt6-qpa-plugins libgl-dev)
+packages=(cmake g++ make pkg-config libfreetype-dev libfontconfig-dev libpng-dev libexpat1-dev fonts-ipafont-gothic
+          qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev gzip)
+if [ "${1:-}" = package ]; then
+  packages+=(dpkg-dev lintian file)
+fi
 if [ "${1:-}" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev python3 python3-pil imagemagick util-linux
-             clang libclang-rt-dev chromium)
+             clang libclang-rt-dev chromium appstream desktop-file-utils)
 fi
 
 missing=()

@@ -56,6 +56,12 @@ check(open(path("again.svg"), "rb").read() == first, "two SVGs of one drawing di
 # The PNG holds exactly the BMP's pixels.
 png, bmp = Image.open(path("default.png")), Image.open(path("default.bmp")).convert("RGB")
 check(png.mode == "RGB" and png.info.get("gamma") is None, f"png mode {png.mode}, info {png.info}")
+# sRGB, 96 dpi, and the recipe with the command line that draws it again.
+check("srgb" in png.info and round(png.info.get("dpi", (0, 0))[0]) == 96, f"png sRGB and pHYs: {png.info}")
+check(png.text.get("goldspiral:x0") == "300" and png.text.get("goldspiral:numbers") == "on" and
+      png.text.get("goldspiral:command", "").startswith("goldspiral-render --x0=300"), f"png recipe {png.text}")
+recipe = svg.find(f"{ns}metadata/{{urn:goldspiral:recipe}}recipe")
+check(recipe is not None and recipe.get("ratio") == "96500" and recipe.get("color.red") == "255", "svg recipe")
 check(png.tobytes() == bmp.tobytes(), "PNG pixels differ from the BMP's")
 
 # An error writes no file.
@@ -86,9 +92,18 @@ else:
         x, y = (x1 + x2) // 2 - 1, (y1 + y2) // 2 - 1
         if x2 - x1 >= 6 and 0 <= x < 800 and 0 <= y < 800 and shot.getpixel((x, y)) != raster.getpixel((x, y)):
             fails.append(f"chromium {shot.getpixel((x, y))} at {(x, y)}, raster {raster.getpixel((x, y))}"); break
-    numbered, raster = shoot("default"), bmp
-    same = sum(1 for a, b in zip(numbered.getdata(), raster.getdata()) if max(map(abs, (a[0]-b[0], a[1]-b[1], a[2]-b[2]))) < 64)
+    def agreement(shot, raster):
+        return sum(1 for a, b in zip(shot.getdata(), raster.getdata()) if max(map(abs, (a[0]-b[0], a[1]-b[1], a[2]-b[2]))) < 64)
+    same = agreement(shoot("default"), bmp)
     check(same > 0.97 * 800 * 800, f"chromium agrees with the raster on {same / 6400:.1f}% of the numbered picture")
+    # The numbers as outlines need no font in the viewer, and show at least as the text does.
+    draw("outlines", "--svg-text", "outlines")
+    outlined = ET.parse(path("outlines.svg")).getroot()
+    check(not outlined.findall(ns + "text"), "an outline SVG holds <text>")
+    check(len(outlined.findall(ns + "path")) == 78, f"{len(outlined.findall(ns + 'path'))} outlined numbers, want 78")
+    outlines = agreement(shoot("outlines"), bmp)
+    check(outlines >= same, f"outlines agree on {outlines / 6400:.1f}%, text on {same / 6400:.1f}%")
+    print(f"chromium agrees with the raster on {same / 6400:.2f}% (text), {outlines / 6400:.2f}% (outlines)")
 
 print("\n".join("FAIL " + f for f in fails) or "SVG and PNG agree with the raster")
 sys.exit(1 if fails else 0)

@@ -221,6 +221,23 @@ TEST(RenderCli, PermissionFaultsOfAnUnprivilegedUser) {
   }
   EXPECT_EQ(fs::file_size(dir / "readonly.bmp"), 4u);
   EXPECT_TRUE(fs::is_empty(dir / "locked"));
+
+  // A file we may write in a folder we may not, and a file with a second name, are written in
+  // place: the rename that a new file would need is not ours to make, or would part the names.
+  { std::ofstream(dir / "locked-writable.bmp") << "old"; }
+  fs::rename(dir / "locked-writable.bmp", dir / "locked" / "writable.bmp");
+  fs::permissions(dir / "locked" / "writable.bmp", fs::perms(0666));
+  { std::ofstream(dir / "linked.bmp") << "old"; }
+  fs::permissions(dir / "linked.bmp", fs::perms(0666));
+  fs::create_hard_link(dir / "linked.bmp", dir / "second-name.bmp");
+  for (const fs::path& target : {dir / "locked" / "writable.bmp", dir / "linked.bmp"}) {
+    const CommandResult r = runCommand("/usr/bin/setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                                            GOLDSPIRAL_RENDER, "-o", target.string()});
+    EXPECT_EQ(r.exitCode, 0) << target << ": " << r.err;
+    EXPECT_EQ(fs::file_size(target), 2560054u) << target;
+  }
+  EXPECT_EQ(fs::file_size(dir / "second-name.bmp"), 2560054u);
+  EXPECT_EQ(fs::hard_link_count(dir / "linked.bmp"), 2u);
 }
 
 }  // namespace

@@ -82,5 +82,45 @@ TEST(SafeWriter, AReadOnlyDiskRefusesBothNewAndExistingFiles) {
   EXPECT_EQ(readBytes(disk.path() / "old.bmp").size(), 3u);
 }
 
+// Where a rename would give the file a new identity, it is written in place: the same inode
+// afterwards. Where the rename is safe, it is replaced by a new one.
+TEST(SafeWriter, KeepsAFilesIdentityWhereARenameWouldNot) {
+  const fs::path dir = scratchDir("writer_identity");
+  const auto inode = [](const fs::path& p) {
+    struct stat st {};
+    stat(p.c_str(), &st);
+    return st.st_ino;
+  };
+  writeText(dir / "plain.bmp", "old");
+  const auto plainBefore = inode(dir / "plain.bmp");
+  writeFileSafely((dir / "plain.bmp").string(), picture);
+  EXPECT_NE(inode(dir / "plain.bmp"), plainBefore);  // a safe rename
+
+  writeText(dir / "linked.bmp", "old");
+  fs::create_hard_link(dir / "linked.bmp", dir / "other-name.bmp");
+  const auto linkedBefore = inode(dir / "linked.bmp");
+  writeFileSafely((dir / "linked.bmp").string(), picture);
+  EXPECT_EQ(inode(dir / "linked.bmp"), linkedBefore);
+  EXPECT_EQ(readBytes(dir / "other-name.bmp"), picture);  // every name sees the new picture
+
+  fs::create_directory(dir / "sticky");
+  fs::permissions(dir / "sticky", fs::perms(01777));
+  writeText(dir / "sticky" / "shared.bmp", "old");
+  const auto stickyBefore = inode(dir / "sticky" / "shared.bmp");
+  writeFileSafely((dir / "sticky" / "shared.bmp").string(), picture);
+  EXPECT_EQ(inode(dir / "sticky" / "shared.bmp"), stickyBefore);
+  EXPECT_EQ(readBytes(dir / "sticky" / "shared.bmp"), picture);
+  EXPECT_EQ(namesIn(dir / "sticky"), std::vector<std::string>{"shared.bmp"});
+}
+
+// No write permission for anyone refuses the file, even for root, who could write it anyway.
+TEST(SafeWriter, AFileWithoutWritePermissionIsRefused) {
+  const fs::path dir = scratchDir("writer_readonly");
+  writeText(dir / "kept.bmp", "old");
+  chmod((dir / "kept.bmp").c_str(), 0444);
+  expectError((dir / "kept.bmp").string(), "ファイル " + (dir / "kept.bmp").string() + " を作成できません");
+  EXPECT_EQ(readBytes(dir / "kept.bmp").size(), 3u);
+}
+
 }  // namespace
 }  // namespace goldspiral::testing

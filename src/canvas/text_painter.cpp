@@ -37,7 +37,9 @@ void paintRun(Picture& picture, std::int64_t y, std::int64_t from, std::int64_t 
 // lie inside the picture, left to right): one walk along both.
 template <class Runs>
 void paintVisibleRuns(Picture& picture, const VisibleRows& visible, std::int64_t y, Runs&& runs, std::uint32_t pixel) {
-  auto [piece, end] = visible.row(y);
+  const auto pieces = visible.row(y);
+  auto piece = pieces.first;
+  const auto end = pieces.second;
   if (piece == end) return;
   std::uint32_t* line = picture.row(static_cast<int>(y));
   runs([&](std::int64_t from, std::int64_t to, unsigned coverage) {

@@ -5,6 +5,7 @@
 #include <expat.h>
 #include <png.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "save/recipe.h"
@@ -28,6 +29,22 @@ void readFromMemory(png_structp png, png_bytep out, png_size_t size) {
 
 void ignoreWarning(png_structp, png_const_charp) {}
 
+// No allocation of libpng's while reading may exceed the file itself (plus room for its own
+// structures): a damaged length cannot make it ask for gigabytes.
+struct AllocationLimit {
+  std::size_t bytes;
+};
+
+png_voidp boundedMalloc(png_structp png, png_alloc_size_t size) {
+  const auto* limit = static_cast<const AllocationLimit*>(png_get_mem_ptr(png));
+  return size <= limit->bytes ? std::malloc(size) : nullptr;
+}
+
+void boundedFree(png_structp, png_voidp p) { std::free(p); }
+
+// A damaged file is no recipe: libpng's message is not needed, only its jump back.
+void onError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
 // The text chunks before the image data, which is where goldspiral writes them.
 bool readTexts(png_structp png, png_infop info, PngSource* source, png_textp* texts, int* count) {
   if (setjmp(png_jmpbuf(png)) != 0) return false;
@@ -38,13 +55,18 @@ bool readTexts(png_structp png, png_infop info, PngSource* source, png_textp* te
 }
 
 std::optional<Recipe> readPngRecipe(std::span<const std::uint8_t> bytes) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, ignoreWarning);
+  AllocationLimit limit{bytes.size() + (std::size_t{1} << 16)};
+  png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, onError, ignoreWarning, &limit,
+                                             boundedMalloc, boundedFree);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
     png_destroy_read_struct(&png, nullptr, nullptr);
     return std::nullopt;
   }
+  // A recipe is a few hundred bytes: no chunk of a file we read needs more than this.
   png_set_user_limits(png, 1u << 16, 1u << 16);
+  png_set_chunk_malloc_max(png, 1u << 20);
+  png_set_chunk_cache_max(png, 1000);
   PngSource source{bytes};
   png_textp texts = nullptr;
   int count = 0;
@@ -62,7 +84,7 @@ std::optional<Recipe> readPngRecipe(std::span<const std::uint8_t> bytes) {
 }
 
 struct SvgReading {
-  XML_Parser parser;
+  XML_Parser parser = nullptr;
   Entries entries;
   bool found = false;
 };
@@ -78,7 +100,8 @@ void startElement(void* user, const XML_Char* name, const XML_Char** attributes)
 std::optional<Recipe> readSvgRecipe(std::span<const std::uint8_t> bytes) {
   XML_Parser parser = XML_ParserCreateNS("UTF-8", ' ');
   if (parser == nullptr) return std::nullopt;
-  SvgReading reading{parser};
+  SvgReading reading;
+  reading.parser = parser;
   XML_SetUserData(parser, &reading);
   XML_SetElementHandler(parser, startElement, nullptr);
   // Files are read whole; expat takes at most INT_MAX bytes at once.

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
   goldspiral::installFontRules();  // before Qt asks fontconfig for the window's font
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromStdString(goldspiral::applicationTitle(argc > 0 ? argv[0] : "")));
-  QApplication::setDesktopFileName("goldspiral");
+  QApplication::setDesktopFileName(GOLDSPIRAL_APP_ID);
   goldspiral::TForm1 form;
   form.show();
   return app.exec();
