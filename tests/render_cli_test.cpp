@@ -202,6 +202,39 @@ TEST(RenderCli, FromRedrawsAPictureFromItsRecipe) {
   EXPECT_NE(missing.err.find("(No such file or directory)"), std::string::npos) << missing.err;
 }
 
+// Without the stand-in face the numbers are written in another, or not at all, and the renderer
+// says so once; the exit status stays.
+TEST(RenderCli, AMissingFaceIsReportedOnce) {
+  const fs::path dir = fs::path(tempPath("fonts")).parent_path() / "fonts";
+  fs::create_directories(dir / "none");
+  const auto configWith = [&](const std::string& name, const std::string& folder) {
+    std::ofstream(dir / name) << "<?xml version=\"1.0\"?><fontconfig><dir>" << folder << "</dir><cachedir>" << (dir / "cache").string()
+                              << "</cachedir></fontconfig>";
+    return (dir / name).string();
+  };
+  struct Case {
+    std::string config;
+    std::vector<std::string> args;
+    std::string err;  // how standard error begins: one line
+  };
+  const Case cases[] = {
+      {configWith("empty.conf", (dir / "none").string()), {"--png", tempPath("nofont.png")},
+       "goldspiral-render: warning: no font is installed; the numbers cannot be drawn\n"},
+      {configWith("dejavu.conf", "/usr/share/fonts/truetype/dejavu"), {"--png", tempPath("dejavu.png")},
+       "goldspiral-render: warning: IPAPGothic is not installed; the numbers are written in DejaVu"},
+      {configWith("dejavu2.conf", "/usr/share/fonts/truetype/dejavu"), {"--numbers", "off", "--png", tempPath("plain.png")}, ""},
+  };
+  for (const Case& c : cases) {
+    if (c.config.find("dejavu") != std::string::npos && !fs::exists("/usr/share/fonts/truetype/dejavu")) continue;
+    std::vector<std::string> args = {"FONTCONFIG_FILE=" + c.config, GOLDSPIRAL_RENDER};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CommandResult r = runCommand("/usr/bin/env", args);
+    EXPECT_EQ(r.exitCode, 0) << c.config;
+    EXPECT_EQ(r.err.substr(0, c.err.size()), c.err) << c.config;
+    EXPECT_EQ(linesOf(r.err).size(), c.err.empty() ? 0u : 1u) << r.err;
+  }
+}
+
 // Permission bits stop no write of root's: the faults are made real by an unprivileged user.
 TEST(RenderCli, PermissionFaultsOfAnUnprivilegedUser) {
   if (getuid() != 0 || !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "needs root to switch to an unprivileged user";

@@ -3,6 +3,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace goldspiral {
@@ -70,7 +71,9 @@ FontFile match(FcConfig* config, const std::string& family) {
 }  // namespace
 
 FontFile findFontFile(const std::string& family) {
-  if (FcConfig* quick = quickConfig()) {
+  // A configuration the user names is theirs to keep.
+  const bool userConfiguration = std::getenv("FONTCONFIG_FILE") != nullptr || std::getenv("FONTCONFIG_PATH") != nullptr;
+  if (FcConfig* quick = userConfiguration ? nullptr : quickConfig()) {
     FontFile file = match(quick, family);
     const auto same = [](const std::string& a, const std::string& b) {
       return FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(a.c_str()), reinterpret_cast<const FcChar8*>(b.c_str())) == 0;

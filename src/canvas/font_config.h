@@ -28,7 +28,8 @@ struct FontFile {
 // an empty path when fontconfig knows no font at all. A family that is installed, or that our
 // rules serve with the stand-in, is found in a small configuration of our own (the system's font
 // folders and caches and our rules, without the system's rule files: a tenth of the start-up);
-// any other goes to the system's configuration, our rules added.
+// any other goes to the system's configuration, our rules added, as does every family where
+// FONTCONFIG_FILE or FONTCONFIG_PATH names a configuration.
 FontFile findFontFile(const std::string& family);
 
 }  // namespace goldspiral
