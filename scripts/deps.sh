@@ -6,7 +6,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libfreetype-dev libfontconfig-dev libpng-dev libexpat1-dev fonts-ipafont-gothic
-          qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev gzip)
+          qt6-base-dev qt6-qpa-plugins qt6-wayland libqt6svg6 libgl-dev gzip)
 if [ "${1:-}" = package ]; then
   packages+=(dpkg-dev lintian file)
 fi

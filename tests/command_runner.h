@@ -1,6 +1,8 @@
 // Runs a program with arguments through the shell and keeps its exit code and output.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 

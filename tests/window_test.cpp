@@ -134,6 +134,51 @@ TEST_F(WindowFixture, TheNumberingChoiceRedrawsWhenItChanges) {
   EXPECT_FALSE(labelOneIsWhite(*form));
 }
 
+// The tab cycle, forwards and backwards, whichever item is selected: close, draw, Edit1 … Edit8,
+// the group's selected item, Edit9 … Edit14, and round again; no stop of anything unseen.
+TEST_F(WindowFixture, TabVisitsEveryControlOnceInTheLaidOutOrder) {
+  for (int selected : {0, 1}) {
+    form->RadioGroup1->setItemIndex(selected);
+    QWidget* const group = form->RadioGroup1->item(selected);
+    const QList<QWidget*> cycle = {form->BitBtn1, form->Button1, form->Edit1,  form->Edit2,  form->Edit3,  form->Edit4,
+                                   form->Edit5,   form->Edit6,   form->Edit7,  form->Edit8,  group,        form->Edit9,
+                                   form->Edit10,  form->Edit11,  form->Edit12, form->Edit13, form->Edit14, form->BitBtn1};
+    for (bool forwards : {true, false}) {
+      form->BitBtn1->setFocus(Qt::TabFocusReason);
+      for (qsizetype step = 1; step < cycle.size(); ++step) {
+        QWidget* const expected = forwards ? cycle[step] : cycle[cycle.size() - 1 - step];
+        QTest::keyClick(QApplication::focusWidget(), forwards ? Qt::Key_Tab : Qt::Key_Backtab);
+        ASSERT_EQ(QApplication::focusWidget(), expected)
+            << "item " << selected << (forwards ? ", Tab " : ", Shift+Tab ") << step << ": "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+      }
+    }
+  }
+  EXPECT_EQ(form->picture(), nullptr);  // tabbing through the group draws nothing
+}
+
+// Arrow keys in the group select the previous or next item, wrapping at the ends, and draw.
+TEST_F(WindowFixture, ArrowKeysInTheGroupSelectWrapAndDraw) {
+  struct Case {
+    int from;
+    Qt::Key key;
+    int to;
+  };
+  const Case cases[] = {{0, Qt::Key_Down, 1}, {1, Qt::Key_Down, 0}, {0, Qt::Key_Right, 1}, {1, Qt::Key_Right, 0},
+                        {1, Qt::Key_Up, 0},   {0, Qt::Key_Up, 1},   {1, Qt::Key_Left, 0},  {0, Qt::Key_Left, 1}};
+  int background = 0;
+  for (const Case& c : cases) {
+    form->RadioGroup1->setItemIndex(c.from);
+    form->RadioGroup1->item(c.from)->setFocus();
+    form->Edit12->setText(QString::number(++background));  // each drawing paints a new background
+    QTest::keyClick(form->RadioGroup1->item(c.from), c.key);
+    EXPECT_EQ(form->RadioGroup1->itemIndex(), c.to) << c.from << " " << c.key;
+    EXPECT_EQ(QApplication::focusWidget(), form->RadioGroup1->item(c.to));
+    ASSERT_NE(form->picture(), nullptr);
+    EXPECT_EQ(pixel(2, 2), 0xFF000000u | static_cast<std::uint32_t>(background) << 16) << c.from << " " << c.key;
+  }
+}
+
 TEST_F(WindowFixture, TabbingIntoTheChoiceDoesNotDraw) {
   form->Edit8->setFocus();
   QTest::keyClick(form->Edit8, Qt::Key_Tab);

@@ -11,7 +11,6 @@
 #include "canvas/font_config.h"
 #include "canvas/picture.h"
 #include "canvas/recording_canvas.h"
-#include "canvas/svg_canvas.h"
 #include "canvas/visible_painter.h"
 #include "cli/options.h"
 #include "drawing/drawing_errors.h"
@@ -22,6 +21,7 @@
 #include "save/bmp.h"
 #include "save/png.h"
 #include "save/safe_writer.h"
+#include "save/svg_document.h"
 
 using namespace goldspiral;
 
@@ -80,13 +80,9 @@ int render(const RenderOptions& options) {
   std::string svg;
   if (!options.bmpPath.empty()) bmp = encodeBmp(picture);
   if (!options.pngPath.empty()) png = encodePng(picture, &options.recipe);
-  if (!options.svgPath.empty()) {
-    SvgCanvas canvas(pictureSize, pictureSize, text,
-                     options.svgOutlines ? SvgCanvas::TextAs::Outlines : SvgCanvas::TextAs::Text);
-    canvas.setMetadata(recipeSvgMetadata(options.recipe));
-    replay(recorder.ops(), canvas);
-    svg = canvas.document();
-  }
+  if (!options.svgPath.empty())
+    svg = svgDocument(recorder.ops(), options.recipe, text,
+                      options.svgOutlines ? SvgCanvas::TextAs::Outlines : SvgCanvas::TextAs::Text);
   warnOfAMissingFace(recorder, text);
 
   // Every file is staged before any is put in place; standard output takes its bytes between.

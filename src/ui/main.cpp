@@ -1,31 +1,37 @@
 // goldspiral: start-up of the window program.
 #include <QApplication>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <cstdio>
 #include <cstdlib>
 
 #include "canvas/font_config.h"
 #include "ui/application_title.h"
+#include "ui/display_check.h"
 #include "ui/tform1.h"
 
 namespace {
 
-// Qt aborts when no display can be reached; say so plainly instead.
-bool displayReachable() {
-  const char* platform = std::getenv("QT_QPA_PLATFORM");
-  if (platform != nullptr && *platform != '\0') return true;
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+bool waylandPluginInstalled() {
+  const QString platforms = QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms/";
+  return QFileInfo::exists(platforms + "libqwayland-generic.so") || QFileInfo::exists(platforms + "libqwayland-egl.so");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!displayReachable()) {
-    std::fprintf(stderr,
-                 "goldspiral: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
-                 "Start it from a desktop session, or draw without a window: goldspiral-render -o picture.bmp\n");
-    return 1;
+  // Where QT_QPA_PLATFORM names a platform, it is the user's choice; otherwise the display is
+  // chosen here, so that an unreachable one is a message rather than Qt's abort.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    const goldspiral::DisplayChoice display = goldspiral::chooseDisplay(waylandPluginInstalled());
+    if (display.platform.empty()) {
+      std::fprintf(stderr,
+                   "goldspiral: %s.\n"
+                   "Start it from a desktop session, or draw without a window: goldspiral-render -o picture.bmp\n",
+                   display.problem.c_str());
+      return 1;
+    }
+    qputenv("QT_QPA_PLATFORM", display.platform.c_str());
   }
   goldspiral::installFontRules();  // before Qt asks fontconfig for the window's font
   QApplication app(argc, argv);

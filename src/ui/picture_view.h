@@ -9,6 +9,8 @@
 namespace goldspiral {
 
 class PictureView : public QWidget {
+  Q_OBJECT
+
  public:
   explicit PictureView(QWidget* parent = nullptr);
 

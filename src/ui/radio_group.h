@@ -19,12 +19,21 @@ class RadioGroup : public QGroupBox {
   // Selects an item without announcing it, as the layout does while the window is built.
   void setItemIndex(int index);
   QRadioButton* item(int index) const { return static_cast<QRadioButton*>(buttons_.button(index)); }
+  int count() const { return static_cast<int>(buttons_.buttons().size()); }
 
  signals:
   // The user selected another item, by a click or by an arrow key.
   void selectionChanged(int index);
 
+ protected:
+  // Arrow keys inside the group: Up and Left select the previous item, Down and Right the next,
+  // wrapping at the ends.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  // The group is one tab stop: its selected item (the first when none is).
+  void updateTabStop();
+
   QButtonGroup buttons_;
   bool building_ = false;
 };

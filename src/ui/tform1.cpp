@@ -1,7 +1,13 @@
 // The main window: its fixed layout, its commands, and how their errors reach the user.
 #include "ui/tform1.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
+#include <QClipboard>
+#include <QIcon>
+#include <QMimeData>
+#include <QScreen>
 #include <QFile>
 #include <QMenuBar>
 #include <QScrollArea>
@@ -13,8 +19,14 @@
 #include "drawing/spiral.h"
 #include "drawing/picture_geometry.h"
 #include "save/bmp.h"
+#include "save/png.h"
 #include "save/safe_writer.h"
+#include "save/svg_document.h"
 #include "ui/error_box.h"
+#include "ui/window_place.h"
+
+// Resources of a static library are registered by hand.
+static void initIconResource() { Q_INIT_RESOURCE(goldspiral); }
 
 namespace goldspiral {
 namespace {
@@ -63,15 +75,32 @@ QPushButton* button(QWidget* parent, int left, int top, int width, int height, c
   return b;
 }
 
-// The client area the layout fills, and the window's place on the screen.
+// The client area the layout fills, and the window's outer size and place on the screen.
 constexpr int clientWidth = 1053, clientHeight = 811;
+constexpr int laidOutOuterWidth = 1069, laidOutOuterHeight = 869;
 constexpr int windowLeft = 189, windowTop = 111;
+
+// The installed icon, compiled in, so that window managers and taskbars show it.
+QIcon programIcon() {
+  initIconResource();
+  return QIcon(QStringLiteral(":/goldspiral.svg"));
+}
+
+// The picture as assistive technology sees it: a graphic, named for what it shows.
+QAccessibleInterface* pictureAccessible(const QString& key, QObject* object) {
+  if (key != QLatin1String("goldspiral::PictureView") || !object->isWidgetType()) return nullptr;
+  return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+}
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent), SaveDialog1(std::make_unique<SaveDialog>()) {
+TForm1::TForm1(QWidget* parent)
+    : QMainWindow(parent), SaveDialog1(std::make_unique<SaveDialog>()), ExportDialog1(std::make_unique<ExportDialog>()) {
   setObjectName("Form1");
-  setWindowTitle("goldspiral");
+  // The taskbar shows the window's title: the application title, as the error boxes show it.
+  setWindowTitle(QApplication::applicationName().isEmpty() ? QStringLiteral("goldspiral")
+                                                            : QApplication::applicationName());
+  setWindowIcon(programIcon());
   setFont(gothic(16));
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, palette.color(QPalette::Button));
@@ -123,22 +152,37 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), SaveDialog1(std::make_uni
   Edit13 = field(client, Field::BackgroundGreen, 952, 32, 49);
   Edit14 = field(client, Field::BackgroundBlue, 1000, 32, 49);
 
-  // Tab order: the close button first, then "draw", the fields, the choice.
-  const QList<QWidget*> order = {BitBtn1, Button1, Edit1, Edit2, Edit3, Edit4,  Edit5,  Edit6,  Edit7,
-                                 Edit8,   RadioGroup1->item(0), Edit9, Edit10, Edit11, Edit12, Edit13, Edit14};
+  // Tab order: the close button first, then "draw", the fields, the choice (one stop: its
+  // selected item), the remaining fields, and round to the close button again.
+  const QList<QWidget*> order = {BitBtn1, Button1, Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8,
+                                 RadioGroup1->item(0), RadioGroup1->item(1), Edit9, Edit10, Edit11, Edit12, Edit13,
+                                 Edit14};
   for (qsizetype i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
-  RadioGroup1->item(1)->setFocusPolicy(Qt::StrongFocus);
+  scroll->setFocusPolicy(Qt::NoFocus);  // the scroll area is no stop of its own
 
   File1 = menuBar()->addMenu(QString::fromUtf8("ファイル"));
   SaveAs1 = File1->addAction(QString::fromUtf8("名前を付けて保存"));
+  File1->addSeparator();
+  // No mnemonics or shortcuts: the window's keys keep the meanings they have.
+  Export1 = File1->addAction(QString::fromUtf8("エクスポート…"));
+  CopyImage1 = File1->addAction(QString::fromUtf8("画像をコピー"));
+
+  describeForAssistiveTechnology();
 
   connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
   connect(Button1, &QPushButton::clicked, this, [this] { runCommand([this] { Button1Click(); }); });
   connect(RadioGroup1, &RadioGroup::selectionChanged, this, [this] { runCommand([this] { RadioGroup1Click(); }); });
   connect(SaveAs1, &QAction::triggered, this, [this] { runCommand([this] { SaveAs1Click(); }); });
+  connect(Export1, &QAction::triggered, this, [this] { runCommand([this] { Export1Click(); }); });
+  connect(CopyImage1, &QAction::triggered, this, [this] { runCommand([this] { CopyImage1Click(); }); });
 
+  // The laid-out outer size and place, where the screen has room for them.
   resize(clientWidth, clientHeight + menuBar()->sizeHint().height());
-  move(windowLeft, windowTop);
+  const QRect available = screen() != nullptr ? screen()->availableGeometry() : QRect();
+  const QSize frame(laidOutOuterWidth - width(), laidOutOuterHeight - height());
+  const QRect placed = placeWindow({windowLeft, windowTop, laidOutOuterWidth, laidOutOuterHeight}, available);
+  resize(placed.size() - frame);
+  move(placed.topLeft());
   BitBtn1->setFocus();
 }
 
@@ -178,7 +222,9 @@ void TForm1::runCommand(const std::function<void()>& command) {
 void TForm1::Button1Click() {
   FieldTexts texts;
   for (const FieldInfo& info : fieldTable) texts[info.field] = edit(info.field)->text().toStdString();
-  const DrawingParameters parameters = readParameters(texts, RadioGroup1->itemIndex() == 0);
+  const bool numbered = RadioGroup1->itemIndex() == 0;
+  const DrawingParameters parameters = readParameters(texts, numbered);
+  recipe_ = Recipe{texts, numbered};
 
   // The drawing is recorded, then painted: only what shows of it. What it drew before an error
   // is painted and shown all the same.
@@ -198,10 +244,43 @@ void TForm1::Button1Click() {
 
 void TForm1::RadioGroup1Click() { Button1Click(); }
 
+void TForm1::describeForAssistiveTechnology() {
+  static const bool installed = [] {
+    QAccessible::installFactory(pictureAccessible);
+    return true;
+  }();
+  (void)installed;
+  for (const FieldInfo& info : fieldTable) edit(info.field)->setAccessibleName(QString::fromUtf8(info.name));
+  Image1->setAccessibleName(QStringLiteral("picture: the spiral of circles"));
+  Image1->setAccessibleDescription(QStringLiteral("empty until the first drawing"));
+  Button1->setAccessibleName(QStringLiteral("draw"));
+  BitBtn1->setAccessibleName(QString::fromUtf8("閉じる (close)"));
+  RadioGroup1->setAccessibleName(QString::fromUtf8("番号 (numbers on the circles)"));
+  for (int i = 0; i < RadioGroup1->count(); ++i) RadioGroup1->item(i)->setAccessibleName(RadioGroup1->item(i)->text());
+}
+
 void TForm1::SaveAs1Click() {
   if (!SaveDialog1->execute(this)) return;
   if (!picture_) return;  // nothing drawn yet: nothing is written
   writeFileSafely(QFile::encodeName(SaveDialog1->fileName()).toStdString(), encodeBmp(*picture_));
+}
+
+void TForm1::Export1Click() {
+  const std::optional<ExportDialog::Choice> choice = ExportDialog1->execute(this);
+  if (!choice || !picture_ || !recipe_) return;  // nothing drawn yet: nothing is written
+  const std::string path = QFile::encodeName(choice->path).toStdString();
+  if (choice->type == ExportDialog::Type::Png) return writeFileSafely(path, encodePng(*picture_, &*recipe_));
+  const std::string svg = svgDocument(recorder_.ops(), *recipe_, text_);
+  writeFileSafely(path, {reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()});
+}
+
+void TForm1::CopyImage1Click() {
+  if (!picture_) return;
+  auto* data = new QMimeData;
+  data->setImageData(Image1->image().copy());
+  const std::vector<std::uint8_t> png = encodePng(*picture_, recipe_ ? &*recipe_ : nullptr);
+  data->setData(QStringLiteral("image/png"), QByteArray(reinterpret_cast<const char*>(png.data()), static_cast<qsizetype>(png.size())));
+  QGuiApplication::clipboard()->setMimeData(data);
 }
 
 }  // namespace goldspiral

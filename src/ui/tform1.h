@@ -10,13 +10,16 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "canvas/picture.h"
 #include "canvas/recording_canvas.h"
 #include "canvas/text_painter.h"
 #include "drawing/parameters.h"
+#include "save/recipe.h"
 #include "ui/picture_view.h"
 #include "ui/radio_group.h"
+#include "ui/export_dialog.h"
 #include "ui/save_dialog.h"
 
 namespace goldspiral {
@@ -32,12 +35,17 @@ class TForm1 : public QMainWindow {
   void RadioGroup1Click();
   // Saves the picture under a name asked for in the save dialog.
   void SaveAs1Click();
+  // Exports the picture as PNG or SVG, with the recipe it was drawn from, as goldspiral-render does.
+  void Export1Click();
+  // Puts the picture on the clipboard as an image.
+  void CopyImage1Click();
 
   // The picture, absent until the first drawing reaches the canvas.
   const Picture* picture() const { return picture_.get(); }
   // Replaces the save dialog (tests answer it themselves).
   void setSaveDialog(std::unique_ptr<SaveDialog> dialog) { SaveDialog1 = std::move(dialog); }
   const SaveDialog& saveDialog() const { return *SaveDialog1; }
+  void setExportDialog(std::unique_ptr<ExportDialog> dialog) { ExportDialog1 = std::move(dialog); }
   // The window's field for a field of the table.
   QLineEdit* edit(Field field) const { return edits_[indexOf(field)]; }
 
@@ -50,12 +58,17 @@ class TForm1 : public QMainWindow {
       *Edit13, *Edit14;
   RadioGroup* RadioGroup1;
   std::unique_ptr<SaveDialog> SaveDialog1;
+  std::unique_ptr<ExportDialog> ExportDialog1;
   QMenu* File1;
   QAction* SaveAs1;
+  QAction* Export1;
+  QAction* CopyImage1;
 
  private:
   // Runs a command; an error it raises ends it and is shown in the error box.
   void runCommand(const std::function<void()>& command);
+  // Names and roles for screen readers: each field says what it holds.
+  void describeForAssistiveTechnology();
   // The picture, made at the first drawing.
   Picture& ensurePicture();
   // Paints the recorded drawing on the picture and shows it.
@@ -67,6 +80,7 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<Picture> picture_;
   // Keeps the canvas state from one drawing to the next, as the picture's canvas does.
   RecordingCanvas recorder_;
+  std::optional<Recipe> recipe_;  // what the picture was last drawn from
   TextPainter text_;
 };
 

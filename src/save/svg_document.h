@@ -1,0 +1,16 @@
+// A recorded drawing as the SVG file goldspiral writes: its elements and its recipe.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "canvas/paint_op.h"
+#include "canvas/svg_canvas.h"
+#include "save/recipe.h"
+
+namespace goldspiral {
+
+std::string svgDocument(const std::vector<PaintOp>& ops, const Recipe& recipe, TextPainter& text,
+                        SvgCanvas::TextAs textAs = SvgCanvas::TextAs::Text);
+
+}  // namespace goldspiral
