@@ -10,6 +10,7 @@
 #include "canvas/glyph_cache.h"
 #include "canvas/text_scale.h"
 #include "canvas/utf8.h"
+#include "canvas/xml_text.h"
 
 #include FT_OUTLINE_H
 
@@ -31,23 +32,6 @@ std::string colourText(Colour colour) {
   const std::uint32_t p = pixelOf(colour);
   std::string out = "#";
   for (int shift = 20; shift >= 0; shift -= 4) out += digits[(p >> shift) & 0xF];
-  return out;
-}
-
-std::string escaped(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default:
-        // XML 1.0 has no place for most control characters; they stand as U+FFFD.
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') out += "\xEF\xBF\xBD";
-        else out += c;
-    }
-  }
   return out;
 }
 
@@ -129,8 +113,8 @@ void SvgCanvas::textOut(std::int32_t x, std::int32_t y, std::string_view text) {
     families += (plain ? family : "'" + family + "'") + ", ";
   }
   body_ += "<text x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(baseline) + "\" font-family=\"" +
-           escaped(families + "sans-serif") + "\" font-size=\"" + std::to_string(scale.ppem) + "px\" " +
-           fillOf(fontColour()) + ">" + escaped(text) + "</text>\n";
+           xmlEscaped(families + "sans-serif") + "\" font-size=\"" + std::to_string(scale.ppem) + "px\" " +
+           fillOf(fontColour()) + ">" + xmlEscaped(text) + "</text>\n";
 }
 
 namespace {

@@ -3,6 +3,8 @@
 
 #include <map>
 
+#include "canvas/xml_text.h"
+
 namespace goldspiral {
 namespace {
 
@@ -59,21 +61,9 @@ std::string recipeCommandLine(const Recipe& recipe) {
 }
 
 std::string recipeSvgMetadata(const Recipe& recipe) {
-  const auto escaped = [](const std::string& text) {
-    std::string out;
-    for (char c : text) {
-      switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-      }
-    }
-    return out;
-  };
   std::string element = "<metadata><goldspiral:recipe xmlns:goldspiral=\"" + std::string(recipeNamespace) + "\"";
-  for (const auto& [name, text] : recipeEntries(recipe)) element += " " + name + "=\"" + escaped(text) + "\"";
-  return element + " command=\"" + escaped(recipeCommandLine(recipe)) + "\"/></metadata>\n";
+  for (const auto& [name, text] : recipeEntries(recipe)) element += " " + name + "=\"" + xmlEscaped(text) + "\"";
+  return element + " command=\"" + xmlEscaped(recipeCommandLine(recipe)) + "\"/></metadata>\n";
 }
 
 }  // namespace goldspiral
