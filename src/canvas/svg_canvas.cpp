@@ -123,13 +123,14 @@ namespace {
 std::string units(FT_Pos v) {
   const bool negative = v < 0;
   const std::uint64_t m = negative ? 0ull - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-  std::string out = negative ? "-" : "";
+  std::string out(negative ? 1 : 0, '-');
   out += std::to_string(m / 64);
   if (std::uint64_t fraction = m % 64 * 15625; fraction != 0) {  // sixty-fourths in millionths
     std::string digits = std::to_string(fraction);
     digits.insert(0, 6 - digits.size(), '0');
     while (digits.back() == '0') digits.pop_back();
-    out += "." + digits;
+    out += '.';
+    out += digits;
   }
   return out;
 }
@@ -137,28 +138,36 @@ std::string units(FT_Pos v) {
 struct PathWriter {
   std::string* d;
   FT_Pos dx, dy;  // the pen, and the baseline, in 26.6; picture y grows downwards
-  std::string point(const FT_Vector* v) const { return units(dx + v->x) + " " + units(dy - v->y); }
+  // A command letter and its points, each "x y", separated by blanks.
+  void command(char letter, std::initializer_list<const FT_Vector*> points) const {
+    *d += letter;
+    bool first = true;
+    for (const FT_Vector* v : points) {
+      if (!first) *d += ' ';
+      first = false;
+      *d += units(dx + v->x);
+      *d += ' ';
+      *d += units(dy - v->y);
+    }
+  }
 };
 
 int moveTo(const FT_Vector* to, void* user) {
   auto* w = static_cast<PathWriter*>(user);
-  if (!w->d->empty() && w->d->back() != 'Z') *w->d += "Z";
-  *w->d += "M" + w->point(to);
+  if (!w->d->empty() && w->d->back() != 'Z') *w->d += 'Z';
+  w->command('M', {to});
   return 0;
 }
 int lineTo(const FT_Vector* to, void* user) {
-  auto* w = static_cast<PathWriter*>(user);
-  *w->d += "L" + w->point(to);
+  static_cast<PathWriter*>(user)->command('L', {to});
   return 0;
 }
 int conicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
-  auto* w = static_cast<PathWriter*>(user);
-  *w->d += "Q" + w->point(control) + " " + w->point(to);
+  static_cast<PathWriter*>(user)->command('Q', {control, to});
   return 0;
 }
 int cubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
-  auto* w = static_cast<PathWriter*>(user);
-  *w->d += "C" + w->point(c1) + " " + w->point(c2) + " " + w->point(to);
+  static_cast<PathWriter*>(user)->command('C', {c1, c2, to});
   return 0;
 }
 
