@@ -10,18 +10,28 @@
 namespace goldspiral {
 namespace {
 
+struct Collecting {
+  Glyph* glyph;
+  std::vector<Glyph::Run>* runs;  // kept from glyph to glyph, so rendering allocates once a glyph
+};
+
 // FreeType's scanline y grows upwards from the baseline: it is the row -y - 1 below it.
 void collectRuns(int y, int count, const FT_Span* spans, void* user) {
-  auto* glyph = static_cast<Glyph*>(user);
+  auto* collecting = static_cast<Collecting*>(user);
+  Glyph* glyph = collecting->glyph;
   const int row = -y - 1;
   for (int i = 0; i < count; ++i) {
     const int column = spans[i].x, length = spans[i].len;
-    glyph->runs.push_back({row, column, length, spans[i].coverage});
+    collecting->runs->push_back({row, column, length, spans[i].coverage});
     glyph->left = std::min(glyph->left, column);
     glyph->right = std::max(glyph->right, column + length - 1);
     glyph->top = std::min(glyph->top, row);
     glyph->bottom = std::max(glyph->bottom, row);
   }
+}
+
+bool byRowThenColumn(const Glyph::Run& a, const Glyph::Run& b) {
+  return a.row != b.row ? a.row < b.row : a.column < b.column;
 }
 
 }  // namespace
@@ -57,11 +67,27 @@ const Glyph* GlyphCache::find(FontFace& face, int ppem, char32_t code) {
   params.source = &slot->outline;
   params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT;
   params.gray_spans = collectRuns;
-  params.user = &glyph;
+  scratch_.clear();
+  Collecting collecting{&glyph, &scratch_};
+  params.user = &collecting;
   if (FT_Outline_Render(face.library(), &slot->outline, &params) != 0) return nullptr;
-  if (glyph.runs.empty()) glyph.left = 0, glyph.top = 0, glyph.right = -1, glyph.bottom = -1;
-  std::sort(glyph.runs.begin(), glyph.runs.end(),
-            [](const Glyph::Run& a, const Glyph::Run& b) { return a.row != b.row ? a.row < b.row : a.column < b.column; });
+  if (scratch_.empty()) glyph.left = 0, glyph.top = 0, glyph.right = -1, glyph.bottom = -1;
+  // The rasteriser gives each row's runs left to right, and the rows from the bottom up: the
+  // rows are taken back to front, each as it came. Any other order is sorted.
+  const auto rowsDescend = [](const Glyph::Run& a, const Glyph::Run& b) { return a.row > b.row; };
+  glyph.runs.reserve(scratch_.size());
+  if (std::is_sorted(scratch_.begin(), scratch_.end(), rowsDescend)) {
+    for (auto end = scratch_.end(); end != scratch_.begin();) {
+      auto start = end - 1;
+      while (start != scratch_.begin() && (start - 1)->row == start->row) --start;
+      glyph.runs.insert(glyph.runs.end(), start, end);
+      end = start;
+    }
+  } else {
+    glyph.runs.assign(scratch_.begin(), scratch_.end());
+  }
+  if (!std::is_sorted(glyph.runs.begin(), glyph.runs.end(), byRowThenColumn))
+    std::sort(glyph.runs.begin(), glyph.runs.end(), byRowThenColumn);
   glyph.rowStart.assign(static_cast<std::size_t>(glyph.bottom - glyph.top + 2), 0);
   for (const Glyph::Run& run : glyph.runs) ++glyph.rowStart[static_cast<std::size_t>(run.row - glyph.top) + 1];
   for (std::size_t r = 1; r < glyph.rowStart.size(); ++r) glyph.rowStart[r] += glyph.rowStart[r - 1];

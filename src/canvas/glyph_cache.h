@@ -57,6 +57,7 @@ class GlyphCache {
   std::size_t maxBytes_;
   std::size_t bytes_ = 0;
   std::unordered_map<std::uint64_t, Glyph> glyphs_;
+  std::vector<Glyph::Run> scratch_;  // the runs of the glyph being rendered
 };
 
 }  // namespace goldspiral

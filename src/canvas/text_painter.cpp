@@ -4,6 +4,7 @@
 #include FT_OUTLINE_H
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -149,7 +150,8 @@ std::int64_t TextPainter::measure(std::int64_t ppem, std::string_view text) {
 }
 
 void TextPainter::paint(Picture& picture, std::int32_t x, std::int32_t y, std::int32_t points, Colour colour,
-                        std::optional<Colour> background, std::string_view text, const VisibleRows* visible) {
+                        std::optional<Colour> background, std::string_view text, const VisibleRows* visible,
+                        Caching caching, const LoopRange* clip) {
   if (!face().loaded()) return;
   const TextScale scale = textScale(points, face());
   if (scale.ppem <= 0 || scale.ppem > maxPixelsPerEm) return;
@@ -158,8 +160,8 @@ void TextPainter::paint(Picture& picture, std::int32_t x, std::int32_t y, std::i
   std::optional<CoveredBox> cell;
   if (background) cell = CoveredBox{x, y, x - 1, y + scale.ascent + scale.descent - 1};  // width below
 
-  if (scale.ppem > cache_.maxPpem())
-    return paintUncached(picture, scale.ppem, x, baseline, pixel, visible, text, cell,
+  if (scale.ppem > cache_.maxPpem() || caching == Caching::Uncached)
+    return paintUncached(picture, scale.ppem, x, baseline, pixel, visible, clip, text, cell,
                          background ? pixelOf(*background) : 0);
   if (cell) {
     cell->right += measure(scale.ppem, text);
@@ -182,8 +184,8 @@ void TextPainter::paintGlyph(Picture& picture, std::int64_t ppem, char32_t code,
 }
 
 void TextPainter::paintUncached(Picture& picture, std::int64_t ppem, std::int64_t x, std::int64_t baseline,
-                                std::uint32_t pixel, const VisibleRows* visible, std::string_view text,
-                                const std::optional<CoveredBox>& cell, std::uint32_t cellPixel) {
+                                std::uint32_t pixel, const VisibleRows* visible, const LoopRange* clip,
+                                std::string_view text, const std::optional<CoveredBox>& cell, std::uint32_t cellPixel) {
   // Each outline is loaded once: its copy gives the advance and is rendered.
   std::vector<std::pair<std::unique_ptr<OutlineCopy>, std::int64_t>> glyphs;
   std::int64_t width = 0;
@@ -217,8 +219,12 @@ void TextPainter::paintUncached(Picture& picture, std::int64_t ppem, std::int64_
     params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
     params.gray_spans = paintSpans;
     params.user = &target;
-    // Rows 0 … height - 1 of the picture are FreeType's scanlines baseline - 1 … baseline - height.
-    params.clip_box = {0, static_cast<FT_Pos>(penRow - picture.height), picture.width, static_cast<FT_Pos>(penRow)};
+    // Row r of the picture is FreeType's scanline baseline - 1 - r; of a partly hidden text only
+    // the rows and columns that show are rasterised.
+    LoopRange shows{0, 0, picture.width - 1, picture.height - 1};
+    if (visible != nullptr && !visible->empty()) shows = {visible->left(), visible->top(), visible->right(), visible->bottom()};
+    if (clip != nullptr) shows = *clip;
+    params.clip_box = {shows.x0, static_cast<FT_Pos>(penRow - 1 - shows.y1), shows.x1 + 1, static_cast<FT_Pos>(penRow - shows.y0)};
     FT_Outline_Render(face().library(), &outline, &params);
   }
 }
@@ -252,15 +258,49 @@ CoveredBox TextPainter::inkBounds(std::int32_t x, std::int32_t y, std::int32_t p
   });
   if (exact) return ink.empty() ? nothing : ink;
   if (count == 0) return nothing;
+  ink = {1LL << 62, 1LL << 62, -(1LL << 62), -(1LL << 62)};
+  forEachGlyphBound(scale.ppem, x, baseline, text, [&](const CoveredBox& box) {
+    ink = {std::min(ink.left, box.left), std::min(ink.top, box.top), std::max(ink.right, box.right),
+           std::max(ink.bottom, box.bottom)};
+  });
+  return ink.empty() ? nothing : ink;
+}
 
-  // From the face's box and widest advance, scaled, with room for hinting's rounding.
-  const FT_Face ft = face().face();
-  const std::int64_t units = face().unitsPerEm(), ppem = scale.ppem, margin = 2 + ppem / 32;
+const TextPainter::UnitMetrics& TextPainter::unitMetrics(char32_t code) {
+  if (const auto known = unitMetrics_.find(code); known != unitMetrics_.end()) return known->second;
+  UnitMetrics metrics;
+  FT_Face ft = face().face();
+  if (FT_Load_Glyph(ft, FT_Get_Char_Index(ft, code), FT_LOAD_NO_SCALE) == 0) {
+    const FT_Glyph_Metrics& m = ft->glyph->metrics;
+    metrics = {m.horiBearingX, m.horiBearingY - m.height, m.horiBearingX + m.width, m.horiBearingY, ft->glyph->advance.x, true};
+  }
+  return unitMetrics_.emplace(code, metrics).first->second;
+}
+
+void TextPainter::forEachGlyphBound(std::int64_t ppem, std::int64_t x, std::int64_t baseline, std::string_view text,
+                                    const std::function<void(const CoveredBox&)>& visit) {
+  if (!face().loaded()) return;
+  // The glyph's box in font units, scaled: rounding outwards, with room for what hinting moves
+  // (a pixel or two, a little more at large sizes), and pens that may run a pixel a glyph
+  // ahead or behind the scaled advances.
+  const std::int64_t units = face().unitsPerEm(), margin = 2 + ppem / 32, drift = 1 + ppem / 64;
   const auto down = [&](std::int64_t v) { return v >= 0 ? v * ppem / units : -((-v * ppem + units - 1) / units); };
   const auto up = [&](std::int64_t v) { return -down(-v); };
-  const std::int64_t widest = up(ft->max_advance_width) + 1;
-  return {std::int64_t{x} + down(ft->bbox.xMin) - margin, baseline - up(ft->bbox.yMax) - margin,
-          std::int64_t{x} + (count - 1) * widest + up(ft->bbox.xMax) + margin, baseline - down(ft->bbox.yMin) + margin};
+  std::int64_t lowPen = x, highPen = x;
+  forEachCodePoint(text, [&](char32_t code) {
+    const UnitMetrics& m = unitMetrics(code);
+    if (!m.loaded) return;
+    visit({lowPen + down(m.xMin) - margin, baseline - up(m.yMax) - margin, highPen + up(m.xMax) + margin,
+           baseline - down(m.yMin) + margin});
+    lowPen += down(m.advance) - drift;
+    highPen += up(m.advance) + drift;
+  });
+}
+
+bool TextPainter::allCached(std::int64_t ppem, std::string_view text) const {
+  bool all = ppem <= cache_.maxPpem();
+  forEachCodePoint(text, [&](char32_t code) { all = all && cache_.cached(static_cast<int>(ppem), code) != nullptr; });
+  return all;
 }
 
 }  // namespace goldspiral

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <unordered_map>
+#include <unordered_set>
 #include <optional>
 #include <string_view>
 
@@ -26,9 +29,16 @@ class TextPainter {
                        std::size_t cacheMaxBytes = GlyphCache::defaultMaxBytes);
 
   // Writes text with the top-left of its character cell at (x, y); with a background, the cell
-  // is filled with it first. With visible rows, only the pieces they hold are painted.
+  // is filled with it first. With visible rows, only the pieces they hold are painted. Uncached,
+  // the glyphs are rendered straight into the picture even at a size the cache would hold.
+  // A clip box keeps uncached glyphs to the part of the picture that shows of them.
+  enum class Caching { Cached, Uncached };
   void paint(Picture& picture, std::int32_t x, std::int32_t y, std::int32_t points, Colour colour,
-             std::optional<Colour> background, std::string_view text, const VisibleRows* visible = nullptr);
+             std::optional<Colour> background, std::string_view text, const VisibleRows* visible = nullptr,
+             Caching caching = Caching::Cached, const LoopRange* clip = nullptr);
+  // Notes that text of this size is to be written; true when it was noted before. A size that
+  // comes once is not worth rendering into the cache.
+  bool noteSize(std::int64_t ppem) { return !sizesNoted_.insert(ppem).second; }
   // The width of the text's cells at a size in pixels per em.
   std::int64_t measure(std::int64_t ppem, std::string_view text);
   // A box holding every pixel that paint() may write for the text's glyphs, found without
@@ -43,6 +53,12 @@ class TextPainter {
   int cacheMaxPpem() const { return cache_.maxPpem(); }
   template <class Visit>
   void forEachGlyph(std::int64_t ppem, std::int64_t x, std::string_view text, int pictureWidth, Visit&& visit);
+  // Boxes that each hold every pixel one glyph of the text may write, found from the face's
+  // metrics in font units, without loading the glyphs at this size.
+  void forEachGlyphBound(std::int64_t ppem, std::int64_t x, std::int64_t baseline, std::string_view text,
+                         const std::function<void(const CoveredBox&)>& visit);
+  // Every glyph of the text is cached at this size already.
+  bool allCached(std::int64_t ppem, std::string_view text) const;
   // Paints one glyph of a cached size with its pen at (penX, baseline).
   void paintGlyph(Picture& picture, std::int64_t ppem, char32_t code, std::int64_t penX, std::int64_t baseline,
                   Colour colour, const VisibleRows* visible);
@@ -51,11 +67,19 @@ class TextPainter {
   void paintCached(Picture& picture, std::int64_t ppem, std::int64_t x, std::int64_t baseline, std::uint32_t pixel,
                    const VisibleRows* visible, std::string_view text);
   void paintUncached(Picture& picture, std::int64_t ppem, std::int64_t x, std::int64_t baseline,
-                     std::uint32_t pixel, const VisibleRows* visible, std::string_view text,
+                     std::uint32_t pixel, const VisibleRows* visible, const LoopRange* clip, std::string_view text,
                      const std::optional<CoveredBox>& cell, std::uint32_t cellPixel);
+
+  struct UnitMetrics {
+    FT_Pos xMin = 0, yMin = 0, xMax = 0, yMax = 0, advance = 0;
+    bool loaded = false;
+  };
+  const UnitMetrics& unitMetrics(char32_t code);
 
   FontFace* face_ = nullptr;
   GlyphCache cache_;
+  std::unordered_map<char32_t, UnitMetrics> unitMetrics_;
+  std::unordered_set<std::int64_t> sizesNoted_;
 };
 
 template <class Visit>

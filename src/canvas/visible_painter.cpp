@@ -27,6 +27,8 @@ struct Layer {
   bool hidden = false;
   std::size_t firstPiece = 0, pieces = 0;  // a shape's uncovered pieces, a text's glyphs that show
   int visibleRows = -1;                    // a partly hidden text's rows; -1 where all of it shows
+  bool uncached = false;                   // a text rendered straight into the picture
+  std::optional<LoopRange> clip = std::nullopt;  // what shows of it, where not all of it does
 };
 
 // A glyph of a partly hidden text, at a size the cache holds.
@@ -129,9 +131,24 @@ class VisibilityPass {
     }
     const PaintOp& op = *layer.text;
     const TextScale scale = textScale(op.size, text_.face());
-    if (scale.ppem <= text_.cacheMaxPpem()) {
+    const std::int64_t baseline = std::int64_t{op.y1} + scale.ascent;
+    // Glyphs not yet rendered at this size are first taken by their bounds from the face's
+    // metrics: a text hidden glyph by glyph costs no rendering.
+    if (!text_.allCached(scale.ppem, op.text)) {
+      bool mayShow = false;
+      text_.forEachGlyphBound(scale.ppem, op.x1, baseline, op.text, [&](const CoveredBox& box) {
+        mayShow = mayShow || anyUncovered(clipToPicture(box, width_, height_));
+      });
+      if (!mayShow) {
+        layer.hidden = true;
+        return;
+      }
+    }
+    // Glyph by glyph where the size is cached or comes again; otherwise by rows, rendered straight.
+    const bool again = text_.noteSize(scale.ppem);
+    layer.uncached = scale.ppem > text_.cacheMaxPpem() || (!again && !text_.allCached(scale.ppem, op.text));
+    if (!layer.uncached) {
       layer.firstPiece = glyphParts_.size();
-      const std::int64_t baseline = std::int64_t{op.y1} + scale.ascent;
       text_.forEachGlyph(scale.ppem, op.x1, op.text, width_, [&](const Glyph& glyph, char32_t code, std::int64_t penX) {
         keepGlyph(glyph, code, penX, baseline);
       });
@@ -140,12 +157,22 @@ class VisibilityPass {
       return;
     }
     if (whole) return;
-    VisibleRows rows(loop.y0, loop.y1);
+    // Rendered straight, it is clipped to the box of what shows: what it paints beyond that
+    // under later shapes, they paint over again.
+    LoopRange shows{loop.x1 + 1, loop.y1 + 1, loop.x0 - 1, loop.y0 - 1};
+    for (int y = loop.y0; y <= loop.y1; ++y) {
+      if (mask_.covered(y, loop.x0, loop.x1)) continue;
+      mask_.forEachUncovered(y, loop.x0, loop.x1, [&](int a, int b) {
+        shows = {std::min(shows.x0, a), std::min(shows.y0, y), std::max(shows.x1, b), std::max(shows.y1, y)};
+      });
+    }
+    layer.clip = shows;
+  }
+
+  bool anyUncovered(const LoopRange& loop) const {
     for (int y = loop.y0; y <= loop.y1; ++y)
-      if (!mask_.rowFull(y)) mask_.forEachUncovered(y, loop.x0, loop.x1, [&](int a, int b) { rows.add(y, a, b); });
-    rows.finish();
-    layer.visibleRows = static_cast<int>(visibleRows_.size());
-    visibleRows_.push_back(std::move(rows));
+      if (!mask_.covered(y, loop.x0, loop.x1)) return true;
+    return false;
   }
 
   // Each row of the glyph from its first run to its last, inside the picture.
@@ -242,7 +269,9 @@ void paintVisible(const std::vector<PaintOp>& ops, Picture& picture, TextPainter
       const PaintOp& op = *layer.text;
       if (layer.pieces == 0) {
         const VisibleRows* visible = layer.visibleRows >= 0 ? &pass.visibleRows()[layer.visibleRows] : nullptr;
-        text.paint(picture, op.x1, op.y1, op.size, op.colour, std::nullopt, op.text, visible);
+        text.paint(picture, op.x1, op.y1, op.size, op.colour, std::nullopt, op.text, visible,
+                   layer.uncached ? TextPainter::Caching::Uncached : TextPainter::Caching::Cached,
+                   layer.clip ? &*layer.clip : nullptr);
         continue;
       }
       const TextScale scale = textScale(op.size, text.face());
