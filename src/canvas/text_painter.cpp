@@ -84,7 +84,6 @@ void blitGlyph(Picture& picture, const Glyph& glyph, std::int64_t penX, std::int
 
 struct SpanTarget {
   Picture* picture;
-  const VisibleRows* visible;
   std::int64_t baseline;
   std::uint32_t pixel;
 };
@@ -93,16 +92,9 @@ struct SpanTarget {
 void paintSpans(int y, int count, const FT_Span* spans, void* user) {
   const auto* target = static_cast<SpanTarget*>(user);
   const std::int64_t row = target->baseline - y - 1;
-  const auto runs = [&](auto&& paint) {
-    for (int i = 0; i < count; ++i) paint(spans[i].x, std::int64_t{spans[i].x} + spans[i].len - 1, spans[i].coverage);
-  };
-  if (target->visible != nullptr) {
-    if (row >= 0 && row < target->picture->height) paintVisibleRuns(*target->picture, *target->visible, row, runs, target->pixel);
-    return;
-  }
-  runs([&](std::int64_t from, std::int64_t to, unsigned coverage) {
-    paintRun(*target->picture, row, from, to, target->pixel, coverage);
-  });
+  for (int i = 0; i < count; ++i)
+    paintRun(*target->picture, row, spans[i].x, std::int64_t{spans[i].x} + spans[i].len - 1, target->pixel,
+             spans[i].coverage);
 }
 
 // A copy of a loaded outline. (FT_Get_Glyph would refuse advances of 32768 pixels and more.)
@@ -150,8 +142,8 @@ std::int64_t TextPainter::measure(std::int64_t ppem, std::string_view text) {
 }
 
 void TextPainter::paint(Picture& picture, std::int32_t x, std::int32_t y, std::int32_t points, Colour colour,
-                        std::optional<Colour> background, std::string_view text, const VisibleRows* visible,
-                        Caching caching, const LoopRange* clip) {
+                        std::optional<Colour> background, std::string_view text, Caching caching,
+                        const LoopRange* clip) {
   if (!face().loaded()) return;
   const TextScale scale = textScale(points, face());
   if (scale.ppem <= 0 || scale.ppem > maxPixelsPerEm) return;
@@ -161,19 +153,19 @@ void TextPainter::paint(Picture& picture, std::int32_t x, std::int32_t y, std::i
   if (background) cell = CoveredBox{x, y, x - 1, y + scale.ascent + scale.descent - 1};  // width below
 
   if (scale.ppem > cache_.maxPpem() || caching == Caching::Uncached)
-    return paintUncached(picture, scale.ppem, x, baseline, pixel, visible, clip, text, cell,
+    return paintUncached(picture, scale.ppem, x, baseline, pixel, clip, text, cell,
                          background ? pixelOf(*background) : 0);
   if (cell) {
     cell->right += measure(scale.ppem, text);
     fillBox(picture, *cell, pixelOf(*background));
   }
-  paintCached(picture, scale.ppem, x, baseline, pixel, visible, text);
+  paintCached(picture, scale.ppem, x, baseline, pixel, text);
 }
 
 void TextPainter::paintCached(Picture& picture, std::int64_t ppem, std::int64_t x, std::int64_t baseline,
-                              std::uint32_t pixel, const VisibleRows* visible, std::string_view text) {
+                              std::uint32_t pixel, std::string_view text) {
   forEachGlyph(ppem, x, text, picture.width, [&](const Glyph& glyph, char32_t, std::int64_t penX) {
-    blitGlyph(picture, glyph, penX, baseline, pixel, visible);
+    blitGlyph(picture, glyph, penX, baseline, pixel, nullptr);
   });
 }
 
@@ -184,8 +176,7 @@ void TextPainter::paintGlyph(Picture& picture, std::int64_t ppem, char32_t code,
 }
 
 void TextPainter::paintUncached(Picture& picture, std::int64_t ppem, std::int64_t x, std::int64_t baseline,
-                                std::uint32_t pixel, const VisibleRows* visible, const LoopRange* clip,
-                                std::string_view text, const std::optional<CoveredBox>& cell, std::uint32_t cellPixel) {
+                                std::uint32_t pixel, const LoopRange* clip, std::string_view text, const std::optional<CoveredBox>& cell, std::uint32_t cellPixel) {
   // Each outline is loaded once: its copy gives the advance and is rendered.
   std::vector<std::pair<std::unique_ptr<OutlineCopy>, std::int64_t>> glyphs;
   std::int64_t width = 0;
@@ -199,7 +190,7 @@ void TextPainter::paintUncached(Picture& picture, std::int64_t ppem, std::int64_
   });
   if (cell) fillBox(picture, {cell->left, cell->top, cell->left + width - 1, cell->bottom}, cellPixel);
 
-  SpanTarget target{&picture, visible, baseline, pixel};
+  SpanTarget target{&picture, baseline, pixel};
   std::int64_t penX = x;
   for (const auto& [glyph, advance] : glyphs) {
     if (penX >= picture.width) break;
@@ -221,9 +212,7 @@ void TextPainter::paintUncached(Picture& picture, std::int64_t ppem, std::int64_
     params.user = &target;
     // Row r of the picture is FreeType's scanline baseline - 1 - r; of a partly hidden text only
     // the rows and columns that show are rasterised.
-    LoopRange shows{0, 0, picture.width - 1, picture.height - 1};
-    if (visible != nullptr && !visible->empty()) shows = {visible->left(), visible->top(), visible->right(), visible->bottom()};
-    if (clip != nullptr) shows = *clip;
+    const LoopRange shows = clip != nullptr ? *clip : LoopRange{0, 0, picture.width - 1, picture.height - 1};
     params.clip_box = {shows.x0, static_cast<FT_Pos>(penRow - 1 - shows.y1), shows.x1 + 1, static_cast<FT_Pos>(penRow - shows.y0)};
     FT_Outline_Render(face().library(), &outline, &params);
   }

@@ -29,13 +29,12 @@ class TextPainter {
                        std::size_t cacheMaxBytes = GlyphCache::defaultMaxBytes);
 
   // Writes text with the top-left of its character cell at (x, y); with a background, the cell
-  // is filled with it first. With visible rows, only the pieces they hold are painted. Uncached,
-  // the glyphs are rendered straight into the picture even at a size the cache would hold.
-  // A clip box keeps uncached glyphs to the part of the picture that shows of them.
+  // is filled with it first. Uncached, the glyphs are rendered straight into the picture even at
+  // a size the cache would hold, and a clip box keeps them to the part of the picture that shows.
   enum class Caching { Cached, Uncached };
   void paint(Picture& picture, std::int32_t x, std::int32_t y, std::int32_t points, Colour colour,
-             std::optional<Colour> background, std::string_view text, const VisibleRows* visible = nullptr,
-             Caching caching = Caching::Cached, const LoopRange* clip = nullptr);
+             std::optional<Colour> background, std::string_view text, Caching caching = Caching::Cached,
+             const LoopRange* clip = nullptr);
   // Notes that text of this size is to be written; true when it was noted before. A size that
   // comes once is not worth rendering into the cache.
   bool noteSize(std::int64_t ppem) { return !sizesNoted_.insert(ppem).second; }
@@ -65,9 +64,9 @@ class TextPainter {
 
  private:
   void paintCached(Picture& picture, std::int64_t ppem, std::int64_t x, std::int64_t baseline, std::uint32_t pixel,
-                   const VisibleRows* visible, std::string_view text);
+                   std::string_view text);
   void paintUncached(Picture& picture, std::int64_t ppem, std::int64_t x, std::int64_t baseline,
-                     std::uint32_t pixel, const VisibleRows* visible, const LoopRange* clip, std::string_view text,
+                     std::uint32_t pixel, const LoopRange* clip, std::string_view text,
                      const std::optional<CoveredBox>& cell, std::uint32_t cellPixel);
 
   struct UnitMetrics {

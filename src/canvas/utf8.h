@@ -2,7 +2,6 @@
 #pragma once
 
 #include <string_view>
-#include <vector>
 
 namespace goldspiral {
 
@@ -25,13 +24,6 @@ void forEachCodePoint(std::string_view text, Visit&& visit) {
     visit(ok ? code : U'\uFFFD');
     i += ok ? 1 + extra : 1;
   }
-}
-
-inline std::vector<char32_t> decodeUtf8(std::string_view text) {
-  std::vector<char32_t> out;
-  out.reserve(text.size());
-  forEachCodePoint(text, [&](char32_t code) { out.push_back(code); });
-  return out;
 }
 
 }  // namespace goldspiral

@@ -26,7 +26,6 @@ struct Layer {
   const PaintOp* text = nullptr;
   bool hidden = false;
   std::size_t firstPiece = 0, pieces = 0;  // a shape's uncovered pieces, a text's glyphs that show
-  int visibleRows = -1;                    // a partly hidden text's rows; -1 where all of it shows
   bool uncached = false;                   // a text rendered straight into the picture
   std::optional<LoopRange> clip = std::nullopt;  // what shows of it, where not all of it does
 };
@@ -115,17 +114,13 @@ class VisibilityPass {
   const std::vector<GlyphPart>& glyphParts() const { return glyphParts_; }
 
  private:
-  // A text shows wholly, in part, or not at all. At a size the cache holds it is taken glyph by
-  // glyph, each by the rows of its ink, and its opaque runs hide what lies under them; larger
-  // text is taken by the pieces of its rows, and hides nothing.
+  // A text shows wholly, in part, or not at all. At a size the cache holds (and met again) it is
+  // taken glyph by glyph, each by the rows of its ink, and its opaque runs hide what lies under
+  // them; otherwise it is rendered straight, clipped to the box of what shows, and hides nothing.
   void keepText(Layer& layer, const LoopRange& loop) {
-    bool whole = true, any = false;
-    for (int y = loop.y0; y <= loop.y1 && (whole || !any); ++y) {
-      const CoverMask::Cover cover = mask_.coverOf(y, loop.x0, loop.x1);
-      whole = whole && cover == CoverMask::Cover::None;
-      any = any || cover != CoverMask::Cover::All;
-    }
-    if (!any) {
+    const CoverMask::Cover cover = coverOfBox(loop);
+    const bool whole = cover == CoverMask::Cover::None;
+    if (cover == CoverMask::Cover::All) {
       layer.hidden = true;
       return;
     }
@@ -137,7 +132,8 @@ class VisibilityPass {
     if (!text_.allCached(scale.ppem, op.text)) {
       bool mayShow = false;
       text_.forEachGlyphBound(scale.ppem, op.x1, baseline, op.text, [&](const CoveredBox& box) {
-        mayShow = mayShow || anyUncovered(clipToPicture(box, width_, height_));
+        const LoopRange glyph = clipToPicture(box, width_, height_);
+        mayShow = mayShow || (!glyph.empty() && coverOfBox(glyph) != CoverMask::Cover::All);
       });
       if (!mayShow) {
         layer.hidden = true;
@@ -169,10 +165,15 @@ class VisibilityPass {
     layer.clip = shows;
   }
 
-  bool anyUncovered(const LoopRange& loop) const {
-    for (int y = loop.y0; y <= loop.y1; ++y)
-      if (!mask_.covered(y, loop.x0, loop.x1)) return true;
-    return false;
+  // How much of a box in the picture is covered: none, some, or all of it.
+  CoverMask::Cover coverOfBox(const LoopRange& loop) const {
+    bool none = true, all = true;
+    for (int y = loop.y0; y <= loop.y1 && (none || all); ++y) {
+      const CoverMask::Cover cover = mask_.coverOf(y, loop.x0, loop.x1);
+      none = none && cover == CoverMask::Cover::None;
+      all = all && cover == CoverMask::Cover::All;
+    }
+    return none ? CoverMask::Cover::None : all ? CoverMask::Cover::All : CoverMask::Cover::Some;
   }
 
   // Each row of the glyph from its first run to its last, inside the picture.
@@ -267,10 +268,8 @@ void paintVisible(const std::vector<PaintOp>& ops, Picture& picture, TextPainter
     if (layer.hidden) continue;
     if (layer.kind == Layer::Kind::Text) {
       const PaintOp& op = *layer.text;
-      if (layer.pieces == 0) {
-        const VisibleRows* visible = layer.visibleRows >= 0 ? &pass.visibleRows()[layer.visibleRows] : nullptr;
-        text.paint(picture, op.x1, op.y1, op.size, op.colour, std::nullopt, op.text, visible,
-                   layer.uncached ? TextPainter::Caching::Uncached : TextPainter::Caching::Cached,
+      if (layer.uncached) {
+        text.paint(picture, op.x1, op.y1, op.size, op.colour, std::nullopt, op.text, TextPainter::Caching::Uncached,
                    layer.clip ? &*layer.clip : nullptr);
         continue;
       }
