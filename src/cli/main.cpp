@@ -73,13 +73,15 @@ int render(const RenderOptions& options) {
   if (options.trace) printTrace(recorder);
 
   TextPainter text;
-  Picture picture(pictureSize, pictureSize);
-  if (!options.bmpPath.empty() || !options.pngPath.empty()) paintVisible(recorder.ops(), picture, text);
   Bytes bmp;
   std::vector<std::uint8_t> png;
   std::string svg;
-  if (!options.bmpPath.empty()) bmp = encodeBmp(picture);
-  if (!options.pngPath.empty()) png = encodePng(picture, &options.recipe);
+  if (!options.bmpPath.empty() || !options.pngPath.empty()) {  // only a raster output needs the picture
+    Picture picture(pictureSize, pictureSize);
+    paintVisible(recorder.ops(), picture, text);
+    if (!options.bmpPath.empty()) bmp = encodeBmp(picture);
+    if (!options.pngPath.empty()) png = encodePng(picture, &options.recipe);
+  }
   if (!options.svgPath.empty())
     svg = svgDocument(recorder.ops(), options.recipe, text,
                       options.svgOutlines ? SvgCanvas::TextAs::Outlines : SvgCanvas::TextAs::Text);
