@@ -34,6 +34,17 @@ FontFace::FontFace(const std::string& family) {
   }
 }
 
+bool FontFace::setPixelSize(int ppem) {
+  if (face_ == nullptr) return false;
+  if (ppem == pixelSize_) return true;
+  if (FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(ppem)) != 0) {
+    pixelSize_ = 0;
+    return false;
+  }
+  pixelSize_ = ppem;
+  return true;
+}
+
 FontFace::~FontFace() {
   if (face_ != nullptr) FT_Done_Face(face_);
   if (library_ != nullptr) FT_Done_FreeType(library_);

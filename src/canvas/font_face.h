@@ -24,6 +24,10 @@ class FontFace {
   FT_Library library() const { return library_; }
   FT_Face face() const { return face_; }
   int unitsPerEm() const { return unitsPerEm_; }
+  // Sets the size glyphs are loaded at; false when FreeType refuses it. Setting a size makes
+  // FreeType run the font's size program again before the next glyph, so the size in effect is
+  // kept and set only when it changes.
+  bool setPixelSize(int ppem);
   // The character cell above and below the baseline, in font units: the face's Windows
   // ascent and descent (OS/2 usWinAscent, usWinDescent), or its ascender and descender.
   int cellAscent() const { return cellAscent_; }
@@ -37,6 +41,7 @@ class FontFace {
   FT_Library library_ = nullptr;
   FT_Face face_ = nullptr;
   int unitsPerEm_ = 1;
+  int pixelSize_ = 0;  // the size in effect, 0 before the first
   int cellAscent_ = 1;
   int cellDescent_ = 0;
   std::string familyName_;

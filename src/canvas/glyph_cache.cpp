@@ -4,6 +4,7 @@
 #include FT_OUTLINE_H
 
 #include <algorithm>
+#include <numeric>
 
 #include "canvas/freetype_units.h"
 
@@ -12,17 +13,25 @@ namespace {
 
 struct Collecting {
   Glyph* glyph;
-  std::vector<Glyph::Run>* runs;  // kept from glyph to glyph, so rendering allocates once a glyph
+  // Kept from glyph to glyph, so rendering allocates once a glyph.
+  std::vector<Glyph::Run>* runs;
+  std::vector<int>* rows;
 };
 
-// FreeType's scanline y grows upwards from the baseline: it is the row -y - 1 below it.
+// FreeType's scanline y grows upwards from the baseline: it is the row -y - 1 below it. A span
+// longer than a run holds is split.
 void collectRuns(int y, int count, const FT_Span* spans, void* user) {
   auto* collecting = static_cast<Collecting*>(user);
   Glyph* glyph = collecting->glyph;
   const int row = -y - 1;
   for (int i = 0; i < count; ++i) {
     const int column = spans[i].x, length = spans[i].len;
-    collecting->runs->push_back({row, column, length, spans[i].coverage});
+    for (int done = 0; done < length;) {
+      const int part = std::min(length - done, 0xFFFF);
+      collecting->runs->push_back({column + done, static_cast<std::uint16_t>(part), spans[i].coverage});
+      collecting->rows->push_back(row);
+      done += part;
+    }
     glyph->left = std::min(glyph->left, column);
     glyph->right = std::max(glyph->right, column + length - 1);
     glyph->top = std::min(glyph->top, row);
@@ -30,21 +39,17 @@ void collectRuns(int y, int count, const FT_Span* spans, void* user) {
   }
 }
 
-bool byRowThenColumn(const Glyph::Run& a, const Glyph::Run& b) {
-  return a.row != b.row ? a.row < b.row : a.column < b.column;
-}
-
 }  // namespace
 
 bool loadGlyphOutline(FontFace& face, std::int64_t ppem, char32_t code) {
   if (!face.loaded() || ppem <= 0 || ppem > maxPixelsPerEm) return false;
   FT_Face ft = face.face();
-  if (FT_Set_Pixel_Sizes(ft, 0, static_cast<FT_UInt>(ppem)) != 0) return false;
+  if (!face.setPixelSize(static_cast<int>(ppem))) return false;
   if (FT_Load_Glyph(ft, FT_Get_Char_Index(ft, code), FT_LOAD_NO_BITMAP) != 0) return false;
   return ft->glyph->format == FT_GLYPH_FORMAT_OUTLINE;
 }
 
-GlyphCache::GlyphCache(int maxPpem, std::size_t maxBytes) : maxPpem_(maxPpem), maxBytes_(maxBytes) {}
+GlyphCache::GlyphCache(int maxPpem, std::size_t maxBytes) : maxPpem_(maxPpem), arena_(maxBytes) {}
 
 const Glyph* GlyphCache::cached(int ppem, char32_t code) const {
   const auto hit = glyphs_.find(keyOf(ppem, code));
@@ -67,39 +72,42 @@ const Glyph* GlyphCache::find(FontFace& face, int ppem, char32_t code) {
   params.source = &slot->outline;
   params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT;
   params.gray_spans = collectRuns;
-  scratch_.clear();
-  Collecting collecting{&glyph, &scratch_};
+  scratchRuns_.clear();
+  scratchRows_.clear();
+  Collecting collecting{&glyph, &scratchRuns_, &scratchRows_};
   params.user = &collecting;
   if (FT_Outline_Render(face.library(), &slot->outline, &params) != 0) return nullptr;
-  if (scratch_.empty()) glyph.left = 0, glyph.top = 0, glyph.right = -1, glyph.bottom = -1;
-  // The rasteriser gives each row's runs left to right, and the rows from the bottom up: the
-  // rows are taken back to front, each as it came. Any other order is sorted.
-  const auto rowsDescend = [](const Glyph::Run& a, const Glyph::Run& b) { return a.row > b.row; };
-  glyph.runs.reserve(scratch_.size());
-  if (std::is_sorted(scratch_.begin(), scratch_.end(), rowsDescend)) {
-    for (auto end = scratch_.end(); end != scratch_.begin();) {
-      auto start = end - 1;
-      while (start != scratch_.begin() && (start - 1)->row == start->row) --start;
-      glyph.runs.insert(glyph.runs.end(), start, end);
-      end = start;
-    }
-  } else {
-    glyph.runs.assign(scratch_.begin(), scratch_.end());
-  }
-  if (!std::is_sorted(glyph.runs.begin(), glyph.runs.end(), byRowThenColumn))
-    std::sort(glyph.runs.begin(), glyph.runs.end(), byRowThenColumn);
-  glyph.rowStart.assign(static_cast<std::size_t>(glyph.bottom - glyph.top + 2), 0);
-  for (const Glyph::Run& run : glyph.runs) ++glyph.rowStart[static_cast<std::size_t>(run.row - glyph.top) + 1];
-  for (std::size_t r = 1; r < glyph.rowStart.size(); ++r) glyph.rowStart[r] += glyph.rowStart[r - 1];
+  if (scratchRuns_.empty()) glyph.left = 0, glyph.top = 0, glyph.right = -1, glyph.bottom = -1;
 
-  const std::size_t size =
-      sizeof(Glyph) + glyph.runs.size() * sizeof(Glyph::Run) + glyph.rowStart.size() * sizeof(std::uint32_t);
-  if (bytes_ + size > maxBytes_) {
+  const std::size_t runCount = scratchRuns_.size();
+  const auto rowCount = static_cast<std::size_t>(glyph.bottom - glyph.top + 1);
+  const std::size_t bytes = runCount * sizeof(Glyph::Run) + (rowCount + 1) * sizeof(std::uint32_t) + alignof(Glyph::Run);
+  Glyph::Run* runs = arena_.allocate<Glyph::Run>(runCount);
+  std::uint32_t* rowStart = runs != nullptr ? arena_.allocate<std::uint32_t>(rowCount + 1) : nullptr;
+  if (rowStart == nullptr) {
+    // Full: the whole cache is dropped (and the arena grown, for a glyph larger than it).
     glyphs_.clear();
-    bytes_ = 0;
+    arena_.reset(bytes);
+    runs = arena_.allocate<Glyph::Run>(runCount);
+    rowStart = arena_.allocate<std::uint32_t>(rowCount + 1);
   }
-  bytes_ += size;
-  return &glyphs_.emplace(keyOf(ppem, code), std::move(glyph)).first->second;
+
+  // The runs in row order, each row's left to right. The rasteriser gives each row's runs left
+  // to right (rows from the bottom up, or in bands): counting the rows sorts them and keeps
+  // each row's order, which is checked all the same.
+  std::fill(rowStart, rowStart + rowCount + 1, 0u);
+  for (const int row : scratchRows_) ++rowStart[static_cast<std::size_t>(row - glyph.top) + 1];
+  std::partial_sum(rowStart, rowStart + rowCount + 1, rowStart);
+  std::vector<std::uint32_t>& next = nextSlot_;
+  next.assign(rowStart, rowStart + rowCount);
+  for (std::size_t i = 0; i < runCount; ++i) runs[next[static_cast<std::size_t>(scratchRows_[i] - glyph.top)]++] = scratchRuns_[i];
+  const auto byColumn = [](const Glyph::Run& a, const Glyph::Run& b) { return a.column < b.column; };
+  for (std::size_t r = 0; r < rowCount; ++r)
+    if (!std::is_sorted(runs + rowStart[r], runs + rowStart[r + 1], byColumn))
+      std::sort(runs + rowStart[r], runs + rowStart[r + 1], byColumn);
+  glyph.runs = {runs, runCount};
+  glyph.rowStart = {rowStart, rowCount + 1};
+  return &glyphs_.emplace(keyOf(ppem, code), glyph).first->second;
 }
 
 }  // namespace goldspiral

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
+#include "canvas/arena.h"
 #include "canvas/font_face.h"
 
 namespace goldspiral {
@@ -13,17 +15,23 @@ namespace goldspiral {
 // placed relative to the pen on the baseline. Runs never overlap.
 struct Glyph {
   struct Run {
-    int row;     // picture rows below the baseline's row: -1 is the row just above it
-    int column;  // pixels right of the pen
-    int length;
+    std::int32_t column;  // pixels right of the pen
+    std::uint16_t length;
     std::uint8_t coverage;  // 255: a plain fill; below: blended
   };
-  std::vector<Run> runs;  // by row, top row first
-  // Row top + r's runs are runs[rowStart[r]] … runs[rowStart[r + 1] - 1].
-  std::vector<std::uint32_t> rowStart;
+  // Row top + r's runs are runs[rowStart[r]] … runs[rowStart[r + 1] - 1], left to right.
+  std::span<const Run> runs;
+  std::span<const std::uint32_t> rowStart;
   std::int64_t advance = 0;  // pixels to the next pen position
-  // The ink's box relative to the pen, inclusive; left > right where there is no ink.
+  // The ink's box relative to the pen, inclusive; left > right where there is no ink. Rows
+  // count from the baseline's row down: -1 is the row just above it.
   int left = 0, top = 0, right = -1, bottom = -1;
+
+  int rows() const { return static_cast<int>(rowStart.size()) - 1; }
+  // The runs of row top + r.
+  std::span<const Run> row(int r) const {
+    return runs.subspan(rowStart[static_cast<std::size_t>(r)], rowStart[static_cast<std::size_t>(r) + 1] - rowStart[static_cast<std::size_t>(r)]);
+  }
 };
 
 // Loads a glyph's outline at a size (up to maxPixelsPerEm) into the face's glyph slot; false
@@ -38,9 +46,11 @@ class GlyphCache {
   static constexpr int defaultMaxPpem = 4096;
   static constexpr std::size_t defaultMaxBytes = 64u << 20;
 
-  // Sizes up to maxPpem are cached; the whole cache is dropped once it would hold more than
-  // maxBytes.
+  // Sizes up to maxPpem are cached; the whole cache is dropped once its runs would take more
+  // than maxBytes (a single glyph larger than that is kept alone).
   explicit GlyphCache(int maxPpem = defaultMaxPpem, std::size_t maxBytes = defaultMaxBytes);
+  GlyphCache(const GlyphCache&) = delete;
+  GlyphCache& operator=(const GlyphCache&) = delete;
 
   int maxPpem() const { return maxPpem_; }
   // The glyph of a character at a size up to maxPpem, rendered on first use; nullptr when the
@@ -54,10 +64,12 @@ class GlyphCache {
   static std::uint64_t keyOf(int ppem, char32_t code) { return (static_cast<std::uint64_t>(ppem) << 32) | code; }
 
   int maxPpem_;
-  std::size_t maxBytes_;
-  std::size_t bytes_ = 0;
+  Arena arena_;  // every cached glyph's runs and row starts
   std::unordered_map<std::uint64_t, Glyph> glyphs_;
-  std::vector<Glyph::Run> scratch_;  // the runs of the glyph being rendered
+  // The runs of the glyph being rendered and their rows, as the rasteriser gives them.
+  std::vector<Glyph::Run> scratchRuns_;
+  std::vector<int> scratchRows_;
+  std::vector<std::uint32_t> nextSlot_;  // where each row's next run goes
 };
 
 }  // namespace goldspiral

@@ -59,20 +59,17 @@ void blitGlyph(Picture& picture, const Glyph& glyph, std::int64_t penX, std::int
   if (visible == nullptr && loop.x0 == box.left && loop.y0 == box.top && loop.x1 == box.right &&
       loop.y1 == box.bottom) {
     // Wholly inside the picture and nothing hidden, as most glyphs are: no clipping.
-    for (const Glyph::Run& run : glyph.runs) {
-      std::uint32_t* line = picture.row(static_cast<int>(baseline + run.row)) + penX + run.column;
-      paintPixels(line, 0, run.length - 1, pixel, run.coverage);
+    for (int r = 0; r < glyph.rows(); ++r) {
+      std::uint32_t* line = picture.row(static_cast<int>(baseline + glyph.top + r)) + penX;
+      for (const Glyph::Run& run : glyph.row(r)) paintPixels(line, run.column, run.column + run.length - 1, pixel, run.coverage);
     }
     return;
   }
   // Partly outside, or partly hidden: row by row, passing over the rows where nothing shows.
   for (std::int64_t y = loop.y0; y <= loop.y1; ++y) {
-    const auto row = static_cast<std::size_t>(y - box.top);
     const auto runs = [&](auto&& paint) {
-      for (std::uint32_t i = glyph.rowStart[row]; i < glyph.rowStart[row + 1]; ++i) {
-        const Glyph::Run& run = glyph.runs[i];
+      for (const Glyph::Run& run : glyph.row(static_cast<int>(y - box.top)))
         paint(penX + run.column, penX + run.column + run.length - 1, run.coverage);
-      }
     };
     if (visible != nullptr) {
       paintVisibleRuns(picture, *visible, y, runs, pixel);
@@ -86,15 +83,20 @@ struct SpanTarget {
   Picture* picture;
   std::int64_t baseline;
   std::uint32_t pixel;
+  const VisibleRows* visible;  // the pieces that may be written, or nullptr for all
 };
 
 // FreeType's scanline y grows upwards from the baseline: it is the row baseline - y - 1.
 void paintSpans(int y, int count, const FT_Span* spans, void* user) {
   const auto* target = static_cast<SpanTarget*>(user);
   const std::int64_t row = target->baseline - y - 1;
-  for (int i = 0; i < count; ++i)
-    paintRun(*target->picture, row, spans[i].x, std::int64_t{spans[i].x} + spans[i].len - 1, target->pixel,
-             spans[i].coverage);
+  const auto runs = [&](auto&& paint) {
+    for (int i = 0; i < count; ++i) paint(spans[i].x, std::int64_t{spans[i].x} + spans[i].len - 1, spans[i].coverage);
+  };
+  if (target->visible != nullptr) return paintVisibleRuns(*target->picture, *target->visible, row, runs, target->pixel);
+  runs([&](std::int64_t from, std::int64_t to, unsigned coverage) {
+    paintRun(*target->picture, row, from, to, target->pixel, coverage);
+  });
 }
 
 // A copy of a loaded outline. (FT_Get_Glyph would refuse advances of 32768 pixels and more.)
@@ -143,7 +145,7 @@ std::int64_t TextPainter::measure(std::int64_t ppem, std::string_view text) {
 
 void TextPainter::paint(Picture& picture, std::int32_t x, std::int32_t y, std::int32_t points, Colour colour,
                         std::optional<Colour> background, std::string_view text, Caching caching,
-                        const LoopRange* clip) {
+                        const VisibleRows* visible) {
   if (!face().loaded()) return;
   const TextScale scale = textScale(points, face());
   if (scale.ppem <= 0 || scale.ppem > maxPixelsPerEm) return;
@@ -153,7 +155,7 @@ void TextPainter::paint(Picture& picture, std::int32_t x, std::int32_t y, std::i
   if (background) cell = CoveredBox{x, y, x - 1, y + scale.ascent + scale.descent - 1};  // width below
 
   if (scale.ppem > cache_.maxPpem() || caching == Caching::Uncached)
-    return paintUncached(picture, scale.ppem, x, baseline, pixel, clip, text, cell,
+    return paintUncached(picture, scale.ppem, x, baseline, pixel, visible, text, cell,
                          background ? pixelOf(*background) : 0);
   if (cell) {
     cell->right += measure(scale.ppem, text);
@@ -176,7 +178,8 @@ void TextPainter::paintGlyph(Picture& picture, std::int64_t ppem, char32_t code,
 }
 
 void TextPainter::paintUncached(Picture& picture, std::int64_t ppem, std::int64_t x, std::int64_t baseline,
-                                std::uint32_t pixel, const LoopRange* clip, std::string_view text, const std::optional<CoveredBox>& cell, std::uint32_t cellPixel) {
+                                std::uint32_t pixel, const VisibleRows* visible, std::string_view text,
+                                const std::optional<CoveredBox>& cell, std::uint32_t cellPixel) {
   // Each outline is loaded once: its copy gives the advance and is rendered.
   std::vector<std::pair<std::unique_ptr<OutlineCopy>, std::int64_t>> glyphs;
   std::int64_t width = 0;
@@ -190,7 +193,8 @@ void TextPainter::paintUncached(Picture& picture, std::int64_t ppem, std::int64_
   });
   if (cell) fillBox(picture, {cell->left, cell->top, cell->left + width - 1, cell->bottom}, cellPixel);
 
-  SpanTarget target{&picture, baseline, pixel};
+  if (visible != nullptr && visible->empty()) return;
+  SpanTarget target{&picture, baseline, pixel, visible};
   std::int64_t penX = x;
   for (const auto& [glyph, advance] : glyphs) {
     if (penX >= picture.width) break;
@@ -211,8 +215,9 @@ void TextPainter::paintUncached(Picture& picture, std::int64_t ppem, std::int64_
     params.gray_spans = paintSpans;
     params.user = &target;
     // Row r of the picture is FreeType's scanline baseline - 1 - r; of a partly hidden text only
-    // the rows and columns that show are rasterised.
-    const LoopRange shows = clip != nullptr ? *clip : LoopRange{0, 0, picture.width - 1, picture.height - 1};
+    // the rows and columns around what shows are rasterised.
+    const LoopRange shows = visible != nullptr ? LoopRange{visible->left(), visible->top(), visible->right(), visible->bottom()}
+                                               : LoopRange{0, 0, picture.width - 1, picture.height - 1};
     params.clip_box = {shows.x0, static_cast<FT_Pos>(penRow - 1 - shows.y1), shows.x1 + 1, static_cast<FT_Pos>(penRow - shows.y0)};
     FT_Outline_Render(face().library(), &outline, &params);
   }

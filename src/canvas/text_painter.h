@@ -30,11 +30,12 @@ class TextPainter {
 
   // Writes text with the top-left of its character cell at (x, y); with a background, the cell
   // is filled with it first. Uncached, the glyphs are rendered straight into the picture even at
-  // a size the cache would hold, and a clip box keeps them to the part of the picture that shows.
+  // a size the cache would hold; with visible pieces, only those are written (and only the rows
+  // and columns around them rasterised).
   enum class Caching { Cached, Uncached };
   void paint(Picture& picture, std::int32_t x, std::int32_t y, std::int32_t points, Colour colour,
              std::optional<Colour> background, std::string_view text, Caching caching = Caching::Cached,
-             const LoopRange* clip = nullptr);
+             const VisibleRows* visible = nullptr);
   // Notes that text of this size is to be written; true when it was noted before. A size that
   // comes once is not worth rendering into the cache.
   bool noteSize(std::int64_t ppem) { return !sizesNoted_.insert(ppem).second; }
@@ -66,7 +67,7 @@ class TextPainter {
   void paintCached(Picture& picture, std::int64_t ppem, std::int64_t x, std::int64_t baseline, std::uint32_t pixel,
                    std::string_view text);
   void paintUncached(Picture& picture, std::int64_t ppem, std::int64_t x, std::int64_t baseline,
-                     std::uint32_t pixel, const LoopRange* clip, std::string_view text,
+                     std::uint32_t pixel, const VisibleRows* visible, std::string_view text,
                      const std::optional<CoveredBox>& cell, std::uint32_t cellPixel);
 
   struct UnitMetrics {

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <optional>
 
 #include "canvas/cover_mask.h"
 #include "canvas/ellipse_rows.h"
@@ -25,9 +24,9 @@ struct Layer {
   std::uint32_t pixel = 0;
   const PaintOp* text = nullptr;
   bool hidden = false;
-  std::size_t firstPiece = 0, pieces = 0;  // a shape's uncovered pieces, a text's glyphs that show
+  std::size_t firstPiece = 0, pieces = 0;  // a text's glyphs that show
   bool uncached = false;                   // a text rendered straight into the picture
-  std::optional<LoopRange> clip = std::nullopt;  // what shows of it, where not all of it does
+  int visibleRows = -1;                    // what shows of it, where not all of it does
 };
 
 // A glyph of a partly hidden text, at a size the cache holds.
@@ -35,10 +34,6 @@ struct GlyphPart {
   char32_t code;
   std::int64_t penX;
   int visibleRows;  // -1 where all of it shows
-};
-
-struct Piece {
-  int y, from, to;
 };
 
 // The layers of the operations: a shape's pen and brush fills, a text's cell (with a solid
@@ -74,11 +69,14 @@ std::vector<Layer> layersOf(const std::vector<PaintOp>& ops, TextPainter& text) 
   return layers;
 }
 
-// Walks the layers from the top down, keeping what each shows of itself.
+// Walks the layers from the top down. The pieces of fills that show are painted at once: each
+// pixel is painted by the topmost opaque layer over it, so they never overlap and their order
+// does not matter. What each text shows of itself is kept, to be blended afterwards in the
+// drawing's order over the opaque pixels beneath it.
 class VisibilityPass {
  public:
-  VisibilityPass(const Picture& picture, TextPainter& text)
-      : text_(text), mask_(picture.width, picture.height), width_(picture.width), height_(picture.height) {}
+  VisibilityPass(Picture& picture, TextPainter& text)
+      : picture_(picture), text_(text), mask_(picture.width, picture.height), width_(picture.width), height_(picture.height) {}
 
   void run(std::vector<Layer>& layers) {
     for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
@@ -91,14 +89,14 @@ class VisibilityPass {
         keepText(*layer, loop);
         continue;
       }
-      layer->firstPiece = pieces_.size();
+      const std::uint32_t pixel = layer->pixel;
       forEachRow(*layer, loop, [&](int y, int from, int to) {
         if (mask_.covered(y, from, to)) return;
-        mask_.forEachUncovered(y, from, to, [&](int a, int b) { pieces_.push_back({y, a, b}); });
+        std::uint32_t* line = picture_.row(y);
+        mask_.forEachUncovered(y, from, to, [&](int a, int b) { fillPixels(line + a, static_cast<std::size_t>(b - a + 1), pixel); });
         mask_.cover(y, from, to);
       });
-      layer->pieces = pieces_.size() - layer->firstPiece;
-      layer->hidden = layer->pieces == 0;
+      layer->hidden = true;  // painted already
     }
   }
 
@@ -109,7 +107,6 @@ class VisibilityPass {
     for (int y = loop.y0; y <= loop.y1; ++y) visit(y, loop.x0, loop.x1);
   }
 
-  const std::vector<Piece>& pieces() const { return pieces_; }
   const std::vector<VisibleRows>& visibleRows() const { return visibleRows_; }
   const std::vector<GlyphPart>& glyphParts() const { return glyphParts_; }
 
@@ -153,16 +150,15 @@ class VisibilityPass {
       return;
     }
     if (whole) return;
-    // Rendered straight, it is clipped to the box of what shows: what it paints beyond that
-    // under later shapes, they paint over again.
-    LoopRange shows{loop.x1 + 1, loop.y1 + 1, loop.x0 - 1, loop.y0 - 1};
+    // Rendered straight, it is kept to the pieces of its box that show.
+    VisibleRows rows(loop.y0, loop.y1);
     for (int y = loop.y0; y <= loop.y1; ++y) {
       if (mask_.covered(y, loop.x0, loop.x1)) continue;
-      mask_.forEachUncovered(y, loop.x0, loop.x1, [&](int a, int b) {
-        shows = {std::min(shows.x0, a), std::min(shows.y0, y), std::max(shows.x1, b), std::max(shows.y1, y)};
-      });
+      mask_.forEachUncovered(y, loop.x0, loop.x1, [&](int a, int b) { rows.add(y, a, b); });
     }
-    layer.clip = shows;
+    rows.finish();
+    layer.visibleRows = static_cast<int>(visibleRows_.size());
+    visibleRows_.push_back(std::move(rows));
   }
 
   // How much of a box in the picture is covered: none, some, or all of it.
@@ -182,11 +178,10 @@ class VisibilityPass {
         clipToPicture({penX + glyph.left, baseline + glyph.top, penX + glyph.right, baseline + glyph.bottom}, width_, height_);
     if (loop.empty()) return;
     const auto inkOf = [&](int y) {
-      const auto row = static_cast<std::size_t>(y - baseline - glyph.top);
-      const std::uint32_t first = glyph.rowStart[row], last = glyph.rowStart[row + 1];
-      if (first == last) return std::pair{1, 0};
-      const Glyph::Run& a = glyph.runs[first];
-      const Glyph::Run& b = glyph.runs[last - 1];
+      const auto runs = glyph.row(static_cast<int>(y - baseline - glyph.top));
+      if (runs.empty()) return std::pair{1, 0};
+      const Glyph::Run& a = runs.front();
+      const Glyph::Run& b = runs.back();
       return std::pair{static_cast<int>(std::max<std::int64_t>(loop.x0, penX + a.column)),
                        static_cast<int>(std::min<std::int64_t>(loop.x1, penX + b.column + b.length - 1))};
     };
@@ -212,21 +207,21 @@ class VisibilityPass {
       visibleRows_.push_back(std::move(rows));
     }
     // An opaque run replaces what lies under it, whatever that was: it hides like a fill.
-    for (const Glyph::Run& run : glyph.runs) {
-      if (run.coverage != 255) continue;
-      const std::int64_t y = baseline + run.row;
-      if (y < loop.y0 || y > loop.y1) continue;
-      const auto from = static_cast<int>(std::max<std::int64_t>(loop.x0, penX + run.column));
-      const auto to = static_cast<int>(std::min<std::int64_t>(loop.x1, penX + run.column + run.length - 1));
-      if (from <= to) mask_.cover(static_cast<int>(y), from, to);
+    for (int y = loop.y0; y <= loop.y1; ++y) {
+      for (const Glyph::Run& run : glyph.row(static_cast<int>(y - baseline - glyph.top))) {
+        if (run.coverage != 255) continue;
+        const auto from = static_cast<int>(std::max<std::int64_t>(loop.x0, penX + run.column));
+        const auto to = static_cast<int>(std::min<std::int64_t>(loop.x1, penX + run.column + run.length - 1));
+        if (from <= to) mask_.cover(y, from, to);
+      }
     }
   }
 
+  Picture& picture_;
   TextPainter& text_;
   CoverMask mask_;
   int width_, height_;
   ReachTable table_;
-  std::vector<Piece> pieces_;
   std::vector<VisibleRows> visibleRows_;
   std::vector<GlyphPart> glyphParts_;
 };
@@ -266,24 +261,17 @@ void paintVisible(const std::vector<PaintOp>& ops, Picture& picture, TextPainter
 
   for (const Layer& layer : layers) {
     if (layer.hidden) continue;
-    if (layer.kind == Layer::Kind::Text) {
-      const PaintOp& op = *layer.text;
-      if (layer.uncached) {
-        text.paint(picture, op.x1, op.y1, op.size, op.colour, std::nullopt, op.text, TextPainter::Caching::Uncached,
-                   layer.clip ? &*layer.clip : nullptr);
-        continue;
-      }
-      const TextScale scale = textScale(op.size, text.face());
-      for (std::size_t i = layer.firstPiece; i < layer.firstPiece + layer.pieces; ++i) {
-        const GlyphPart& part = pass.glyphParts()[i];
-        const VisibleRows* visible = part.visibleRows >= 0 ? &pass.visibleRows()[part.visibleRows] : nullptr;
-        text.paintGlyph(picture, scale.ppem, part.code, part.penX, std::int64_t{op.y1} + scale.ascent, op.colour, visible);
-      }
+    const PaintOp& op = *layer.text;
+    if (layer.uncached) {
+      const VisibleRows* visible = layer.visibleRows >= 0 ? &pass.visibleRows()[static_cast<std::size_t>(layer.visibleRows)] : nullptr;
+      text.paint(picture, op.x1, op.y1, op.size, op.colour, std::nullopt, op.text, TextPainter::Caching::Uncached, visible);
       continue;
     }
+    const TextScale scale = textScale(op.size, text.face());
     for (std::size_t i = layer.firstPiece; i < layer.firstPiece + layer.pieces; ++i) {
-      const Piece& p = pass.pieces()[i];
-      fillPixels(picture.row(p.y) + p.from, static_cast<std::size_t>(p.to - p.from + 1), layer.pixel);
+      const GlyphPart& part = pass.glyphParts()[i];
+      const VisibleRows* visible = part.visibleRows >= 0 ? &pass.visibleRows()[static_cast<std::size_t>(part.visibleRows)] : nullptr;
+      text.paintGlyph(picture, scale.ppem, part.code, part.penX, std::int64_t{op.y1} + scale.ascent, op.colour, visible);
     }
   }
 }
