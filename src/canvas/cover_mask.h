@@ -1,4 +1,6 @@
-// Which pixels of a picture are already covered by opaque shapes painted later: one bit a pixel.
+// Which pixels of a picture are already covered by opaque shapes painted later: one bit a pixel,
+// and one bit for each block of 8 x 8 pixels that is covered whole, so that a shape lying in
+// covered blocks is found hidden eight rows at a time.
 #pragma once
 
 #include <cstdint>
@@ -46,12 +48,29 @@ class CoverMask {
   // Marks from … to of row y covered.
   void cover(int y, int from, int to);
 
+  // Bands are the rows 8b … 8b + 7. Every pixel of columns from … to in band b (inside the
+  // picture) is covered; true only where all of them are, false may still be all covered.
+  static constexpr int bandRows = 8;
+  bool bandCovered(int band, int from, int to) const {
+    const Word* bits = blocks_.data() + static_cast<std::size_t>(band) * blockWords_;
+    const int first = from / bandRows, last = to / bandRows;
+    for (int w = first / wordBits; w <= last / wordBits; ++w) {
+      const Word want = bitsBetween(w == first / wordBits ? first % wordBits : 0,
+                                    w == last / wordBits ? last % wordBits : wordBits - 1);
+      if ((bits[w] & want) != want) return false;
+    }
+    return true;
+  }
+
  private:
   // The bits from `from` to `to` of one word (0 … 63 each).
   static Word bitsBetween(int from, int to) {
     const Word upToTo = to >= 63 ? ~Word{0} : (Word{1} << (to + 1)) - 1;
     return upToTo & (~Word{0} << from);
   }
+  // Marks the blocks of band y / 8 in word w of the rows that the bits just set in row y, where
+  // they were clear before, may have completed.
+  void noteCovered(int y, int w, Word before);
   // The first pixel at or after x, up to `to`, whose bit is set (or clear); to + 1 where none is.
   int nextWith(int y, int x, int to, bool set) const;
   const Word* row(int y) const { return bits_.data() + static_cast<std::size_t>(y) * words_; }
@@ -60,6 +79,8 @@ class CoverMask {
   int width_, height_, words_;
   Word lastWordFull_;  // the bits of the last word that hold pixels
   std::vector<Word> bits_;
+  int blockWords_;           // words of block bits a band
+  std::vector<Word> blocks_;
   std::vector<std::uint8_t> rowFull_;
   int fullRows_ = 0;
 };

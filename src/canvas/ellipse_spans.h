@@ -36,6 +36,12 @@ class EllipseSpans {
   // The pixels whose centres lie within a reach of the centre column.
   std::pair<std::int64_t, std::int64_t> span(std::int64_t reach) const;
 
+  // The row of first … last nearest the centre: the widest of them, whose span holds theirs.
+  std::int64_t rowNearestCentre(std::int64_t first, std::int64_t last) const {
+    const std::int64_t centre = (cy_ - 1) >> 1;  // 2y + 1 = cy, rounded down
+    return centre < first ? first : centre > last ? last : centre;
+  }
+
   std::int64_t width() const { return w_; }
   std::int64_t height() const { return h_; }
 

@@ -90,7 +90,7 @@ class VisibilityPass {
         continue;
       }
       const std::uint32_t pixel = layer->pixel;
-      forEachRow(*layer, loop, [&](int y, int from, int to) {
+      forEachShownRow(*layer, loop, [&](int y, int from, int to) {
         if (mask_.covered(y, from, to)) return;
         std::uint32_t* line = picture_.row(y);
         mask_.forEachUncovered(y, from, to, [&](int a, int b) { fillPixels(line + a, static_cast<std::size_t>(b - a + 1), pixel); });
@@ -100,11 +100,31 @@ class VisibilityPass {
     }
   }
 
-  // The rows of a shape, or of a text's ink bounds, inside loop.
+  // The rows of a shape inside loop, a band at a time: the rows of a band whose blocks are
+  // covered under all of them are passed over.
   template <class Visit>
-  void forEachRow(const Layer& layer, const LoopRange& loop, Visit&& visit) {
-    if (layer.kind == Layer::Kind::Ellipse) return forEachEllipseRow(layer.box, loop, &table_, visit);
-    for (int y = loop.y0; y <= loop.y1; ++y) visit(y, loop.x0, loop.x1);
+  void forEachShownRow(const Layer& layer, const LoopRange& loop, Visit&& visit) {
+    if (layer.kind == Layer::Kind::Ellipse) {
+      const auto covered = [&](int band, int from, int to) { return mask_.bandCovered(band, from, to); };
+      return forEachEllipseRowByBand(layer.box, loop, &table_, CoverMask::bandRows, covered, visit);
+    }
+    forEachRowOutsideCover(loop, [&](int y) { visit(y, loop.x0, loop.x1); }, [](int, int) {});
+  }
+
+  // Calls visit(y) for each row of loop, except those of bands covered across loop's columns:
+  // for those, covered(first, last) once for each band's rows.
+  template <class Visit, class Covered>
+  void forEachRowOutsideCover(const LoopRange& loop, Visit&& visit, Covered&& covered) const {
+    for (int y = loop.y0; y <= loop.y1;) {
+      const int band = y / CoverMask::bandRows;
+      const int last = std::min(loop.y1, band * CoverMask::bandRows + CoverMask::bandRows - 1);
+      if (mask_.bandCovered(band, loop.x0, loop.x1)) {
+        covered(y, last);
+      } else {
+        for (int r = y; r <= last; ++r) visit(r);
+      }
+      y = last + 1;
+    }
   }
 
   const std::vector<VisibleRows>& visibleRows() const { return visibleRows_; }
@@ -152,10 +172,13 @@ class VisibilityPass {
     if (whole) return;
     // Rendered straight, it is kept to the pieces of its box that show.
     VisibleRows rows(loop.y0, loop.y1);
-    for (int y = loop.y0; y <= loop.y1; ++y) {
-      if (mask_.covered(y, loop.x0, loop.x1)) continue;
-      mask_.forEachUncovered(y, loop.x0, loop.x1, [&](int a, int b) { rows.add(y, a, b); });
-    }
+    forEachRowOutsideCover(
+        loop,
+        [&](int y) {
+          if (!mask_.covered(y, loop.x0, loop.x1))
+            mask_.forEachUncovered(y, loop.x0, loop.x1, [&](int a, int b) { rows.add(y, a, b); });
+        },
+        [](int, int) {});
     rows.finish();
     layer.visibleRows = static_cast<int>(visibleRows_.size());
     visibleRows_.push_back(std::move(rows));
@@ -164,11 +187,15 @@ class VisibilityPass {
   // How much of a box in the picture is covered: none, some, or all of it.
   CoverMask::Cover coverOfBox(const LoopRange& loop) const {
     bool none = true, all = true;
-    for (int y = loop.y0; y <= loop.y1 && (none || all); ++y) {
-      const CoverMask::Cover cover = mask_.coverOf(y, loop.x0, loop.x1);
-      none = none && cover == CoverMask::Cover::None;
-      all = all && cover == CoverMask::Cover::All;
-    }
+    forEachRowOutsideCover(
+        loop,
+        [&](int y) {
+          if (!none && !all) return;
+          const CoverMask::Cover cover = mask_.coverOf(y, loop.x0, loop.x1);
+          none = none && cover == CoverMask::Cover::None;
+          all = all && cover == CoverMask::Cover::All;
+        },
+        [&](int, int) { none = false; });
     return none ? CoverMask::Cover::None : all ? CoverMask::Cover::All : CoverMask::Cover::Some;
   }
 
@@ -186,13 +213,16 @@ class VisibilityPass {
                        static_cast<int>(std::min<std::int64_t>(loop.x1, penX + b.column + b.length - 1))};
     };
     bool whole = true, any = false;
-    for (int y = loop.y0; y <= loop.y1; ++y) {
-      const auto [from, to] = inkOf(y);
-      if (from > to) continue;
-      const CoverMask::Cover cover = mask_.coverOf(y, from, to);
-      whole = whole && cover == CoverMask::Cover::None;
-      any = any || cover != CoverMask::Cover::All;
-    }
+    forEachRowOutsideCover(
+        loop,
+        [&](int y) {
+          const auto [from, to] = inkOf(y);
+          if (from > to) return;
+          const CoverMask::Cover cover = mask_.coverOf(y, from, to);
+          whole = whole && cover == CoverMask::Cover::None;
+          any = any || cover != CoverMask::Cover::All;
+        },
+        [&](int, int) { whole = false; });
     if (!any) return;
     if (whole) {
       glyphParts_.push_back({code, penX, -1});
@@ -207,14 +237,17 @@ class VisibilityPass {
       visibleRows_.push_back(std::move(rows));
     }
     // An opaque run replaces what lies under it, whatever that was: it hides like a fill.
-    for (int y = loop.y0; y <= loop.y1; ++y) {
-      for (const Glyph::Run& run : glyph.row(static_cast<int>(y - baseline - glyph.top))) {
-        if (run.coverage != 255) continue;
-        const auto from = static_cast<int>(std::max<std::int64_t>(loop.x0, penX + run.column));
-        const auto to = static_cast<int>(std::min<std::int64_t>(loop.x1, penX + run.column + run.length - 1));
-        if (from <= to) mask_.cover(y, from, to);
-      }
-    }
+    forEachRowOutsideCover(
+        loop,
+        [&](int y) {
+          for (const Glyph::Run& run : glyph.row(static_cast<int>(y - baseline - glyph.top))) {
+            if (run.coverage != 255) continue;
+            const auto from = static_cast<int>(std::max<std::int64_t>(loop.x0, penX + run.column));
+            const auto to = static_cast<int>(std::min<std::int64_t>(loop.x1, penX + run.column + run.length - 1));
+            if (from <= to) mask_.cover(y, from, to);
+          }
+        },
+        [](int, int) {});
   }
 
   Picture& picture_;
