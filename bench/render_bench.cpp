@@ -53,6 +53,7 @@ void drawRepeatedly(benchmark::State& state, const FieldTexts& texts, bool numbe
   const DrawingParameters p = readParameters(texts, numbered);
   for (auto _ : state) {
     RecordingCanvas recorder;
+    recorder.reserve(operationsOf(p));
     try {
       drawSpiral(p, recorder, [](const std::string&) {});
     } catch (const UserError&) {

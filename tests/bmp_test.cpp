@@ -39,5 +39,17 @@ TEST(Bmp, BottomRowFirstEachPixelBlueGreenRedZero) {
   EXPECT_EQ(encodeBmp(picture), bmp);
 }
 
+// Written from the picture's own memory, the file is byte for byte the encoded one.
+TEST(Bmp, OverThePictureTheFileIsTheEncodedOne) {
+  Picture picture(5, 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) picture.row(y)[x] = 0xFF000000u | static_cast<std::uint32_t>(0x10203 * (x + 7 * y));
+  const Bytes encoded = encodeBmp(picture);
+  const BmpOverPicture over(picture);
+  std::vector<std::uint8_t> written;
+  for (const auto& piece : over.pieces()) written.insert(written.end(), piece.begin(), piece.end());
+  EXPECT_EQ(written, std::vector<std::uint8_t>(encoded.begin(), encoded.end()));
+}
+
 }  // namespace
 }  // namespace goldspiral

@@ -1,6 +1,9 @@
 // The safe writer: replacing, following links, keeping modes, and real disk faults.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <thread>
 
 #include "save/safe_writer.h"
 #include "scratch_dir.h"
@@ -111,6 +114,46 @@ TEST(SafeWriter, KeepsAFilesIdentityWhereARenameWouldNot) {
   EXPECT_EQ(inode(dir / "sticky" / "shared.bmp"), stickyBefore);
   EXPECT_EQ(readBytes(dir / "sticky" / "shared.bmp"), picture);
   EXPECT_EQ(namesIn(dir / "sticky"), std::vector<std::string>{"shared.bmp"});
+}
+
+// In place, the new bytes go over the old file, which is then cut to their length.
+TEST(SafeWriter, AnInPlaceWriteOverALongerFileLeavesOnlyTheNewBytes) {
+  const fs::path dir = scratchDir("writer_shorter");
+  writeFileSafely((dir / "linked.bmp").string(), picture);
+  fs::create_hard_link(dir / "linked.bmp", dir / "other-name.bmp");
+  const std::vector<std::uint8_t> shorter(1000, 0xA5);
+  writeFileSafely((dir / "linked.bmp").string(), shorter);
+  EXPECT_EQ(readBytes(dir / "other-name.bmp"), shorter);
+}
+
+// Pieces are written one after another, however many there are (more than one writev takes,
+// empty ones among them), to a file and to a pipe drained as it fills.
+TEST(SafeWriter, PiecesAreWrittenInOrderHoweverManyThereAre) {
+  std::vector<std::vector<std::uint8_t>> parts;
+  std::vector<std::uint8_t> whole;
+  for (int i = 0; i < 3000; ++i) {
+    parts.emplace_back(static_cast<std::size_t>(i % 7 == 0 ? 0 : 1 + i % 500), static_cast<std::uint8_t>(i));
+    whole.insert(whole.end(), parts.back().begin(), parts.back().end());
+  }
+  Pieces pieces(parts.begin(), parts.end());
+
+  const fs::path dir = scratchDir("writer_pieces");
+  StagedFile file((dir / "pieces").string(), pieces);
+  file.commit();
+  EXPECT_EQ(readBytes(dir / "pieces"), whole);
+
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  std::vector<std::uint8_t> read;
+  std::thread reader([&] {
+    std::uint8_t buffer[4096];
+    for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;) read.insert(read.end(), buffer, buffer + n);
+  });
+  EXPECT_TRUE(writeAll(ends[1], pieces));
+  close(ends[1]);
+  reader.join();
+  close(ends[0]);
+  EXPECT_EQ(read, whole);
 }
 
 // No write permission for anyone refuses the file, even for root, who could write it anyway.

@@ -81,16 +81,19 @@ const Glyph* GlyphCache::find(FontFace& face, int ppem, char32_t code) {
 
   const std::size_t runCount = scratchRuns_.size();
   const auto rowCount = static_cast<std::size_t>(glyph.bottom - glyph.top + 1);
-  const std::size_t bytes = runCount * sizeof(Glyph::Run) + (rowCount + 1) * sizeof(std::uint32_t) + alignof(Glyph::Run);
-  Glyph::Run* runs = arena_.allocate<Glyph::Run>(runCount);
-  std::uint32_t* rowStart = runs != nullptr ? arena_.allocate<std::uint32_t>(rowCount + 1) : nullptr;
-  if (rowStart == nullptr) {
+  // The runs and the row starts, in one piece of the arena.
+  const std::size_t runBytes = (runCount * sizeof(Glyph::Run) + alignof(std::uint32_t) - 1) / alignof(std::uint32_t) * alignof(std::uint32_t);
+  const std::size_t bytes = runBytes + (rowCount + 1) * sizeof(std::uint32_t);
+  static_assert(alignof(Glyph::Run) == alignof(std::uint32_t));
+  std::uint32_t* memory = arena_.allocate<std::uint32_t>(bytes / sizeof(std::uint32_t));
+  if (memory == nullptr) {
     // Full: the whole cache is dropped (and the arena grown, for a glyph larger than it).
     glyphs_.clear();
-    arena_.reset(bytes);
-    runs = arena_.allocate<Glyph::Run>(runCount);
-    rowStart = arena_.allocate<std::uint32_t>(rowCount + 1);
+    arena_.resetFor(bytes + alignof(std::uint32_t));
+    memory = arena_.allocate<std::uint32_t>(bytes / sizeof(std::uint32_t));
   }
+  auto* runs = reinterpret_cast<Glyph::Run*>(memory);
+  std::uint32_t* rowStart = memory + runBytes / sizeof(std::uint32_t);
 
   // The runs in row order, each row's left to right. The rasteriser gives each row's runs left
   // to right (rows from the bottom up, or in bands): counting the rows sorts them and keeps

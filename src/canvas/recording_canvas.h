@@ -18,6 +18,8 @@ class RecordingCanvas : public Canvas {
   void recordCaption(const std::string& caption);
 
   const std::vector<PaintOp>& ops() const { return ops_; }
+  // Room for this many operations, so that recording a long drawing never moves the record.
+  void reserve(std::size_t operations) { ops_.reserve(operations); }
   // Forgets the operations; the canvas state stays.
   void clear() { ops_.clear(); }
 

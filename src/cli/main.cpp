@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,13 +49,8 @@ void warnOfAMissingFace(const RecordingCanvas& recorder, TextPainter& text) {
               << face.familyName() << "\n";
 }
 
-void writeToStandardOutput(std::span<const std::uint8_t> bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw FileWriteError(n < 0 ? errno : ENOSPC);
-    bytes = bytes.subspan(static_cast<std::size_t>(n));
-  }
+void writeToStandardOutput(const Pieces& pieces) {
+  if (!writeAll(STDOUT_FILENO, pieces)) throw FileWriteError(errno);
 }
 
 std::span<const std::uint8_t> bytesOf(const std::string& text) {
@@ -64,6 +60,7 @@ std::span<const std::uint8_t> bytesOf(const std::string& text) {
 int render(const RenderOptions& options) {
   const DrawingParameters parameters = readParameters(options.recipe.fields, options.recipe.numbered);
   RecordingCanvas recorder;
+  recorder.reserve(operationsOf(parameters));
   try {
     drawSpiral(parameters, recorder, [&](const std::string& caption) { recorder.recordCaption(caption); });
   } catch (const UserError&) {
@@ -73,14 +70,15 @@ int render(const RenderOptions& options) {
   if (options.trace) printTrace(recorder);
 
   TextPainter text;
-  Bytes bmp;
+  std::optional<Picture> picture;
+  std::optional<BmpOverPicture> bmp;
   std::vector<std::uint8_t> png;
   std::string svg;
   if (!options.bmpPath.empty() || !options.pngPath.empty()) {  // only a raster output needs the picture
-    Picture picture(pictureSize, pictureSize);
-    paintVisible(recorder.ops(), picture, text);
-    if (!options.bmpPath.empty()) bmp = encodeBmp(picture);
-    if (!options.pngPath.empty()) png = encodePng(picture, &options.recipe);
+    picture.emplace(pictureSize, pictureSize);
+    paintVisible(recorder.ops(), *picture, text);
+    if (!options.pngPath.empty()) png = encodePng(*picture, &options.recipe);
+    if (!options.bmpPath.empty()) bmp.emplace(*picture);  // the picture's last use: it becomes the file
   }
   if (!options.svgPath.empty())
     svg = svgDocument(recorder.ops(), options.recipe, text,
@@ -89,16 +87,16 @@ int render(const RenderOptions& options) {
 
   // Every file is staged before any is put in place; standard output takes its bytes between.
   std::vector<FileToWrite> files;
-  std::span<const std::uint8_t> toStandardOutput;
-  const auto output = [&](const std::string& path, std::span<const std::uint8_t> bytes) {
-    if (path == "-") toStandardOutput = bytes;
-    else if (!path.empty()) files.push_back({path, bytes});
+  Pieces toStandardOutput;
+  const auto output = [&](const std::string& path, Pieces pieces) {
+    if (path == "-") toStandardOutput = std::move(pieces);
+    else if (!path.empty()) files.push_back({path, std::move(pieces)});
   };
-  output(options.bmpPath, bmp);
-  output(options.pngPath, png);
-  output(options.svgPath, bytesOf(svg));
+  output(options.bmpPath, bmp ? bmp->pieces() : Pieces{});
+  output(options.pngPath, {png});
+  output(options.svgPath, {bytesOf(svg)});
   std::vector<std::unique_ptr<StagedFile>> staged;
-  for (const FileToWrite& file : files) staged.push_back(std::make_unique<StagedFile>(file.path, file.bytes));
+  for (const FileToWrite& file : files) staged.push_back(std::make_unique<StagedFile>(file.path, file.pieces));
   if (!toStandardOutput.empty()) writeToStandardOutput(toStandardOutput);
   for (auto& file : staged) file->commit();
   return 0;

@@ -2,6 +2,7 @@
 // drawn towards the centre by the ratio, numbered when asked, and the angle caption.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -16,5 +17,12 @@ using CaptionSink = std::function<void(const std::string&)>;
 // A value too large to round stops the drawing with InvalidOperationError; what was painted
 // before stays, and the caption has been set by then.
 void drawSpiral(const DrawingParameters& p, Canvas& canvas, const CaptionSink& setCaption);
+
+// At most how many operations a recorder of the drawing holds: the background, the caption, and
+// a circle and its number for each circle (the first is drawn whatever the count). A recorder
+// reserves room for them at once.
+constexpr std::size_t operationsOf(const DrawingParameters& p) {
+  return 2 + 2 * static_cast<std::size_t>(p.count > 1 ? p.count : 1);
+}
 
 }  // namespace goldspiral

@@ -17,16 +17,10 @@ void put32(std::uint8_t* at, std::uint32_t v) {
   put16(at + 2, v >> 16);
 }
 
-}  // namespace
-
-Bytes encodeBmp(const Picture& picture) {
+void putHeader(std::uint8_t* h, const Picture& picture) {
   const auto width = static_cast<std::uint32_t>(picture.width);
   const auto height = static_cast<std::uint32_t>(picture.height);
-  const std::uint32_t rowBytes = width * 4;  // 32-bit pixels never need row padding
-  const std::uint32_t imageSize = rowBytes * height;
-
-  Bytes out(bmpHeaderSize + imageSize);  // every byte is written below
-  std::uint8_t* h = out.data();
+  const std::uint32_t imageSize = width * 4 * height;  // 32-bit pixels never need row padding
   std::memset(h, 0, bmpHeaderSize);
   h[0] = 'B';
   h[1] = 'M';
@@ -39,19 +33,37 @@ Bytes encodeBmp(const Picture& picture) {
   put16(h + 28, 32);      // bits per pixel
   put32(h + 34, imageSize);
   // Compression, resolutions and colour counts stay 0.
+}
 
-  // A pixel 0xFFRRGGBB less its top byte, stored little-endian, is the bytes blue, green,
-  // red, 0; rows go bottom first.
-  static_assert(std::endian::native == std::endian::little);
-  std::uint8_t* p = h + bmpHeaderSize;
+// A pixel 0xFFRRGGBB less its top byte, stored little-endian, is the bytes blue, green, red, 0.
+static_assert(std::endian::native == std::endian::little);
+constexpr std::uint32_t bmpPixel(std::uint32_t pixel) { return pixel & 0x00FFFFFFu; }
+
+}  // namespace
+
+Bytes encodeBmp(const Picture& picture) {
+  const std::size_t rowBytes = static_cast<std::size_t>(picture.width) * 4;
+  Bytes out(bmpHeaderSize + rowBytes * static_cast<std::size_t>(picture.height));  // every byte is written below
+  putHeader(out.data(), picture);
+  std::uint8_t* p = out.data() + bmpHeaderSize;
   for (int y = picture.height - 1; y >= 0; --y, p += rowBytes) {
     const std::uint32_t* row = picture.row(y);
-    for (std::uint32_t x = 0; x < width; ++x) {
-      const std::uint32_t pixel = row[x] & 0x00FFFFFFu;
-      std::memcpy(p + 4 * x, &pixel, 4);
+    for (int x = 0; x < picture.width; ++x) {
+      const std::uint32_t pixel = bmpPixel(row[x]);
+      std::memcpy(p + 4 * static_cast<std::size_t>(x), &pixel, 4);
     }
   }
   return out;
+}
+
+BmpOverPicture::BmpOverPicture(Picture& picture) {
+  putHeader(header_.data(), picture);
+  for (std::uint32_t& pixel : picture.pixels) pixel = bmpPixel(pixel);
+  const std::size_t rowBytes = static_cast<std::size_t>(picture.width) * 4;
+  pieces_.reserve(static_cast<std::size_t>(picture.height) + 1);
+  pieces_.push_back(header_);
+  for (int y = picture.height - 1; y >= 0; --y)
+    pieces_.push_back({reinterpret_cast<const std::uint8_t*>(picture.row(y)), rowBytes});
 }
 
 }  // namespace goldspiral

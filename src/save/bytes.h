@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "canvas/large_pages.h"
@@ -9,5 +10,8 @@
 namespace goldspiral {
 
 using Bytes = std::vector<std::uint8_t, LargePageAllocator<std::uint8_t>>;
+
+// A file's bytes in pieces, written one after another: a header and the rows of a picture, say.
+using Pieces = std::vector<std::span<const std::uint8_t>>;
 
 }  // namespace goldspiral

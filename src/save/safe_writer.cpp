@@ -4,9 +4,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -43,19 +46,6 @@ std::string followLinks(std::string path) {
   return path;
 }
 
-bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      return false;
-    }
-    bytes = bytes.subspan(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 mode_t newFileMode() {
   const mode_t mask = umask(0);
   umask(mask);
@@ -80,8 +70,35 @@ bool keepsIdentityOnlyInPlace(const struct stat& file, const std::string& folder
 
 std::string FileError::reason() const { return error_ != 0 ? std::strerror(error_) : std::string(); }
 
-StagedFile::StagedFile(const std::string& path, std::span<const std::uint8_t> bytes)
-    : shown_(shownPath(path)), bytes_(bytes) {
+bool writeAll(int fd, const Pieces& pieces) {
+  // writev takes a bounded number of pieces at a time, and may write less than it is given.
+  std::vector<iovec> left;
+  left.reserve(pieces.size());
+  for (const auto& piece : pieces)
+    if (!piece.empty()) left.push_back({const_cast<std::uint8_t*>(piece.data()), piece.size()});
+  std::size_t first = 0;
+  while (first < left.size()) {
+    const auto count = static_cast<int>(std::min<std::size_t>(left.size() - first, IOV_MAX));
+    ssize_t n = writev(fd, left.data() + first, count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return false;
+    }
+    while (n > 0) {
+      iovec& piece = left[first];
+      const auto taken = std::min(static_cast<std::size_t>(n), piece.iov_len);
+      piece.iov_base = static_cast<std::uint8_t*>(piece.iov_base) + taken;
+      piece.iov_len -= taken;
+      n -= static_cast<ssize_t>(taken);
+      if (piece.iov_len == 0) ++first;
+    }
+  }
+  return true;
+}
+
+StagedFile::StagedFile(const std::string& path, Pieces pieces)
+    : shown_(shownPath(path)), pieces_(std::move(pieces)) {
   if (path.empty()) throw FileCreateError(shown_, ENOENT);
   target_ = followLinks(path);
 
@@ -111,7 +128,7 @@ StagedFile::StagedFile(const std::string& path, std::span<const std::uint8_t> by
   } else {
     fchmod(fd, newFileMode());
   }
-  const bool written = writeAll(fd, bytes_) && fsync(fd) == 0;
+  const bool written = writeAll(fd, pieces_) && fsync(fd) == 0;
   const int writeError = errno;
   const bool closed = close(fd) == 0;
   if (!written || !closed) {
@@ -127,11 +144,16 @@ StagedFile::~StagedFile() {
 
 void StagedFile::commit() {
   if (inPlace_) {
-    const int fd = open(target_.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+    // A file is written over and then cut to its new length: the blocks it has are used again,
+    // not given up and taken anew, so a file as long as before needs no free space.
+    const int fd = open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) throw FileCreateError(shown_, errno);
     struct stat st {};
     const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    const bool written = writeAll(fd, bytes_) && (!regular || fsync(fd) == 0);
+    off_t length = 0;
+    for (const auto& piece : pieces_) length += static_cast<off_t>(piece.size());
+    const bool written =
+        writeAll(fd, pieces_) && (!regular || (ftruncate(fd, length) == 0 && fsync(fd) == 0));
     const int writeError = errno;
     const bool closed = close(fd) == 0;
     if (!written || !closed) throw FileWriteError(written ? errno : writeError);
@@ -148,7 +170,7 @@ void writeFileSafely(const std::string& path, std::span<const std::uint8_t> byte
 
 void writeFilesSafely(const std::vector<FileToWrite>& files) {
   std::vector<std::unique_ptr<StagedFile>> staged;
-  for (const FileToWrite& file : files) staged.push_back(std::make_unique<StagedFile>(file.path, file.bytes));
+  for (const FileToWrite& file : files) staged.push_back(std::make_unique<StagedFile>(file.path, file.pieces));
   for (auto& file : staged) file->commit();
 }
 

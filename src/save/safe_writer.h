@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "errors/user_error.h"
+#include "save/bytes.h"
 
 namespace goldspiral {
 
@@ -46,7 +47,9 @@ class FileWriteError : public FileError {
 class StagedFile {
  public:
   // The bytes must outlive the staged file.
-  StagedFile(const std::string& path, std::span<const std::uint8_t> bytes);
+  StagedFile(const std::string& path, std::span<const std::uint8_t> bytes) : StagedFile(path, Pieces{bytes}) {}
+  // The pieces, one after another, are the file.
+  StagedFile(const std::string& path, Pieces pieces);
   ~StagedFile();  // a staged file never put in place leaves nothing behind
   StagedFile(const StagedFile&) = delete;
   StagedFile& operator=(const StagedFile&) = delete;
@@ -56,7 +59,7 @@ class StagedFile {
  private:
   std::string shown_;   // the full path, for messages
   std::string target_;  // the name the links end at
-  std::span<const std::uint8_t> bytes_;
+  Pieces pieces_;
   bool inPlace_ = false;
   std::string temporary_;  // the staged file, until committed
 };
@@ -64,11 +67,15 @@ class StagedFile {
 // Writes bytes to path, replacing an existing file without asking.
 void writeFileSafely(const std::string& path, std::span<const std::uint8_t> bytes);
 
+// Writes all the pieces to a descriptor, one after another; false with errno set when it cannot
+// (ENOSPC where the descriptor takes no more).
+bool writeAll(int fd, const Pieces& pieces);
+
 // Writes several files: all are staged before any is put in place, so a failure on one leaves
 // every target as it was.
 struct FileToWrite {
   std::string path;
-  std::span<const std::uint8_t> bytes;
+  Pieces pieces;
 };
 void writeFilesSafely(const std::vector<FileToWrite>& files);
 

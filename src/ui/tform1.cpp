@@ -230,6 +230,7 @@ void TForm1::Button1Click() {
   // is painted and shown all the same.
   ensurePicture();
   recorder_.clear();
+  recorder_.reserve(operationsOf(parameters));
   try {
     drawSpiral(parameters, recorder_, [this](const std::string& caption) {
       Label12->setText(QString::fromStdString(caption));
