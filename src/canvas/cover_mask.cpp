@@ -51,15 +51,54 @@ void CoverMask::noteCovered(int y, int w, Word before) {
 }
 
 void CoverMask::cover(int y, int from, int to) {
-  Word* bits = row(y);
+  if (rowFull(y)) return;
   const int first = from / wordBits, last = to / wordBits;
-  for (int w = first; w <= last; ++w) {
-    const Word before = bits[w];
-    bits[w] |= bitsBetween(w == first ? from % wordBits : 0, w == last ? to % wordBits : wordBits - 1);
-    if (bits[w] != before) noteCovered(y, w, before);
-  }
-  if (rowFull_[static_cast<std::size_t>(y)] != 0) return;
+  bool changed = false;
+  for (int w = first; w <= last; ++w)
+    changed = setBits(y, w, bitsBetween(w == first ? from % wordBits : 0, w == last ? to % wordBits : wordBits - 1)) || changed;
+  if (changed) noteRow(y);
+}
+
+CoverMask::Word CoverMask::bitsAt(int y, std::int64_t x) const {
+  if (x <= -wordBits || x >= width_) return ~Word{0};
+  const Word* bits = row(y);
+  const auto wordAt = [&](std::int64_t w) {
+    if (w < 0 || w >= words_) return ~Word{0};
+    return w == words_ - 1 ? bits[w] | ~lastWordFull_ : bits[w];
+  };
+  const std::int64_t w = x >= 0 ? x / wordBits : -1;  // x > -64
+  const auto shift = static_cast<int>(x - w * wordBits);
+  const Word low = wordAt(w) >> shift;
+  return shift == 0 ? low : low | wordAt(w + 1) << (wordBits - shift);
+}
+
+void CoverMask::coverBits(int y, std::int64_t x, Word bits) {
+  if (bits == 0 || x <= -wordBits || x >= width_ || rowFull(y)) return;
+  const std::int64_t w = x >= 0 ? x / wordBits : -1;
+  const auto shift = static_cast<int>(x - w * wordBits);
+  bool changed = false;
+  const auto put = [&](std::int64_t word, Word part) {
+    if (word < 0 || word >= words_ || part == 0) return;
+    if (word == words_ - 1) part &= lastWordFull_;
+    changed = setBits(y, static_cast<int>(word), part) || changed;
+  };
+  put(w, bits << shift);
+  if (shift != 0) put(w + 1, bits >> (wordBits - shift));
+  if (changed) noteRow(y);
+}
+
+bool CoverMask::setBits(int y, int w, Word bits) {
+  Word& word = row(y)[w];
+  const Word before = word;
+  word |= bits;
+  if (word == before) return false;
+  noteCovered(y, w, before);
+  return true;
+}
+
+void CoverMask::noteRow(int y) {
   // Most rows fail at their first or second word.
+  const Word* bits = row(y);
   for (int w = 0; w + 1 < words_; ++w)
     if (bits[w] != ~Word{0}) return;
   if ((bits[words_ - 1] & lastWordFull_) != lastWordFull_) return;

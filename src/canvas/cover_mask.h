@@ -24,6 +24,10 @@ class CoverMask {
     if (rowFull(y)) return Cover::All;
     const Word* bits = row(y);
     const int first = from / wordBits, last = to / wordBits;
+    if (first == last) {
+      const Word want = bitsBetween(from % wordBits, to % wordBits), have = bits[first] & want;
+      return have == 0 ? Cover::None : have == want ? Cover::All : Cover::Some;
+    }
     bool none = true, all = true;
     for (int w = first; w <= last && (none || all); ++w) {
       const Word want = bitsBetween(w == first ? from % wordBits : 0, w == last ? to % wordBits : wordBits - 1);
@@ -48,6 +52,13 @@ class CoverMask {
   // Marks from … to of row y covered.
   void cover(int y, int from, int to);
 
+  // Sixty-four pixels of row y at once, pixel x + i as bit i: the mask's bits (pixels outside
+  // the picture read as covered), and covering the pixels whose bits are set (those outside the
+  // picture are passed over).
+  using Bits = Word;
+  Bits bitsAt(int y, std::int64_t x) const;
+  void coverBits(int y, std::int64_t x, Bits bits);
+
   // Bands are the rows 8b … 8b + 7. Every pixel of columns from … to in band b (inside the
   // picture) is covered; true only where all of them are, false may still be all covered.
   static constexpr int bandRows = 8;
@@ -64,10 +75,11 @@ class CoverMask {
 
  private:
   // The bits from `from` to `to` of one word (0 … 63 each).
-  static Word bitsBetween(int from, int to) {
-    const Word upToTo = to >= 63 ? ~Word{0} : (Word{1} << (to + 1)) - 1;
-    return upToTo & (~Word{0} << from);
-  }
+  static Word bitsBetween(int from, int to) { return (~Word{0} >> (wordBits - 1 - to)) & (~Word{0} << from); }
+  // Sets bits of word w of row y, noting the blocks they complete; true when any was clear.
+  bool setBits(int y, int w, Word bits);
+  // Notes row y full where it now is.
+  void noteRow(int y);
   // Marks the blocks of band y / 8 in word w of the rows that the bits just set in row y, where
   // they were clear before, may have completed.
   void noteCovered(int y, int w, Word before);

@@ -12,8 +12,9 @@ std::uint64_t magnitude(std::int64_t v) {
   return v < 0 ? 0ull - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
 }
 
-std::int64_t floorHalf(std::int64_t v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
-std::int64_t ceilHalf(std::int64_t v) { return -floorHalf(-v); }
+// Halves rounded down and up: a right shift of a signed value rounds down.
+std::int64_t floorHalf(std::int64_t v) { return v >> 1; }
+std::int64_t ceilHalf(std::int64_t v) { return (v >> 1) + (v & 1); }
 
 }  // namespace
 

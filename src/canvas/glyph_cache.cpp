@@ -51,9 +51,49 @@ bool loadGlyphOutline(FontFace& face, std::int64_t ppem, char32_t code) {
 
 GlyphCache::GlyphCache(int maxPpem, std::size_t maxBytes) : maxPpem_(maxPpem), arena_(maxBytes) {}
 
-const Glyph* GlyphCache::cached(int ppem, char32_t code) const {
+const Glyph* GlyphCache::lookUp(int ppem, char32_t code) const {
   const auto hit = glyphs_.find(keyOf(ppem, code));
-  return hit != glyphs_.end() ? &hit->second : nullptr;
+  const Glyph* glyph = hit != glyphs_.end() ? &hit->second : nullptr;
+  if (code < recentCodes) {
+    if (ppem != recentPpem_) {
+      recentKnown_.reset();
+      recentPpem_ = ppem;
+    }
+    recent_[code] = glyph;
+    recentKnown_[code] = true;
+  }
+  return glyph;
+}
+
+void GlyphCache::forgetAll() {
+  glyphs_.clear();
+  recentPpem_ = 0;
+  recentKnown_.reset();
+}
+
+// A narrow glyph's rows as bits, in the arena after its runs; none where the arena is full (the
+// glyph is then taken by its runs).
+void GlyphCache::addBits(Glyph& glyph) {
+  if (glyph.runs.empty()) return;
+  const int words = (glyph.right - glyph.left + 1 + 63) / 64;
+  if (words > Glyph::maxBitWords) return;
+  const std::size_t count = static_cast<std::size_t>(glyph.rows()) * static_cast<std::size_t>(words);
+  std::uint64_t* ink = arena_.allocate<std::uint64_t>(2 * count);
+  if (ink == nullptr) return;
+  std::uint64_t* opaque = ink + count;
+  std::fill(ink, ink + 2 * count, std::uint64_t{0});
+  for (int r = 0; r < glyph.rows(); ++r) {
+    for (const Glyph::Run& run : glyph.row(r)) {
+      for (int x = run.column - glyph.left; x < run.column - glyph.left + run.length; ++x) {
+        const std::size_t word = static_cast<std::size_t>(r * words + x / 64);
+        ink[word] |= std::uint64_t{1} << (x % 64);
+        if (run.coverage == 255) opaque[word] |= std::uint64_t{1} << (x % 64);
+      }
+    }
+  }
+  glyph.bitWords = words;
+  glyph.inkBits = {ink, count};
+  glyph.opaqueBits = {opaque, count};
 }
 
 const Glyph* GlyphCache::find(FontFace& face, int ppem, char32_t code) {
@@ -88,7 +128,7 @@ const Glyph* GlyphCache::find(FontFace& face, int ppem, char32_t code) {
   std::uint32_t* memory = arena_.allocate<std::uint32_t>(bytes / sizeof(std::uint32_t));
   if (memory == nullptr) {
     // Full: the whole cache is dropped (and the arena grown, for a glyph larger than it).
-    glyphs_.clear();
+    forgetAll();
     arena_.resetFor(bytes + alignof(std::uint32_t));
     memory = arena_.allocate<std::uint32_t>(bytes / sizeof(std::uint32_t));
   }
@@ -110,7 +150,10 @@ const Glyph* GlyphCache::find(FontFace& face, int ppem, char32_t code) {
       std::sort(runs + rowStart[r], runs + rowStart[r + 1], byColumn);
   glyph.runs = {runs, runCount};
   glyph.rowStart = {rowStart, rowCount + 1};
-  return &glyphs_.emplace(keyOf(ppem, code), glyph).first->second;
+  addBits(glyph);
+  const Glyph* kept = &glyphs_.emplace(keyOf(ppem, code), glyph).first->second;
+  if (ppem == recentPpem_ && code < recentCodes) recent_[code] = kept, recentKnown_[code] = true;
+  return kept;
 }
 
 }  // namespace goldspiral

@@ -1,6 +1,8 @@
 // Rendered glyphs kept by size and character, so a label costs only its runs.
 #pragma once
 
+#include <array>
+#include <bitset>
 #include <cstdint>
 #include <span>
 #include <unordered_map>
@@ -26,6 +28,13 @@ struct Glyph {
   // The ink's box relative to the pen, inclusive; left > right where there is no ink. Rows
   // count from the baseline's row down: -1 is the row just above it.
   int left = 0, top = 0, right = -1, bottom = -1;
+
+  // For a narrow glyph (bitWords words a row, at most maxBitWords), each row's pixels as bits,
+  // bit i of word j being column left + 64 j + i: all the ink, and the opaque ink. Empty for a
+  // wider glyph.
+  static constexpr int maxBitWords = 2;
+  int bitWords = 0;
+  std::span<const std::uint64_t> inkBits, opaqueBits;
 
   int rows() const { return static_cast<int>(rowStart.size()) - 1; }
   // The runs of row top + r.
@@ -58,14 +67,27 @@ class GlyphCache {
   // the cache.
   const Glyph* find(FontFace& face, int ppem, char32_t code);
   // The glyph if it is cached already, without rendering; valid as find's.
-  const Glyph* cached(int ppem, char32_t code) const;
+  const Glyph* cached(int ppem, char32_t code) const {
+    if (ppem == recentPpem_ && code < recentCodes && recentKnown_[code]) return recent_[code];
+    return lookUp(ppem, code);
+  }
 
  private:
+  void addBits(Glyph& glyph);
+  const Glyph* lookUp(int ppem, char32_t code) const;
+  void forgetAll();
   static std::uint64_t keyOf(int ppem, char32_t code) { return (static_cast<std::uint64_t>(ppem) << 32) | code; }
 
   int maxPpem_;
   Arena arena_;  // every cached glyph's runs and row starts
   std::unordered_map<std::uint64_t, Glyph> glyphs_;
+  // The glyphs of the characters below 128 at the size met last, found without hashing: each
+  // known one is its glyph in the map, or nullptr where the map has none. The map's elements
+  // stay where they are until it is cleared.
+  static constexpr char32_t recentCodes = 128;
+  mutable int recentPpem_ = 0;
+  mutable std::array<const Glyph*, recentCodes> recent_{};
+  mutable std::bitset<recentCodes> recentKnown_;
   // The runs of the glyph being rendered and their rows, as the rasteriser gives them.
   std::vector<Glyph::Run> scratchRuns_;
   std::vector<int> scratchRows_;

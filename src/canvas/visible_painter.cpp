@@ -212,10 +212,27 @@ class VisibilityPass {
       return std::pair{static_cast<int>(std::max<std::int64_t>(loop.x0, penX + a.column)),
                        static_cast<int>(std::min<std::int64_t>(loop.x1, penX + b.column + b.length - 1))};
     };
+    // A narrow glyph is taken 64 pixels at a time, by its bits; a wide one by the span of each
+    // row's ink.
+    const std::int64_t bitsLeft = penX + glyph.left;  // the picture column of each row's bit 0
+    const auto bitsOf = [&](std::span<const std::uint64_t> bits, int y) {
+      return bits.subspan(static_cast<std::size_t>(y - baseline - glyph.top) * static_cast<std::size_t>(glyph.bitWords),
+                          static_cast<std::size_t>(glyph.bitWords));
+    };
     bool whole = true, any = false;
     forEachRowOutsideCover(
         loop,
         [&](int y) {
+          if (glyph.bitWords > 0) {
+            std::int64_t x = bitsLeft;
+            for (const std::uint64_t ink : bitsOf(glyph.inkBits, y)) {
+              const CoverMask::Bits covered = mask_.bitsAt(y, x);
+              whole = whole && (ink & covered) == 0;
+              any = any || (ink & ~covered) != 0;
+              x += 64;
+            }
+            return;
+          }
           const auto [from, to] = inkOf(y);
           if (from > to) return;
           const CoverMask::Cover cover = mask_.coverOf(y, from, to);
@@ -240,6 +257,14 @@ class VisibilityPass {
     forEachRowOutsideCover(
         loop,
         [&](int y) {
+          if (glyph.bitWords > 0) {
+            std::int64_t x = bitsLeft;
+            for (const std::uint64_t opaque : bitsOf(glyph.opaqueBits, y)) {
+              mask_.coverBits(y, x, opaque);
+              x += 64;
+            }
+            return;
+          }
           for (const Glyph::Run& run : glyph.row(static_cast<int>(y - baseline - glyph.top))) {
             if (run.coverage != 255) continue;
             const auto from = static_cast<int>(std::max<std::int64_t>(loop.x0, penX + run.column));
