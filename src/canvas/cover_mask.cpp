@@ -35,10 +35,13 @@ int CoverMask::nextWith(int y, int x, int to, bool set) const {
 // eight blocks a byte, so word w's blocks are byte w % 8 of block word w / 8.
 void CoverMask::noteCovered(int y, int w, Word before) {
   const Word outside = w == words_ - 1 ? ~lastWordFull_ : 0;  // past the right edge: covered
+  // Bit i set where byte i is 0xFF: the AND of each byte's bits lands in its lowest bit, and a
+  // multiply gathers those eight bits into the top byte.
   const auto fullBytes = [](Word v) {
-    unsigned bytes = 0;
-    for (int i = 0; i < wordBits / bandRows; ++i) bytes |= unsigned{((v >> (8 * i)) & 0xFF) == 0xFF} << i;
-    return bytes;
+    v &= v >> 4;
+    v &= v >> 2;
+    v &= v >> 1;
+    return static_cast<unsigned>(((v & 0x0101010101010101u) * 0x0102040810204080u) >> 56);
   };
   // Only a byte of this row that is full now, and was not before, can complete a block.
   const unsigned candidates = fullBytes(row(y)[w] | outside) & ~fullBytes(before | outside);
