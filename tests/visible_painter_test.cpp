@@ -78,6 +78,23 @@ TEST(VisiblePainter, PaintsWhatPaintingInOrderPaints) {
   }
 }
 
+// Texts of other characters than digits, in many colours over each other: glyphs whose ink
+// reaches under their neighbours' ("fj", "VA", "_j"), wide ones, and glyphs of other scripts.
+TEST(VisiblePainter, TextsOfAnyCharactersOverEachOther) {
+  for (const std::int32_t points : {17, 24, 45, 90, 200}) {
+    RecordingCanvas canvas;
+    canvas.setPenStyle(PenStyle::Clear);
+    canvas.setBrushStyle(BrushStyle::Clear);
+    // Enough texts over each other that the picture is painted by visibility.
+    for (int k = 0; k < 40; ++k) {
+      canvas.setFontSize(points);
+      canvas.setFontColour(0x10101 * (k * 6));
+      canvas.textOut(k % 5 * 7 - 10, k / 5 * points / 2, "fjfj/\\\\VAWA[]ｆｊ漢字AVTfTjrjyjgj_j");
+    }
+    expectSamePictures(canvas.ops(), 200, std::to_string(points) + " points");
+  }
+}
+
 // Every extreme field, and drawings that stop on an error part of the way.
 TEST(VisiblePainter, PaintsEveryExtremeDrawingAsPaintingInOrder) {
   const char* const values[] = {"0", "1", "-1", "5", "2147483647", "-2147483648", "$80000000", "10001", "100000", "200000"};
