@@ -96,6 +96,15 @@ bool CoverMask::setBits(int y, int w, Word bits) {
   word |= bits;
   if (word == before) return false;
   noteCovered(y, w, before);
+  if (!owners_.empty()) {
+    std::uint32_t* owners = owners_.data() + static_cast<std::size_t>(y) * width_ + static_cast<std::size_t>(w) * wordBits;
+    Word fresh = word & ~before;
+    if (fresh == ~Word{0}) {
+      std::fill(owners, owners + wordBits, owner_);  // a whole word, never past the row's end
+    } else {
+      for (; fresh != 0; fresh &= fresh - 1) owners[__builtin_ctzll(fresh)] = owner_;
+    }
+  }
   return true;
 }
 

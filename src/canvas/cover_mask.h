@@ -1,6 +1,7 @@
 // Which pixels of a picture are already covered by opaque shapes painted later: one bit a pixel,
 // and one bit for each block of 8 x 8 pixels that is covered whole, so that a shape lying in
-// covered blocks is found hidden eight rows at a time.
+// covered blocks is found hidden eight rows at a time. Where asked, each pixel also keeps the
+// owner that covered it first.
 #pragma once
 
 #include <cstdint>
@@ -52,6 +53,12 @@ class CoverMask {
   // Marks from … to of row y covered.
   void cover(int y, int from, int to);
 
+  // Owners: from keepOwners() on, each pixel covered is given the owner set then (pixels never
+  // covered keep 0), one value a pixel, row by row.
+  void keepOwners() { owners_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0); }
+  void setOwner(std::uint32_t owner) { owner_ = owner; }
+  const std::uint32_t* owners() const { return owners_.data(); }
+
   // Sixty-four pixels of row y at once, pixel x + i as bit i: the mask's bits (pixels outside
   // the picture read as covered), and covering the pixels whose bits are set (those outside the
   // picture are passed over).
@@ -94,6 +101,8 @@ class CoverMask {
   int blockWords_;           // words of block bits a band
   std::vector<Word> blocks_;
   std::vector<std::uint8_t> rowFull_;
+  std::uint32_t owner_ = 0;
+  std::vector<std::uint32_t> owners_;  // empty unless kept
   int fullRows_ = 0;
 };
 

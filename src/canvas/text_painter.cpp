@@ -16,8 +16,16 @@
 namespace goldspiral {
 namespace {
 
-// One run's pixels a … b of a picture row, opaque ones stored, partial ones blended.
-void paintPixels(std::uint32_t* line, int a, int b, std::uint32_t pixel, unsigned coverage) {
+// One run's pixels a … b of picture row y, opaque ones stored, partial ones blended; with shown
+// pixels, only those.
+void paintPixels(Picture& picture, int y, int a, int b, std::uint32_t pixel, unsigned coverage,
+                 const ShownPixels* shown = nullptr) {
+  std::uint32_t* line = picture.row(y);
+  if (shown != nullptr) {
+    for (int x = a; x <= b; ++x)
+      if (shown->shows(x, y)) line[x] = blend(line[x], pixel, coverage);
+    return;
+  }
   if (coverage >= 255) {
     std::fill(line + a, line + b + 1, pixel);
     return;
@@ -27,76 +35,49 @@ void paintPixels(std::uint32_t* line, int a, int b, std::uint32_t pixel, unsigne
 
 // A run anywhere: clipped to the picture.
 void paintRun(Picture& picture, std::int64_t y, std::int64_t from, std::int64_t to, std::uint32_t pixel,
-              unsigned coverage) {
+              unsigned coverage, const ShownPixels* shown) {
   if (y < 0 || y >= picture.height) return;
   const auto a = static_cast<int>(std::max<std::int64_t>(from, 0));
   const auto b = static_cast<int>(std::min<std::int64_t>(to, picture.width - 1));
-  if (a <= b) paintPixels(picture.row(static_cast<int>(y)), a, b, pixel, coverage);
-}
-
-// Runs of one picture row, left to right, clipped to the pieces of that row that show (which
-// lie inside the picture, left to right): one walk along both.
-template <class Runs>
-void paintVisibleRuns(Picture& picture, const VisibleRows& visible, std::int64_t y, Runs&& runs, std::uint32_t pixel) {
-  const auto pieces = visible.row(y);
-  auto piece = pieces.first;
-  const auto end = pieces.second;
-  if (piece == end) return;
-  std::uint32_t* line = picture.row(static_cast<int>(y));
-  runs([&](std::int64_t from, std::int64_t to, unsigned coverage) {
-    while (piece != end && piece->to < from) ++piece;
-    for (auto p = piece; p != end && p->from <= to; ++p)
-      paintPixels(line, static_cast<int>(std::max<std::int64_t>(from, p->from)),
-                  static_cast<int>(std::min<std::int64_t>(to, p->to)), pixel, coverage);
-  });
+  if (a <= b) paintPixels(picture, static_cast<int>(y), a, b, pixel, coverage, shown);
 }
 
 void blitGlyph(Picture& picture, const Glyph& glyph, std::int64_t penX, std::int64_t baseline, std::uint32_t pixel,
-               const VisibleRows* visible) {
+               const ShownPixels* shown) {
   const CoveredBox box{penX + glyph.left, baseline + glyph.top, penX + glyph.right, baseline + glyph.bottom};
   const LoopRange loop = clipToPicture(box, picture.width, picture.height);
   if (loop.empty()) return;
-  if (visible == nullptr && loop.x0 == box.left && loop.y0 == box.top && loop.x1 == box.right &&
-      loop.y1 == box.bottom) {
-    // Wholly inside the picture and nothing hidden, as most glyphs are: no clipping.
+  if (loop.x0 == box.left && loop.y0 == box.top && loop.x1 == box.right && loop.y1 == box.bottom) {
+    // Wholly inside the picture, as most glyphs are: no clipping.
     for (int r = 0; r < glyph.rows(); ++r) {
-      std::uint32_t* line = picture.row(static_cast<int>(baseline + glyph.top + r)) + penX;
-      for (const Glyph::Run& run : glyph.row(r)) paintPixels(line, run.column, run.column + run.length - 1, pixel, run.coverage);
+      const auto y = static_cast<int>(baseline + glyph.top + r);
+      for (const Glyph::Run& run : glyph.row(r)) {
+        const auto a = static_cast<int>(penX + run.column);
+        paintPixels(picture, y, a, a + run.length - 1, pixel, run.coverage, shown);
+      }
     }
     return;
   }
-  // Partly outside, or partly hidden: row by row, passing over the rows where nothing shows.
-  for (std::int64_t y = loop.y0; y <= loop.y1; ++y) {
-    const auto runs = [&](auto&& paint) {
-      for (const Glyph::Run& run : glyph.row(static_cast<int>(y - box.top)))
-        paint(penX + run.column, penX + run.column + run.length - 1, run.coverage);
-    };
-    if (visible != nullptr) {
-      paintVisibleRuns(picture, *visible, y, runs, pixel);
-    } else {
-      runs([&](std::int64_t from, std::int64_t to, unsigned coverage) { paintRun(picture, y, from, to, pixel, coverage); });
-    }
-  }
+  // Partly outside: row by row, passing over the rows outside the picture.
+  for (std::int64_t y = loop.y0; y <= loop.y1; ++y)
+    for (const Glyph::Run& run : glyph.row(static_cast<int>(y - box.top)))
+      paintRun(picture, y, penX + run.column, penX + run.column + run.length - 1, pixel, run.coverage, shown);
 }
 
 struct SpanTarget {
   Picture* picture;
   std::int64_t baseline;
   std::uint32_t pixel;
-  const VisibleRows* visible;  // the pieces that may be written, or nullptr for all
+  const ShownPixels* shown;  // the pixels that may be written, or nullptr for all
 };
 
 // FreeType's scanline y grows upwards from the baseline: it is the row baseline - y - 1.
 void paintSpans(int y, int count, const FT_Span* spans, void* user) {
   const auto* target = static_cast<SpanTarget*>(user);
   const std::int64_t row = target->baseline - y - 1;
-  const auto runs = [&](auto&& paint) {
-    for (int i = 0; i < count; ++i) paint(spans[i].x, std::int64_t{spans[i].x} + spans[i].len - 1, spans[i].coverage);
-  };
-  if (target->visible != nullptr) return paintVisibleRuns(*target->picture, *target->visible, row, runs, target->pixel);
-  runs([&](std::int64_t from, std::int64_t to, unsigned coverage) {
-    paintRun(*target->picture, row, from, to, target->pixel, coverage);
-  });
+  for (int i = 0; i < count; ++i)
+    paintRun(*target->picture, row, spans[i].x, std::int64_t{spans[i].x} + spans[i].len - 1, target->pixel,
+             spans[i].coverage, target->shown);
 }
 
 // A copy of a loaded outline. (FT_Get_Glyph would refuse advances of 32768 pixels and more.)
@@ -145,7 +126,7 @@ std::int64_t TextPainter::measure(std::int64_t ppem, std::string_view text) {
 
 void TextPainter::paint(Picture& picture, std::int32_t x, std::int32_t y, std::int32_t points, Colour colour,
                         std::optional<Colour> background, std::string_view text, Caching caching,
-                        const VisibleRows* visible) {
+                        const ShownPixels* shown, const LoopRange* clip) {
   if (!face().loaded()) return;
   const TextScale scale = textScale(points, face());
   if (scale.ppem <= 0 || scale.ppem > maxPixelsPerEm) return;
@@ -155,7 +136,7 @@ void TextPainter::paint(Picture& picture, std::int32_t x, std::int32_t y, std::i
   if (background) cell = CoveredBox{x, y, x - 1, y + scale.ascent + scale.descent - 1};  // width below
 
   if (scale.ppem > cache_.maxPpem() || caching == Caching::Uncached)
-    return paintUncached(picture, scale.ppem, x, baseline, pixel, visible, text, cell,
+    return paintUncached(picture, scale.ppem, x, baseline, pixel, shown, clip, text, cell,
                          background ? pixelOf(*background) : 0);
   if (cell) {
     cell->right += measure(scale.ppem, text);
@@ -172,13 +153,13 @@ void TextPainter::paintCached(Picture& picture, std::int64_t ppem, std::int64_t 
 }
 
 void TextPainter::paintGlyph(Picture& picture, std::int64_t ppem, char32_t code, std::int64_t penX,
-                             std::int64_t baseline, Colour colour, const VisibleRows* visible) {
+                             std::int64_t baseline, Colour colour, const ShownPixels* shown) {
   if (const Glyph* glyph = cache_.find(face(), static_cast<int>(ppem), code))
-    blitGlyph(picture, *glyph, penX, baseline, pixelOf(colour), visible);
+    blitGlyph(picture, *glyph, penX, baseline, pixelOf(colour), shown);
 }
 
 void TextPainter::paintUncached(Picture& picture, std::int64_t ppem, std::int64_t x, std::int64_t baseline,
-                                std::uint32_t pixel, const VisibleRows* visible, std::string_view text,
+                                std::uint32_t pixel, const ShownPixels* shown, const LoopRange* clip, std::string_view text,
                                 const std::optional<CoveredBox>& cell, std::uint32_t cellPixel) {
   // Each outline is loaded once: its copy gives the advance and is rendered.
   std::vector<std::pair<std::unique_ptr<OutlineCopy>, std::int64_t>> glyphs;
@@ -193,8 +174,8 @@ void TextPainter::paintUncached(Picture& picture, std::int64_t ppem, std::int64_
   });
   if (cell) fillBox(picture, {cell->left, cell->top, cell->left + width - 1, cell->bottom}, cellPixel);
 
-  if (visible != nullptr && visible->empty()) return;
-  SpanTarget target{&picture, baseline, pixel, visible};
+  if (clip != nullptr && clip->empty()) return;
+  SpanTarget target{&picture, baseline, pixel, shown};
   std::int64_t penX = x;
   for (const auto& [glyph, advance] : glyphs) {
     if (penX >= picture.width) break;
@@ -215,9 +196,8 @@ void TextPainter::paintUncached(Picture& picture, std::int64_t ppem, std::int64_
     params.gray_spans = paintSpans;
     params.user = &target;
     // Row r of the picture is FreeType's scanline baseline - 1 - r; of a partly hidden text only
-    // the rows and columns around what shows are rasterised.
-    const LoopRange shows = visible != nullptr ? LoopRange{visible->left(), visible->top(), visible->right(), visible->bottom()}
-                                               : LoopRange{0, 0, picture.width - 1, picture.height - 1};
+    // the rows and columns of the clip box are rasterised.
+    const LoopRange shows = clip != nullptr ? *clip : LoopRange{0, 0, picture.width - 1, picture.height - 1};
     params.clip_box = {shows.x0, static_cast<FT_Pos>(penRow - 1 - shows.y1), shows.x1 + 1, static_cast<FT_Pos>(penRow - shows.y0)};
     FT_Outline_Render(face().library(), &outline, &params);
   }

@@ -14,7 +14,7 @@
 #include "canvas/glyph_cache.h"
 #include "canvas/picture.h"
 #include "canvas/utf8.h"
-#include "canvas/visible_rows.h"
+#include "canvas/shown_pixels.h"
 
 namespace goldspiral {
 
@@ -30,12 +30,12 @@ class TextPainter {
 
   // Writes text with the top-left of its character cell at (x, y); with a background, the cell
   // is filled with it first. Uncached, the glyphs are rendered straight into the picture even at
-  // a size the cache would hold; with visible pieces, only those are written (and only the rows
-  // and columns around them rasterised).
+  // a size the cache would hold, only the shown pixels (where given) written, and only the rows
+  // and columns of the clip box (where given) rasterised.
   enum class Caching { Cached, Uncached };
   void paint(Picture& picture, std::int32_t x, std::int32_t y, std::int32_t points, Colour colour,
              std::optional<Colour> background, std::string_view text, Caching caching = Caching::Cached,
-             const VisibleRows* visible = nullptr);
+             const ShownPixels* shown = nullptr, const LoopRange* clip = nullptr);
   // Notes that text of this size is to be written; true when it was noted before. A size that
   // comes once is not worth rendering into the cache.
   bool noteSize(std::int64_t ppem) { return !sizesNoted_.insert(ppem).second; }
@@ -59,15 +59,16 @@ class TextPainter {
                          const std::function<void(const CoveredBox&)>& visit);
   // Every glyph of the text is cached at this size already.
   bool allCached(std::int64_t ppem, std::string_view text) const;
-  // Paints one glyph of a cached size with its pen at (penX, baseline).
+  // Paints one glyph of a cached size with its pen at (penX, baseline): where given, only its
+  // shown pixels.
   void paintGlyph(Picture& picture, std::int64_t ppem, char32_t code, std::int64_t penX, std::int64_t baseline,
-                  Colour colour, const VisibleRows* visible);
+                  Colour colour, const ShownPixels* shown);
 
  private:
   void paintCached(Picture& picture, std::int64_t ppem, std::int64_t x, std::int64_t baseline, std::uint32_t pixel,
                    std::string_view text);
   void paintUncached(Picture& picture, std::int64_t ppem, std::int64_t x, std::int64_t baseline,
-                     std::uint32_t pixel, const VisibleRows* visible, std::string_view text,
+                     std::uint32_t pixel, const ShownPixels* shown, const LoopRange* clip, std::string_view text,
                      const std::optional<CoveredBox>& cell, std::uint32_t cellPixel);
 
   struct UnitMetrics {

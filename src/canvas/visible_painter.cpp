@@ -11,6 +11,7 @@
 #include "canvas/pen_and_brush.h"
 #include "canvas/raster_canvas.h"
 #include "canvas/recording_canvas.h"
+#include "canvas/shown_pixels.h"
 #include "canvas/text_scale.h"
 
 namespace goldspiral {
@@ -26,14 +27,15 @@ struct Layer {
   bool hidden = false;
   std::size_t firstPiece = 0, pieces = 0;  // a text's glyphs that show
   bool uncached = false;                   // a text rendered straight into the picture
-  int visibleRows = -1;                    // what shows of it, where not all of it does
+  bool whole = false;                      // an uncached text that shows all of itself
+  LoopRange shows{0, 0, -1, -1};           // an uncached text's box of what shows
 };
 
-// A glyph of a partly hidden text, at a size the cache holds.
+// A glyph of a text that shows, at a size the cache holds.
 struct GlyphPart {
   char32_t code;
   std::int64_t penX;
-  int visibleRows;  // -1 where all of it shows
+  bool whole;  // all of it shows
 };
 
 // The layers of the operations: a shape's pen and brush fills, a text's cell (with a solid
@@ -72,14 +74,23 @@ std::vector<Layer> layersOf(const std::vector<PaintOp>& ops, TextPainter& text) 
 // Walks the layers from the top down. The pieces of fills that show are painted at once: each
 // pixel is painted by the topmost opaque layer over it, so they never overlap and their order
 // does not matter. What each text shows of itself is kept, to be blended afterwards in the
-// drawing's order over the opaque pixels beneath it.
+// drawing's order over the opaque pixels beneath it: where a text shows only in part, the
+// owners of the pixels (the layer number of the opaque paint on top of each) tell which of its
+// pixels show.
 class VisibilityPass {
  public:
-  VisibilityPass(Picture& picture, TextPainter& text)
-      : picture_(picture), text_(text), mask_(picture.width, picture.height), width_(picture.width), height_(picture.height) {}
+  VisibilityPass(Picture& picture, TextPainter& text, bool texts)
+      : picture_(picture), text_(text), mask_(picture.width, picture.height), width_(picture.width), height_(picture.height) {
+    if (texts) mask_.keepOwners();
+  }
+
+  // Layer i (from 0) is numbered i + 1 as an owner.
+  static std::uint32_t ownerOf(std::size_t layer) { return static_cast<std::uint32_t>(layer + 1); }
+  ShownPixels shownFor(std::size_t layer) const { return {mask_.owners(), width_, ownerOf(layer)}; }
 
   void run(std::vector<Layer>& layers) {
     for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
+      mask_.setOwner(ownerOf(static_cast<std::size_t>(layers.rend() - layer - 1)));
       const LoopRange loop = clipToPicture(layer->box, width_, height_);
       if (mask_.full() || loop.empty()) {
         layer->hidden = true;
@@ -127,7 +138,6 @@ class VisibilityPass {
     }
   }
 
-  const std::vector<VisibleRows>& visibleRows() const { return visibleRows_; }
   const std::vector<GlyphPart>& glyphParts() const { return glyphParts_; }
 
  private:
@@ -169,19 +179,20 @@ class VisibilityPass {
       layer.hidden = layer.pieces == 0;
       return;
     }
+    layer.whole = whole;
     if (whole) return;
-    // Rendered straight, it is kept to the pieces of its box that show.
-    VisibleRows rows(loop.y0, loop.y1);
+    // Rendered straight, it is rasterised only across the box of what shows.
+    LoopRange shows{loop.x1 + 1, loop.y1 + 1, loop.x0 - 1, loop.y0 - 1};
     forEachRowOutsideCover(
         loop,
         [&](int y) {
-          if (!mask_.covered(y, loop.x0, loop.x1))
-            mask_.forEachUncovered(y, loop.x0, loop.x1, [&](int a, int b) { rows.add(y, a, b); });
+          if (mask_.covered(y, loop.x0, loop.x1)) return;
+          mask_.forEachUncovered(y, loop.x0, loop.x1, [&](int a, int b) {
+            shows = {std::min(shows.x0, a), std::min(shows.y0, y), std::max(shows.x1, b), std::max(shows.y1, y)};
+          });
         },
         [](int, int) {});
-    rows.finish();
-    layer.visibleRows = static_cast<int>(visibleRows_.size());
-    visibleRows_.push_back(std::move(rows));
+    layer.shows = shows;
   }
 
   // How much of a box in the picture is covered: none, some, or all of it.
@@ -241,18 +252,7 @@ class VisibilityPass {
         },
         [&](int, int) { whole = false; });
     if (!any) return;
-    if (whole) {
-      glyphParts_.push_back({code, penX, -1});
-    } else {
-      VisibleRows rows(loop.y0, loop.y1);
-      for (int y = loop.y0; y <= loop.y1; ++y) {
-        const auto [from, to] = inkOf(y);
-        if (from <= to && !mask_.rowFull(y)) mask_.forEachUncovered(y, from, to, [&](int a, int b) { rows.add(y, a, b); });
-      }
-      rows.finish();
-      glyphParts_.push_back({code, penX, static_cast<int>(visibleRows_.size())});
-      visibleRows_.push_back(std::move(rows));
-    }
+    glyphParts_.push_back({code, penX, whole});
     // An opaque run replaces what lies under it, whatever that was: it hides like a fill.
     forEachRowOutsideCover(
         loop,
@@ -280,7 +280,6 @@ class VisibilityPass {
   CoverMask mask_;
   int width_, height_;
   ReachTable table_;
-  std::vector<VisibleRows> visibleRows_;
   std::vector<GlyphPart> glyphParts_;
 };
 
@@ -314,22 +313,25 @@ void paintVisible(const std::vector<PaintOp>& ops, Picture& picture, TextPainter
     return replay(ops, canvas);
   }
   std::vector<Layer> layers = layersOf(ops, text);
-  VisibilityPass pass(picture, text);
+  const bool texts = std::any_of(layers.begin(), layers.end(), [](const Layer& l) { return l.kind == Layer::Kind::Text; });
+  VisibilityPass pass(picture, text, texts);
   pass.run(layers);
 
-  for (const Layer& layer : layers) {
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    const Layer& layer = layers[i];
     if (layer.hidden) continue;
     const PaintOp& op = *layer.text;
+    const ShownPixels shown = pass.shownFor(i);
     if (layer.uncached) {
-      const VisibleRows* visible = layer.visibleRows >= 0 ? &pass.visibleRows()[static_cast<std::size_t>(layer.visibleRows)] : nullptr;
-      text.paint(picture, op.x1, op.y1, op.size, op.colour, std::nullopt, op.text, TextPainter::Caching::Uncached, visible);
+      text.paint(picture, op.x1, op.y1, op.size, op.colour, std::nullopt, op.text, TextPainter::Caching::Uncached,
+                 layer.whole ? nullptr : &shown, layer.whole ? nullptr : &layer.shows);
       continue;
     }
     const TextScale scale = textScale(op.size, text.face());
-    for (std::size_t i = layer.firstPiece; i < layer.firstPiece + layer.pieces; ++i) {
-      const GlyphPart& part = pass.glyphParts()[i];
-      const VisibleRows* visible = part.visibleRows >= 0 ? &pass.visibleRows()[static_cast<std::size_t>(part.visibleRows)] : nullptr;
-      text.paintGlyph(picture, scale.ppem, part.code, part.penX, std::int64_t{op.y1} + scale.ascent, op.colour, visible);
+    for (std::size_t g = layer.firstPiece; g < layer.firstPiece + layer.pieces; ++g) {
+      const GlyphPart& part = pass.glyphParts()[g];
+      text.paintGlyph(picture, scale.ppem, part.code, part.penX, std::int64_t{op.y1} + scale.ascent, op.colour,
+                      part.whole ? nullptr : &shown);
     }
   }
 }
