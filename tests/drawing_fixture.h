@@ -13,17 +13,17 @@
 namespace goldspiral::testing {
 
 struct DrawingRun {
-  std::vector<PaintOp> ops;
+  PaintOps ops;
   std::optional<std::string> error;
 
-  std::vector<PaintOp> of(PaintOp::Kind kind) const {
-    std::vector<PaintOp> out;
+  PaintOps of(PaintOp::Kind kind) const {
+    PaintOps out;
     for (const PaintOp& op : ops)
       if (op.kind == kind) out.push_back(op);
     return out;
   }
-  std::vector<PaintOp> ellipses() const { return of(PaintOp::Kind::Ellipse); }
-  std::vector<PaintOp> texts() const { return of(PaintOp::Kind::Text); }
+  PaintOps ellipses() const { return of(PaintOp::Kind::Ellipse); }
+  PaintOps texts() const { return of(PaintOp::Kind::Text); }
 };
 
 // The default fields with some replaced: {{Field::Count, "2"}, …}.

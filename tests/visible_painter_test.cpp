@@ -22,7 +22,7 @@ Picture patterned(int width, int height) {
 }
 
 // Paints the operations both ways and compares; on a difference, says where and how much.
-void expectSamePictures(const std::vector<PaintOp>& ops, int size, const std::string& what) {
+void expectSamePictures(const PaintOps& ops, int size, const std::string& what) {
   static TextPainter text;
   Picture reference = patterned(size, size), visible = patterned(size, size);
   RasterCanvas canvas(reference, text);

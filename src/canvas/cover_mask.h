@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "canvas/large_pages.h"
+
 namespace goldspiral {
 
 class CoverMask {
@@ -102,7 +104,7 @@ class CoverMask {
   std::vector<Word> blocks_;
   std::vector<std::uint8_t> rowFull_;
   std::uint32_t owner_ = 0;
-  std::vector<std::uint32_t> owners_;  // empty unless kept
+  std::vector<std::uint32_t, LargePageAllocator<std::uint32_t>> owners_;  // empty unless kept
   int fullRows_ = 0;
 };
 

@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "canvas/canvas.h"
+#include "canvas/large_pages.h"
 
 namespace goldspiral {
 
@@ -21,6 +23,10 @@ struct PaintOp {
   BrushStyle brush = BrushStyle::Solid;
   Colour brushColour = 0;
 };
+
+// A drawing's operations. A long drawing's record takes a few large pages rather than hundreds
+// of small ones.
+using PaintOps = std::vector<PaintOp, LargePageAllocator<PaintOp>>;
 
 // One line of the trace: "fill X1 Y1 X2 Y2 COLOUR", "ellipse X1 Y1 X2 Y2 COLOUR",
 // "text X Y SIZE TEXT COLOUR" or "caption TEXT", every number in decimal.

@@ -38,7 +38,7 @@ void RecordingCanvas::recordCaption(const std::string& caption) {
   ops_.push_back(std::move(op));
 }
 
-void replay(const std::vector<PaintOp>& ops, Canvas& canvas) {
+void replay(const PaintOps& ops, Canvas& canvas) {
   for (const PaintOp& op : ops) {
     if (op.kind == PaintOp::Kind::Caption) continue;
     canvas.setPenStyle(op.pen);

@@ -17,7 +17,7 @@ class RecordingCanvas : public Canvas {
   // The drawing's caption, recorded in its place among the painting operations.
   void recordCaption(const std::string& caption);
 
-  const std::vector<PaintOp>& ops() const { return ops_; }
+  const PaintOps& ops() const { return ops_; }
   // Room for this many operations, so that recording a long drawing never moves the record.
   void reserve(std::size_t operations) { ops_.reserve(operations); }
   // Forgets the operations; the canvas state stays.
@@ -26,11 +26,11 @@ class RecordingCanvas : public Canvas {
  private:
   PaintOp withState(PaintOp::Kind kind) const;
 
-  std::vector<PaintOp> ops_;
+  PaintOps ops_;
 };
 
 // Paints recorded operations on another canvas, each with the state it was recorded in.
 // Captions paint nothing.
-void replay(const std::vector<PaintOp>& ops, Canvas& canvas);
+void replay(const PaintOps& ops, Canvas& canvas);
 
 }  // namespace goldspiral

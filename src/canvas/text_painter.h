@@ -38,7 +38,7 @@ class TextPainter {
              const ShownPixels* shown = nullptr, const LoopRange* clip = nullptr);
   // Notes that text of this size is to be written; true when it was noted before. A size that
   // comes once is not worth rendering into the cache.
-  bool noteSize(std::int64_t ppem) { return !sizesNoted_.insert(ppem).second; }
+  int noteSize(std::int64_t ppem) { return sizesNoted_[ppem]++; }
   // The width of the text's cells at a size in pixels per em.
   std::int64_t measure(std::int64_t ppem, std::string_view text);
   // A box holding every pixel that paint() may write for the text's glyphs, found without
@@ -80,7 +80,7 @@ class TextPainter {
   FontFace* face_ = nullptr;
   GlyphCache cache_;
   std::unordered_map<char32_t, UnitMetrics> unitMetrics_;
-  std::unordered_set<std::int64_t> sizesNoted_;
+  std::unordered_map<std::int64_t, int> sizesNoted_;
 };
 
 template <class Visit>

@@ -7,6 +7,7 @@
 #include "canvas/cover_mask.h"
 #include "canvas/ellipse_rows.h"
 #include "canvas/fill_box.h"
+#include "canvas/large_pages.h"
 #include "canvas/freetype_units.h"
 #include "canvas/pen_and_brush.h"
 #include "canvas/raster_canvas.h"
@@ -31,6 +32,8 @@ struct Layer {
   LoopRange shows{0, 0, -1, -1};           // an uncached text's box of what shows
 };
 
+using Layers = std::vector<Layer, LargePageAllocator<Layer>>;
+
 // A glyph of a text that shows, at a size the cache holds.
 struct GlyphPart {
   char32_t code;
@@ -40,8 +43,8 @@ struct GlyphPart {
 
 // The layers of the operations: a shape's pen and brush fills, a text's cell (with a solid
 // brush) and its glyphs.
-std::vector<Layer> layersOf(const std::vector<PaintOp>& ops, TextPainter& text) {
-  std::vector<Layer> layers;
+Layers layersOf(const PaintOps& ops, TextPainter& text) {
+  Layers layers;
   layers.reserve(ops.size() + 1);
   for (const PaintOp& op : ops) {
     switch (op.kind) {
@@ -88,7 +91,7 @@ class VisibilityPass {
   static std::uint32_t ownerOf(std::size_t layer) { return static_cast<std::uint32_t>(layer + 1); }
   ShownPixels shownFor(std::size_t layer) const { return {mask_.owners(), width_, ownerOf(layer)}; }
 
-  void run(std::vector<Layer>& layers) {
+  void run(Layers& layers) {
     for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
       mask_.setOwner(ownerOf(static_cast<std::size_t>(layers.rend() - layer - 1)));
       const LoopRange loop = clipToPicture(layer->box, width_, height_);
@@ -168,7 +171,7 @@ class VisibilityPass {
       }
     }
     // Glyph by glyph where the size is cached or comes again; otherwise by rows, rendered straight.
-    const bool again = text_.noteSize(scale.ppem);
+    const bool again = text_.noteSize(scale.ppem) >= 2;
     layer.uncached = scale.ppem > text_.cacheMaxPpem() || (!again && !text_.allCached(scale.ppem, op.text));
     if (!layer.uncached) {
       layer.firstPiece = glyphParts_.size();
@@ -285,7 +288,7 @@ class VisibilityPass {
 
 // How many times over the operations could paint the picture: the area of each shape's box and
 // of each text's em squares inside the picture, added up, in pictures.
-double overdrawOf(const std::vector<PaintOp>& ops, const Picture& picture) {
+double overdrawOf(const PaintOps& ops, const Picture& picture) {
   const auto areaOf = [&](const CoveredBox& box) {
     const LoopRange loop = clipToPicture(box, picture.width, picture.height);
     return loop.empty() ? 0.0 : double(loop.x1 - loop.x0 + 1) * double(loop.y1 - loop.y0 + 1);
@@ -307,12 +310,12 @@ constexpr double overdrawWorthAPass = 3.0;
 
 }  // namespace
 
-void paintVisible(const std::vector<PaintOp>& ops, Picture& picture, TextPainter& text) {
+void paintVisible(const PaintOps& ops, Picture& picture, TextPainter& text) {
   if (overdrawOf(ops, picture) < overdrawWorthAPass) {
     RasterCanvas canvas(picture, text);
     return replay(ops, canvas);
   }
-  std::vector<Layer> layers = layersOf(ops, text);
+  Layers layers = layersOf(ops, text);
   const bool texts = std::any_of(layers.begin(), layers.end(), [](const Layer& l) { return l.kind == Layer::Kind::Text; });
   VisibilityPass pass(picture, text, texts);
   pass.run(layers);

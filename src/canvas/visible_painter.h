@@ -18,6 +18,6 @@
 
 namespace goldspiral {
 
-void paintVisible(const std::vector<PaintOp>& ops, Picture& picture, TextPainter& text);
+void paintVisible(const PaintOps& ops, Picture& picture, TextPainter& text);
 
 }  // namespace goldspiral

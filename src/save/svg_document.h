@@ -10,7 +10,7 @@
 
 namespace goldspiral {
 
-std::string svgDocument(const std::vector<PaintOp>& ops, const Recipe& recipe, TextPainter& text,
+std::string svgDocument(const PaintOps& ops, const Recipe& recipe, TextPainter& text,
                         SvgCanvas::TextAs textAs = SvgCanvas::TextAs::Text);
 
 }  // namespace goldspiral
