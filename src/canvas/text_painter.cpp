@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -42,10 +43,12 @@ void paintRun(Picture& picture, std::int64_t y, std::int64_t from, std::int64_t 
   if (a <= b) paintPixels(picture, static_cast<int>(y), a, b, pixel, coverage, shown);
 }
 
+// The glyph's pixels inside the picture and inside rows firstRow … lastRow.
 void blitGlyph(Picture& picture, const Glyph& glyph, std::int64_t penX, std::int64_t baseline, std::uint32_t pixel,
-               const ShownPixels* shown) {
+               const ShownPixels* shown, int firstRow = 0, int lastRow = std::numeric_limits<int>::max()) {
   const CoveredBox box{penX + glyph.left, baseline + glyph.top, penX + glyph.right, baseline + glyph.bottom};
-  const LoopRange loop = clipToPicture(box, picture.width, picture.height);
+  LoopRange loop = clipToPicture(box, picture.width, picture.height);
+  loop.y0 = std::max(loop.y0, firstRow), loop.y1 = std::min(loop.y1, lastRow);
   if (loop.empty()) return;
   if (loop.x0 == box.left && loop.y0 == box.top && loop.x1 == box.right && loop.y1 == box.bottom) {
     // Wholly inside the picture, as most glyphs are: no clipping.
@@ -153,9 +156,10 @@ void TextPainter::paintCached(Picture& picture, std::int64_t ppem, std::int64_t 
 }
 
 void TextPainter::paintGlyph(Picture& picture, std::int64_t ppem, char32_t code, std::int64_t penX,
-                             std::int64_t baseline, Colour colour, const ShownPixels* shown) {
+                             std::int64_t baseline, Colour colour, const ShownPixels* shown, int firstRow,
+                             int lastRow) {
   if (const Glyph* glyph = cache_.find(face(), static_cast<int>(ppem), code))
-    blitGlyph(picture, *glyph, penX, baseline, pixelOf(colour), shown);
+    blitGlyph(picture, *glyph, penX, baseline, pixelOf(colour), shown, firstRow, lastRow);
 }
 
 void TextPainter::paintUncached(Picture& picture, std::int64_t ppem, std::int64_t x, std::int64_t baseline,

@@ -59,10 +59,10 @@ class TextPainter {
                          const std::function<void(const CoveredBox&)>& visit);
   // Every glyph of the text is cached at this size already.
   bool allCached(std::int64_t ppem, std::string_view text) const;
-  // Paints one glyph of a cached size with its pen at (penX, baseline): where given, only its
-  // shown pixels.
+  // Paints one glyph of a cached size with its pen at (penX, baseline), in picture rows
+  // firstRow … lastRow only: where given, only its shown pixels.
   void paintGlyph(Picture& picture, std::int64_t ppem, char32_t code, std::int64_t penX, std::int64_t baseline,
-                  Colour colour, const ShownPixels* shown);
+                  Colour colour, const ShownPixels* shown, int firstRow, int lastRow);
 
  private:
   void paintCached(Picture& picture, std::int64_t ppem, std::int64_t x, std::int64_t baseline, std::uint32_t pixel,

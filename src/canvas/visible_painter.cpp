@@ -38,7 +38,8 @@ using Layers = std::vector<Layer, LargePageAllocator<Layer>>;
 struct GlyphPart {
   char32_t code;
   std::int64_t penX;
-  bool whole;  // all of it shows
+  bool whole;                 // all of it shows
+  int firstRow, lastRow;      // the picture rows where any of it shows
 };
 
 // The layers of the operations: a shape's pen and brush fills, a text's cell (with a solid
@@ -234,6 +235,11 @@ class VisibilityPass {
                           static_cast<std::size_t>(glyph.bitWords));
     };
     bool whole = true, any = false;
+    int firstRow = 0, lastRow = -1;
+    const auto shows = [&](int y) {
+      if (!any) firstRow = y;
+      any = true, lastRow = y;
+    };
     forEachRowOutsideCover(
         loop,
         [&](int y) {
@@ -242,7 +248,7 @@ class VisibilityPass {
             for (const std::uint64_t ink : bitsOf(glyph.inkBits, y)) {
               const CoverMask::Bits covered = mask_.bitsAt(y, x);
               whole = whole && (ink & covered) == 0;
-              any = any || (ink & ~covered) != 0;
+              if ((ink & ~covered) != 0) shows(y);
               x += 64;
             }
             return;
@@ -251,11 +257,11 @@ class VisibilityPass {
           if (from > to) return;
           const CoverMask::Cover cover = mask_.coverOf(y, from, to);
           whole = whole && cover == CoverMask::Cover::None;
-          any = any || cover != CoverMask::Cover::All;
+          if (cover != CoverMask::Cover::All) shows(y);
         },
         [&](int, int) { whole = false; });
     if (!any) return;
-    glyphParts_.push_back({code, penX, whole});
+    glyphParts_.push_back({code, penX, whole, firstRow, lastRow});
     // An opaque run replaces what lies under it, whatever that was: it hides like a fill.
     forEachRowOutsideCover(
         loop,
@@ -334,7 +340,7 @@ void paintVisible(const PaintOps& ops, Picture& picture, TextPainter& text) {
     for (std::size_t g = layer.firstPiece; g < layer.firstPiece + layer.pieces; ++g) {
       const GlyphPart& part = pass.glyphParts()[g];
       text.paintGlyph(picture, scale.ppem, part.code, part.penX, std::int64_t{op.y1} + scale.ascent, op.colour,
-                      part.whole ? nullptr : &shown);
+                      part.whole ? nullptr : &shown, part.firstRow, part.lastRow);
     }
   }
 }
