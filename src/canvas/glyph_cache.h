@@ -32,7 +32,7 @@ struct Glyph {
   // For a narrow glyph (bitWords words a row, at most maxBitWords), each row's pixels as bits,
   // bit i of word j being column left + 64 j + i: all the ink, and the opaque ink. Empty for a
   // wider glyph.
-  static constexpr int maxBitWords = 2;
+  static constexpr int maxBitWords = 1;
   int bitWords = 0;
   std::span<const std::uint64_t> inkBits, opaqueBits;
 
