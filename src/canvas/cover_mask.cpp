@@ -4,9 +4,10 @@
 #include <algorithm>
 
 namespace goldspiral {
-CoverMask::CoverMask(int width, int height)
+CoverMask::CoverMask(int width, int height, int top)
     : width_(width),
       height_(height),
+      top_(top),
       words_((width + wordBits - 1) / wordBits),
       lastWordFull_(bitsBetween(0, (width - 1) % wordBits)),
       bits_(static_cast<std::size_t>(words_) * static_cast<std::size_t>(height), 0),
@@ -46,9 +47,9 @@ void CoverMask::noteCovered(int y, int w, Word before) {
   // Only a byte of this row that is full now, and was not before, can complete a block.
   const unsigned candidates = fullBytes(row(y)[w] | outside) & ~fullBytes(before | outside);
   if (candidates == 0) return;
-  const int band = y / bandRows;
+  const int band = (y - top_) / bandRows;  // the mask's own band
   Word all = ~Word{0};
-  for (int r = band * bandRows; r < std::min(height_, (band + 1) * bandRows); ++r) all &= row(r)[w];
+  for (int r = band * bandRows; r < std::min(height_, (band + 1) * bandRows); ++r) all &= row(top_ + r)[w];
   const unsigned full = fullBytes(all | outside) & candidates;
   blocks_[static_cast<std::size_t>(band) * blockWords_ + static_cast<std::size_t>(w / 8)] |= Word{full} << (8 * (w % 8));
 }
@@ -97,7 +98,7 @@ bool CoverMask::setBits(int y, int w, Word bits) {
   if (word == before) return false;
   noteCovered(y, w, before);
   if (!owners_.empty()) {
-    std::uint32_t* owners = owners_.data() + static_cast<std::size_t>(y) * width_ + static_cast<std::size_t>(w) * wordBits;
+    Owner* owners = owners_.data() + static_cast<std::size_t>(y - top_) * width_ + static_cast<std::size_t>(w) * wordBits;
     Word fresh = word & ~before;
     if (fresh == ~Word{0}) {
       std::fill(owners, owners + wordBits, owner_);  // a whole word, never past the row's end
@@ -114,7 +115,7 @@ void CoverMask::noteRow(int y) {
   for (int w = 0; w + 1 < words_; ++w)
     if (bits[w] != ~Word{0}) return;
   if ((bits[words_ - 1] & lastWordFull_) != lastWordFull_) return;
-  rowFull_[static_cast<std::size_t>(y)] = 1;
+  rowFull_[static_cast<std::size_t>(y - top_)] = 1;
   ++fullRows_;
 }
 

@@ -16,11 +16,13 @@ class CoverMask {
   static constexpr int wordBits = 64;
 
  public:
-  CoverMask(int width, int height);
+  // Rows top … top + height - 1 of a picture width wide (top a multiple of bandRows): a pass over
+  // a band of the picture keeps a mask of its own rows only. Rows are given as picture rows.
+  CoverMask(int width, int height, int top = 0);
 
   // Every pixel is covered.
   bool full() const { return fullRows_ == height_; }
-  bool rowFull(int y) const { return rowFull_[static_cast<std::size_t>(y)] != 0; }
+  bool rowFull(int y) const { return rowFull_[static_cast<std::size_t>(y - top_)] != 0; }
   // How much of from … to of row y is covered: none, some, or all of it.
   enum class Cover { None, Some, All };
   Cover coverOf(int y, int from, int to) const {
@@ -56,10 +58,11 @@ class CoverMask {
   void cover(int y, int from, int to);
 
   // Owners: from keepOwners() on, each pixel covered is given the owner set then (pixels never
-  // covered keep 0), one value a pixel, row by row.
+  // covered keep 0), one value a pixel, row by row from row top.
+  using Owner = std::uint16_t;
   void keepOwners() { owners_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0); }
-  void setOwner(std::uint32_t owner) { owner_ = owner; }
-  const std::uint32_t* owners() const { return owners_.data(); }
+  void setOwner(Owner owner) { owner_ = owner; }
+  const Owner* owners() const { return owners_.data(); }
 
   // Sixty-four pixels of row y at once, pixel x + i as bit i: the mask's bits (pixels outside
   // the picture read as covered), and covering the pixels whose bits are set (those outside the
@@ -72,7 +75,7 @@ class CoverMask {
   // picture) is covered; true only where all of them are, false may still be all covered.
   static constexpr int bandRows = 8;
   bool bandCovered(int band, int from, int to) const {
-    const Word* bits = blocks_.data() + static_cast<std::size_t>(band) * blockWords_;
+    const Word* bits = blocks_.data() + static_cast<std::size_t>(band - top_ / bandRows) * blockWords_;
     const int first = from / bandRows, last = to / bandRows;
     for (int w = first / wordBits; w <= last / wordBits; ++w) {
       const Word want = bitsBetween(w == first / wordBits ? first % wordBits : 0,
@@ -94,17 +97,17 @@ class CoverMask {
   void noteCovered(int y, int w, Word before);
   // The first pixel at or after x, up to `to`, whose bit is set (or clear); to + 1 where none is.
   int nextWith(int y, int x, int to, bool set) const;
-  const Word* row(int y) const { return bits_.data() + static_cast<std::size_t>(y) * words_; }
-  Word* row(int y) { return bits_.data() + static_cast<std::size_t>(y) * words_; }
+  const Word* row(int y) const { return bits_.data() + static_cast<std::size_t>(y - top_) * words_; }
+  Word* row(int y) { return bits_.data() + static_cast<std::size_t>(y - top_) * words_; }
 
-  int width_, height_, words_;
+  int width_, height_, top_, words_;
   Word lastWordFull_;  // the bits of the last word that hold pixels
   std::vector<Word> bits_;
   int blockWords_;           // words of block bits a band
   std::vector<Word> blocks_;
   std::vector<std::uint8_t> rowFull_;
-  std::uint32_t owner_ = 0;
-  std::vector<std::uint32_t, LargePageAllocator<std::uint32_t>> owners_;  // empty unless kept
+  Owner owner_ = 0;
+  std::vector<Owner, LargePageAllocator<Owner>> owners_;  // empty unless kept
   int fullRows_ = 0;
 };
 

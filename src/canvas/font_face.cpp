@@ -3,7 +3,6 @@
 
 #include FT_TRUETYPE_TABLES_H
 
-#include "canvas/font_config.h"
 
 namespace goldspiral {
 
@@ -12,10 +11,9 @@ FontFace& FontFace::picture() {
   return face;
 }
 
-FontFace::FontFace(const std::string& family) {
-  const FontFile file = findFontFile(family);
-  familyName_ = file.family;
-  familyNames_ = file.families;
+FontFace::FontFace(const std::string& family) : FontFace(findFontFile(family)) {}
+
+FontFace::FontFace(const FontFile& file) : file_(file) {
   if (file.path.empty() || FT_Init_FreeType(&library_) != 0) return;
   if (FT_New_Face(library_, file.path.c_str(), file.index, &face_) != 0 || !FT_IS_SCALABLE(face_)) {
     if (face_ != nullptr) FT_Done_Face(face_);

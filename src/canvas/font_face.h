@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "canvas/font_config.h"
+
 namespace goldspiral {
 
 class FontFace {
@@ -15,6 +17,9 @@ class FontFace {
   static FontFace& picture();
 
   explicit FontFace(const std::string& family);
+  // The face in a font file. Another thread that writes text opens its own face from the file
+  // of the first: a face is used by one thread at a time.
+  explicit FontFace(const FontFile& file);
   ~FontFace();
   FontFace(const FontFace&) = delete;
   FontFace& operator=(const FontFace&) = delete;
@@ -33,9 +38,10 @@ class FontFace {
   int cellAscent() const { return cellAscent_; }
   int cellDescent() const { return cellDescent_; }
   // The family fontconfig matched, as other programs (a browser showing our SVG) know it.
-  const std::string& familyName() const { return familyName_; }
+  const std::string& familyName() const { return file_.family; }
   // Every name the font gives its family, that one first.
-  const std::vector<std::string>& familyNames() const { return familyNames_; }
+  const std::vector<std::string>& familyNames() const { return file_.families; }
+  const FontFile& file() const { return file_; }
 
  private:
   FT_Library library_ = nullptr;
@@ -44,8 +50,7 @@ class FontFace {
   int pixelSize_ = 0;  // the size in effect, 0 before the first
   int cellAscent_ = 1;
   int cellDescent_ = 0;
-  std::string familyName_;
-  std::vector<std::string> familyNames_;
+  FontFile file_;
 };
 
 }  // namespace goldspiral

@@ -49,7 +49,7 @@ bool loadGlyphOutline(FontFace& face, std::int64_t ppem, char32_t code) {
   return ft->glyph->format == FT_GLYPH_FORMAT_OUTLINE;
 }
 
-GlyphCache::GlyphCache(int maxPpem, std::size_t maxBytes) : maxPpem_(maxPpem), arena_(maxBytes) {}
+GlyphCache::GlyphCache(int maxPpem, std::size_t maxBytes) : maxPpem_(maxPpem), maxBytes_(maxBytes), arena_(maxBytes) {}
 
 const Glyph* GlyphCache::lookUp(int ppem, char32_t code) const {
   const auto hit = glyphs_.find(keyOf(ppem, code));

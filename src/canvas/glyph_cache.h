@@ -62,6 +62,7 @@ class GlyphCache {
   GlyphCache& operator=(const GlyphCache&) = delete;
 
   int maxPpem() const { return maxPpem_; }
+  std::size_t maxBytes() const { return maxBytes_; }
   // The glyph of a character at a size up to maxPpem, rendered on first use; nullptr when the
   // face cannot give it. The pointer stays valid until the next call of find, which may drop
   // the cache.
@@ -79,6 +80,7 @@ class GlyphCache {
   static std::uint64_t keyOf(int ppem, char32_t code) { return (static_cast<std::uint64_t>(ppem) << 32) | code; }
 
   int maxPpem_;
+  std::size_t maxBytes_;
   Arena arena_;  // every cached glyph's runs and row starts
   std::unordered_map<std::uint64_t, Glyph> glyphs_;
   // The glyphs of the characters below 128 at the size met last, found without hashing: each

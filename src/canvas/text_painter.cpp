@@ -111,8 +111,17 @@ TextPainter::TextPainter(FontFace& face, int cacheMaxPpem, std::size_t cacheMaxB
     : face_(&face), cache_(cacheMaxPpem, cacheMaxBytes) {}
 
 FontFace& TextPainter::face() {
-  if (face_ == nullptr) face_ = &FontFace::picture();
-  return *face_;
+  if (face_ != nullptr) return *face_;
+  if (lead_ == nullptr) return *(face_ = &FontFace::picture());
+  ownFace_ = std::make_unique<FontFace>(lead_->face().file());
+  return *(face_ = ownFace_.get());
+}
+
+TextPainter::TextPainter(TextPainter& lead, Partner) : lead_(&lead), cache_(lead.cache_.maxPpem(), lead.cache_.maxBytes()) {}
+
+TextPainter& TextPainter::partner() {
+  if (!partner_) partner_.reset(new TextPainter(*this, Partner{}));
+  return *partner_;
 }
 
 std::int64_t TextPainter::measure(std::int64_t ppem, std::string_view text) {

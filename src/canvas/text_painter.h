@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <optional>
@@ -46,11 +47,15 @@ class TextPainter {
   // nothing would be written.
   CoveredBox inkBounds(std::int32_t x, std::int32_t y, std::int32_t points, std::string_view text);
   FontFace& face();
+  // A second painter for a second thread: a face of its own from the same font file, a cache of
+  // the same size, kept from drawing to drawing. The face is opened when text first needs it.
+  TextPainter& partner();
 
   // Glyph by glyph, for text at a size the cache holds (ppem up to cacheMaxPpem()): calls
   // visit(glyph, code, penX) for each glyph that lies left of the picture's right edge, its pen
   // on the baseline at penX; the glyph stays valid during the call only.
   int cacheMaxPpem() const { return cache_.maxPpem(); }
+  std::size_t cacheMaxBytes() const { return cache_.maxBytes(); }
   template <class Visit>
   void forEachGlyph(std::int64_t ppem, std::int64_t x, std::string_view text, int pictureWidth, Visit&& visit);
   // Boxes that each hold every pixel one glyph of the text may write, found from the face's
@@ -77,7 +82,13 @@ class TextPainter {
   };
   const UnitMetrics& unitMetrics(char32_t code);
 
+  struct Partner {};
+  TextPainter(TextPainter& lead, Partner);
+
   FontFace* face_ = nullptr;
+  std::unique_ptr<FontFace> ownFace_;  // a partner's face
+  std::unique_ptr<TextPainter> partner_;
+  TextPainter* lead_ = nullptr;  // for a partner: the painter whose face's file it opens
   GlyphCache cache_;
   std::unordered_map<char32_t, UnitMetrics> unitMetrics_;
   std::unordered_map<std::int64_t, int> sizesNoted_;

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
+#include <limits>
+#include <thread>
 
 #include "canvas/cover_mask.h"
 #include "canvas/ellipse_rows.h"
@@ -25,7 +28,12 @@ struct Layer {
   CoveredBox box;  // a shape's covered box, or the bounds of a text's ink
   std::uint32_t pixel = 0;
   const PaintOp* text = nullptr;
-  bool hidden = false;
+  std::uint16_t textsBefore = 0;  // texts before it in the drawing: its owner number, or rank
+};
+
+// What one pass found of a layer in its rows.
+struct LayerState {
+  bool hidden = false;                     // nothing left to paint (a fill is painted by the pass)
   std::size_t firstPiece = 0, pieces = 0;  // a text's glyphs that show
   bool uncached = false;                   // a text rendered straight into the picture
   bool whole = false;                      // an uncached text that shows all of itself
@@ -47,13 +55,14 @@ struct GlyphPart {
 Layers layersOf(const PaintOps& ops, TextPainter& text) {
   Layers layers;
   layers.reserve(ops.size() + 1);
+  std::uint16_t texts = 0;
   for (const PaintOp& op : ops) {
     switch (op.kind) {
       case PaintOp::Kind::Fill:
       case PaintOp::Kind::Ellipse: {
         const auto kind = op.kind == PaintOp::Kind::Fill ? Layer::Kind::Rectangle : Layer::Kind::Ellipse;
         paintWithPenAndBrush(op.pen, op.penColour, op.brush, op.brushColour, coveredBox(op.x1, op.y1, op.x2, op.y2),
-                             [&](const CoveredBox& box, Colour colour) { layers.push_back({kind, box, pixelOf(colour)}); });
+                             [&](const CoveredBox& box, Colour colour) { layers.push_back({kind, box, pixelOf(colour), nullptr, texts}); });
         break;
       }
       case PaintOp::Kind::Text: {
@@ -63,10 +72,10 @@ Layers layersOf(const PaintOps& ops, TextPainter& text) {
         if (op.brush == BrushStyle::Solid) {
           const std::int64_t width = text.measure(scale.ppem, op.text);
           const CoveredBox cell{op.x1, op.y1, op.x1 + width - 1, std::int64_t{op.y1} + scale.ascent + scale.descent - 1};
-          layers.push_back({Layer::Kind::Rectangle, cell, pixelOf(op.brushColour)});
+          layers.push_back({Layer::Kind::Rectangle, cell, pixelOf(op.brushColour), nullptr, texts});
         }
         const CoveredBox ink = text.inkBounds(op.x1, op.y1, op.size, op.text);
-        if (!ink.empty()) layers.push_back({Layer::Kind::Text, ink, 0, &op});
+        if (!ink.empty()) layers.push_back({Layer::Kind::Text, ink, 0, &op, texts++});
         break;
       }
       case PaintOp::Kind::Caption: break;
@@ -79,40 +88,75 @@ Layers layersOf(const PaintOps& ops, TextPainter& text) {
 // pixel is painted by the topmost opaque layer over it, so they never overlap and their order
 // does not matter. What each text shows of itself is kept, to be blended afterwards in the
 // drawing's order over the opaque pixels beneath it: where a text shows only in part, the
-// owners of the pixels (the layer number of the opaque paint on top of each) tell which of its
-// pixels show.
+// owners of the pixels (the number of the opaque paint on top of each) tell which of its pixels
+// show.
 class VisibilityPass {
  public:
-  VisibilityPass(Picture& picture, TextPainter& text, bool texts)
-      : picture_(picture), text_(text), mask_(picture.width, picture.height), width_(picture.width), height_(picture.height) {
+  // A pass over the picture's rows top … bottom (top a multiple of the mask's band height); a
+  // drawing with texts keeps the owners of the pixels.
+  VisibilityPass(Picture& picture, TextPainter& text, bool texts, int top, int bottom)
+      : picture_(picture),
+        text_(text),
+        mask_(picture.width, bottom - top + 1, top),
+        rows_{0, top, picture.width - 1, bottom} {
     if (texts) mask_.keepOwners();
   }
 
-  // Layer i (from 0) is numbered i + 1 as an owner.
-  static std::uint32_t ownerOf(std::size_t layer) { return static_cast<std::uint32_t>(layer + 1); }
-  ShownPixels shownFor(std::size_t layer) const { return {mask_.owners(), width_, ownerOf(layer)}; }
-
-  void run(Layers& layers) {
-    for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
-      mask_.setOwner(ownerOf(static_cast<std::size_t>(layers.rend() - layer - 1)));
-      const LoopRange loop = clipToPicture(layer->box, width_, height_);
+  // Walks the layers from the last to the first, painting the fills' pieces that show.
+  void run(const Layers& layers) {
+    states_.assign(layers.size(), LayerState{});
+    for (std::size_t i = layers.size(); i-- > 0;) {
+      const Layer& layer = layers[i];
+      LayerState& state = states_[i];
+      mask_.setOwner(layer.textsBefore);
+      const LoopRange loop = inRows(layer.box);
       if (mask_.full() || loop.empty()) {
-        layer->hidden = true;
+        state.hidden = true;
         continue;
       }
-      if (layer->kind == Layer::Kind::Text) {
-        keepText(*layer, loop);
+      if (layer.kind == Layer::Kind::Text) {
+        keepText(layer, state, loop);
         continue;
       }
-      const std::uint32_t pixel = layer->pixel;
-      forEachShownRow(*layer, loop, [&](int y, int from, int to) {
+      const std::uint32_t pixel = layer.pixel;
+      forEachShownRow(layer, loop, [&](int y, int from, int to) {
         if (mask_.covered(y, from, to)) return;
         std::uint32_t* line = picture_.row(y);
         mask_.forEachUncovered(y, from, to, [&](int a, int b) { fillPixels(line + a, static_cast<std::size_t>(b - a + 1), pixel); });
         mask_.cover(y, from, to);
       });
-      layer->hidden = true;  // painted already
+      state.hidden = true;  // painted already
     }
+  }
+
+  // Then blends the texts that show, in the drawing's order, within the pass's rows.
+  void paintTexts(const Layers& layers) {
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+      const LayerState& state = states_[i];
+      if (state.hidden) continue;
+      const PaintOp& op = *layers[i].text;
+      const ShownPixels shown{mask_.owners(), rows_.x1 + 1, rows_.y0, layers[i].textsBefore};
+      if (state.uncached) {
+        text_.paint(picture_, op.x1, op.y1, op.size, op.colour, std::nullopt, op.text, TextPainter::Caching::Uncached,
+                    state.whole ? nullptr : &shown, state.whole ? &rows_ : &state.shows);
+        continue;
+      }
+      const TextScale scale = textScale(op.size, text_.face());
+      for (std::size_t g = state.firstPiece; g < state.firstPiece + state.pieces; ++g) {
+        const GlyphPart& part = glyphParts_[g];
+        text_.paintGlyph(picture_, scale.ppem, part.code, part.penX, std::int64_t{op.y1} + scale.ascent, op.colour,
+                         part.whole ? nullptr : &shown, part.whole ? rows_.y0 : part.firstRow,
+                         part.whole ? rows_.y1 : part.lastRow);
+      }
+    }
+  }
+
+ private:
+  // A box's part inside the pass's rows of the picture.
+  LoopRange inRows(const CoveredBox& box) const {
+    LoopRange loop = clipToPicture(box, picture_.width, picture_.height);
+    loop.y0 = std::max(loop.y0, rows_.y0), loop.y1 = std::min(loop.y1, rows_.y1);
+    return loop;
   }
 
   // The rows of a shape inside loop, a band at a time: the rows of a band whose blocks are
@@ -142,17 +186,14 @@ class VisibilityPass {
     }
   }
 
-  const std::vector<GlyphPart>& glyphParts() const { return glyphParts_; }
-
- private:
   // A text shows wholly, in part, or not at all. At a size the cache holds (and met again) it is
   // taken glyph by glyph, each by the rows of its ink, and its opaque runs hide what lies under
   // them; otherwise it is rendered straight, clipped to the box of what shows, and hides nothing.
-  void keepText(Layer& layer, const LoopRange& loop) {
+  void keepText(const Layer& layer, LayerState& state, const LoopRange& loop) {
     const CoverMask::Cover cover = coverOfBox(loop);
     const bool whole = cover == CoverMask::Cover::None;
     if (cover == CoverMask::Cover::All) {
-      layer.hidden = true;
+      state.hidden = true;
       return;
     }
     const PaintOp& op = *layer.text;
@@ -163,27 +204,27 @@ class VisibilityPass {
     if (!text_.allCached(scale.ppem, op.text)) {
       bool mayShow = false;
       text_.forEachGlyphBound(scale.ppem, op.x1, baseline, op.text, [&](const CoveredBox& box) {
-        const LoopRange glyph = clipToPicture(box, width_, height_);
+        const LoopRange glyph = inRows(box);
         mayShow = mayShow || (!glyph.empty() && coverOfBox(glyph) != CoverMask::Cover::All);
       });
       if (!mayShow) {
-        layer.hidden = true;
+        state.hidden = true;
         return;
       }
     }
     // Glyph by glyph where the size is cached or comes again; otherwise by rows, rendered straight.
     const bool again = text_.noteSize(scale.ppem) >= 2;
-    layer.uncached = scale.ppem > text_.cacheMaxPpem() || (!again && !text_.allCached(scale.ppem, op.text));
-    if (!layer.uncached) {
-      layer.firstPiece = glyphParts_.size();
-      text_.forEachGlyph(scale.ppem, op.x1, op.text, width_, [&](const Glyph& glyph, char32_t code, std::int64_t penX) {
+    state.uncached = scale.ppem > text_.cacheMaxPpem() || (!again && !text_.allCached(scale.ppem, op.text));
+    if (!state.uncached) {
+      state.firstPiece = glyphParts_.size();
+      text_.forEachGlyph(scale.ppem, op.x1, op.text, picture_.width, [&](const Glyph& glyph, char32_t code, std::int64_t penX) {
         keepGlyph(glyph, code, penX, baseline);
       });
-      layer.pieces = glyphParts_.size() - layer.firstPiece;
-      layer.hidden = layer.pieces == 0;
+      state.pieces = glyphParts_.size() - state.firstPiece;
+      state.hidden = state.pieces == 0;
       return;
     }
-    layer.whole = whole;
+    state.whole = whole;
     if (whole) return;
     // Rendered straight, it is rasterised only across the box of what shows.
     LoopRange shows{loop.x1 + 1, loop.y1 + 1, loop.x0 - 1, loop.y0 - 1};
@@ -196,7 +237,7 @@ class VisibilityPass {
           });
         },
         [](int, int) {});
-    layer.shows = shows;
+    state.shows = shows;
   }
 
   // How much of a box in the picture is covered: none, some, or all of it.
@@ -216,8 +257,7 @@ class VisibilityPass {
 
   // Each row of the glyph from its first run to its last, inside the picture.
   void keepGlyph(const Glyph& glyph, char32_t code, std::int64_t penX, std::int64_t baseline) {
-    const LoopRange loop =
-        clipToPicture({penX + glyph.left, baseline + glyph.top, penX + glyph.right, baseline + glyph.bottom}, width_, height_);
+    const LoopRange loop = inRows({penX + glyph.left, baseline + glyph.top, penX + glyph.right, baseline + glyph.bottom});
     if (loop.empty()) return;
     const auto inkOf = [&](int y) {
       const auto runs = glyph.row(static_cast<int>(y - baseline - glyph.top));
@@ -287,8 +327,9 @@ class VisibilityPass {
   Picture& picture_;
   TextPainter& text_;
   CoverMask mask_;
-  int width_, height_;
+  LoopRange rows_;  // every column of the pass's rows
   ReachTable table_;
+  std::vector<LayerState> states_;
   std::vector<GlyphPart> glyphParts_;
 };
 
@@ -313,36 +354,48 @@ double overdrawOf(const PaintOps& ops, const Picture& picture) {
 
 // Below this much overdraw the pass costs more than the painting it saves.
 constexpr double overdrawWorthAPass = 3.0;
+// From this much overdraw on, the lower half of the picture is passed over by a second thread,
+// with a face and a glyph cache of its own: worth their start (a millisecond or so) only for a
+// drawing that takes many.
+constexpr double overdrawWorthTwoThreads = 16.0;
+
+// The pass over rows top … bottom, then its texts.
+void paintRows(const Layers& layers, Picture& picture, TextPainter& text, bool texts, int top, int bottom) {
+  VisibilityPass pass(picture, text, texts, top, bottom);
+  pass.run(layers);
+  pass.paintTexts(layers);
+}
 
 }  // namespace
 
 void paintVisible(const PaintOps& ops, Picture& picture, TextPainter& text) {
-  if (overdrawOf(ops, picture) < overdrawWorthAPass) {
+  const double overdraw = overdrawOf(ops, picture);
+  const auto texts = std::count_if(ops.begin(), ops.end(), [](const PaintOp& op) { return op.kind == PaintOp::Kind::Text; });
+  // Owner numbers count texts in 16 bits; a drawing holds at most one text a circle.
+  if (overdraw < overdrawWorthAPass || texts >= std::numeric_limits<std::uint16_t>::max()) {
     RasterCanvas canvas(picture, text);
     return replay(ops, canvas);
   }
-  Layers layers = layersOf(ops, text);
-  const bool texts = std::any_of(layers.begin(), layers.end(), [](const Layer& l) { return l.kind == Layer::Kind::Text; });
-  VisibilityPass pass(picture, text, texts);
-  pass.run(layers);
+  const Layers layers = layersOf(ops, text);
+  const bool anyText = std::any_of(layers.begin(), layers.end(), [](const Layer& l) { return l.kind == Layer::Kind::Text; });
+  const int middle = picture.height / 2 / CoverMask::bandRows * CoverMask::bandRows;
+  if (overdraw < overdrawWorthTwoThreads || middle == 0) return paintRows(layers, picture, text, anyText, 0, picture.height - 1);
 
-  for (std::size_t i = 0; i < layers.size(); ++i) {
-    const Layer& layer = layers[i];
-    if (layer.hidden) continue;
-    const PaintOp& op = *layer.text;
-    const ShownPixels shown = pass.shownFor(i);
-    if (layer.uncached) {
-      text.paint(picture, op.x1, op.y1, op.size, op.colour, std::nullopt, op.text, TextPainter::Caching::Uncached,
-                 layer.whole ? nullptr : &shown, layer.whole ? nullptr : &layer.shows);
-      continue;
-    }
-    const TextScale scale = textScale(op.size, text.face());
-    for (std::size_t g = layer.firstPiece; g < layer.firstPiece + layer.pieces; ++g) {
-      const GlyphPart& part = pass.glyphParts()[g];
-      text.paintGlyph(picture, scale.ppem, part.code, part.penX, std::int64_t{op.y1} + scale.ascent, op.colour,
-                      part.whole ? nullptr : &shown, part.firstRow, part.lastRow);
-    }
+  // Each pixel depends only on the layers over it, so the two halves are painted apart: the
+  // picture is exactly what one pass over it all paints.
+  std::exception_ptr lowerFailed;
+  {
+    TextPainter& lowerText = text.partner();  // made here, used there alone
+    std::jthread lower([&] {
+      try {
+        paintRows(layers, picture, lowerText, anyText, middle, picture.height - 1);
+      } catch (...) {
+        lowerFailed = std::current_exception();
+      }
+    });
+    paintRows(layers, picture, text, anyText, 0, middle - 1);
   }
+  if (lowerFailed) std::rethrow_exception(lowerFailed);
 }
 
 }  // namespace goldspiral
