@@ -212,8 +212,11 @@ class VisibilityPass {
         return;
       }
     }
-    // Glyph by glyph where the size is cached or comes again; otherwise by rows, rendered straight.
-    const bool again = text_.noteSize(scale.ppem) >= 2;
+    // Glyph by glyph where the size is cached or comes often; otherwise rendered straight. A
+    // size is cached from its third text on, a large one (whose glyphs take tens of kilobytes
+    // each) from its sixth: rendering one again costs about what the fresh memory for keeping
+    // it does.
+    const bool again = text_.noteSize(scale.ppem) >= (scale.ppem > 256 ? 5 : 2);
     state.uncached = scale.ppem > text_.cacheMaxPpem() || (!again && !text_.allCached(scale.ppem, op.text));
     if (!state.uncached) {
       state.firstPiece = glyphParts_.size();
