@@ -147,6 +147,7 @@ void TextPainter::paint(Picture& picture, std::int32_t x, std::int32_t y, std::i
   std::optional<CoveredBox> cell;
   if (background) cell = CoveredBox{x, y, x - 1, y + scale.ascent + scale.descent - 1};  // width below
 
+  if (caching == Caching::FromSecondUse && noteSize(scale.ppem) == 0) caching = Caching::Uncached;
   if (scale.ppem > cache_.maxPpem() || caching == Caching::Uncached)
     return paintUncached(picture, scale.ppem, x, baseline, pixel, shown, clip, text, cell,
                          background ? pixelOf(*background) : 0);

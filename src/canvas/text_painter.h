@@ -33,7 +33,8 @@ class TextPainter {
   // is filled with it first. Uncached, the glyphs are rendered straight into the picture even at
   // a size the cache would hold, only the shown pixels (where given) written, and only the rows
   // and columns of the clip box (where given) rasterised.
-  enum class Caching { Cached, Uncached };
+  // FromSecondUse renders a size met for the first time straight, and caches it from then on.
+  enum class Caching { Cached, Uncached, FromSecondUse };
   void paint(Picture& picture, std::int32_t x, std::int32_t y, std::int32_t points, Colour colour,
              std::optional<Colour> background, std::string_view text, Caching caching = Caching::Cached,
              const ShownPixels* shown = nullptr, const LoopRange* clip = nullptr);
