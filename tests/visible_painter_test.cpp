@@ -112,5 +112,16 @@ TEST(VisiblePainter, PaintsEveryExtremeDrawingAsPaintingInOrder) {
   expectSamePictures(grown.ops, pictureSize, "ratio 2");
 }
 
+// The overdraw classes: numbered circles of a few hundred to tens of thousands of pixels at a
+// ratio of 1, just below it and at 0.999, each covering much of what came before (fewer circles
+// than the renderer's 10001, so that painting in order stays quick).
+TEST(VisiblePainter, PaintsTheOverdrawClassesAsPaintingInOrder) {
+  for (const char* radius : {"300", "3000", "30000", "70000"})
+    for (const char* ratio : {"100000", "99999", "99900"}) {
+      const DrawingRun run = runDrawing(fieldsWith({{Field::Radius, radius}, {Field::Count, "1200"}, {Field::Ratio, ratio}}));
+      expectSamePictures(run.ops, pictureSize, std::string("radius ") + radius + " ratio " + ratio);
+    }
+}
+
 }  // namespace
 }  // namespace goldspiral::testing

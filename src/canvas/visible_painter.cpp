@@ -33,11 +33,11 @@ struct Layer {
 
 // What one pass found of a layer in its rows.
 struct LayerState {
-  bool hidden = false;                     // nothing left to paint (a fill is painted by the pass)
-  std::size_t firstPiece = 0, pieces = 0;  // a text's glyphs that show
-  bool uncached = false;                   // a text rendered straight into the picture
-  bool whole = false;                      // an uncached text that shows all of itself
-  LoopRange shows{0, 0, -1, -1};           // an uncached text's box of what shows
+  bool hidden = false;                       // nothing left to paint (a fill is painted by the pass)
+  bool uncached = false;                     // a text rendered straight into the picture
+  bool whole = false;                        // an uncached text that shows all of itself
+  std::uint32_t firstPiece = 0, pieces = 0;  // a text's glyphs that show
+  LoopRange shows{0, 0, -1, -1};             // an uncached text's box of what shows
 };
 
 using Layers = std::vector<Layer, LargePageAllocator<Layer>>;
@@ -219,11 +219,11 @@ class VisibilityPass {
     const bool again = text_.noteSize(scale.ppem) >= (scale.ppem > 256 ? 5 : 2);
     state.uncached = scale.ppem > text_.cacheMaxPpem() || (!again && !text_.allCached(scale.ppem, op.text));
     if (!state.uncached) {
-      state.firstPiece = glyphParts_.size();
+      state.firstPiece = static_cast<std::uint32_t>(glyphParts_.size());
       text_.forEachGlyph(scale.ppem, op.x1, op.text, picture_.width, [&](const Glyph& glyph, char32_t code, std::int64_t penX) {
         keepGlyph(glyph, code, penX, baseline);
       });
-      state.pieces = glyphParts_.size() - state.firstPiece;
+      state.pieces = static_cast<std::uint32_t>(glyphParts_.size() - state.firstPiece);
       state.hidden = state.pieces == 0;
       return;
     }
@@ -332,7 +332,7 @@ class VisibilityPass {
   CoverMask mask_;
   LoopRange rows_;  // every column of the pass's rows
   ReachTable table_;
-  std::vector<LayerState> states_;
+  std::vector<LayerState, LargePageAllocator<LayerState>> states_;
   std::vector<GlyphPart> glyphParts_;
 };
 
