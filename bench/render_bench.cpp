@@ -259,6 +259,11 @@ BENCHMARK_CAPTURE(BM_RendererProcessWith, r70000_below1, {"--radius", "70000", "
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RendererProcessWith, r70000_ratio1, {"--radius", "70000", "--count", "10001", "--ratio", "100000"})
     ->Unit(benchmark::kMillisecond);
+// The slowest fields found by sweeping radii and ratios: numbers in thousands of sizes.
+BENCHMARK_CAPTURE(BM_RendererProcessWith, r3000_99900, {"--radius", "3000", "--count", "10001", "--ratio", "99900"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RendererProcessWith, r70000_99900, {"--radius", "70000", "--count", "10001", "--ratio", "99900"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace goldspiral
