@@ -87,9 +87,9 @@ TEST_F(TextFixture, SolidBrushFillsTheCellBehindTheText) {
 
 TEST_F(TextFixture, CachedGlyphsPaintTheSamePixelsAsUncached) {
   TextPainter uncached(FontFace::picture(), 0);  // every size rendered straight into the picture
-  Picture other(200, 200);
-  RasterCanvas direct(other, uncached);
-  for (Canvas* c : {static_cast<Canvas*>(&canvas), static_cast<Canvas*>(&direct)}) {
+  Picture other(200, 200), warmUp(200, 200);
+  RasterCanvas direct(other, uncached), first(warmUp, text);  // a size met once is drawn straight
+  for (Canvas* c : {static_cast<Canvas*>(&first), static_cast<Canvas*>(&canvas), static_cast<Canvas*>(&direct)}) {
     c->setBrushStyle(BrushStyle::Clear);
     c->setFontColour(0x2040FF);
     for (int size : {3, 9, 30, 64, 300, 1500}) {
@@ -98,6 +98,7 @@ TEST_F(TextFixture, CachedGlyphsPaintTheSamePixelsAsUncached) {
     }
   }
   EXPECT_EQ(picture.pixels, other.pixels);
+  EXPECT_EQ(warmUp.pixels, other.pixels);
 }
 
 // A cache that is dropped again and again paints what a roomy one paints.
