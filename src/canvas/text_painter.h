@@ -4,9 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
-#include <unordered_set>
 #include <optional>
+#include <unordered_map>
 #include <string_view>
 
 #include "canvas/box.h"
@@ -14,8 +13,8 @@
 #include "canvas/font_face.h"
 #include "canvas/glyph_cache.h"
 #include "canvas/picture.h"
-#include "canvas/utf8.h"
 #include "canvas/shown_pixels.h"
+#include "canvas/utf8.h"
 
 namespace goldspiral {
 

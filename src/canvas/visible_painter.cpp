@@ -5,13 +5,14 @@
 #include <cstdlib>
 #include <exception>
 #include <limits>
+#include <span>
 #include <thread>
 
 #include "canvas/cover_mask.h"
 #include "canvas/ellipse_rows.h"
 #include "canvas/fill_box.h"
-#include "canvas/large_pages.h"
 #include "canvas/freetype_units.h"
+#include "canvas/large_pages.h"
 #include "canvas/pen_and_brush.h"
 #include "canvas/raster_canvas.h"
 #include "canvas/recording_canvas.h"
@@ -272,10 +273,13 @@ class VisibilityPass {
     };
     // A narrow glyph is taken 64 pixels at a time, by its bits; a wide one by the span of each
     // row's ink.
-    const std::int64_t bitsLeft = penX + glyph.left;  // the picture column of each row's bit 0
-    const auto bitsOf = [&](std::span<const std::uint64_t> bits, int y) {
-      return bits.subspan(static_cast<std::size_t>(y - baseline - glyph.top) * static_cast<std::size_t>(glyph.bitWords),
-                          static_cast<std::size_t>(glyph.bitWords));
+    const auto forEachWord = [&](std::span<const std::uint64_t> bits, int y, auto&& visit) {
+      const auto words = static_cast<std::size_t>(glyph.bitWords);
+      std::int64_t x = penX + glyph.left;  // the picture column of the word's bit 0
+      for (const std::uint64_t word : bits.subspan(static_cast<std::size_t>(y - baseline - glyph.top) * words, words)) {
+        visit(x, word);
+        x += 64;
+      }
     };
     bool whole = true, any = false;
     int firstRow = 0, lastRow = -1;
@@ -287,14 +291,11 @@ class VisibilityPass {
         loop,
         [&](int y) {
           if (glyph.bitWords > 0) {
-            std::int64_t x = bitsLeft;
-            for (const std::uint64_t ink : bitsOf(glyph.inkBits, y)) {
+            return forEachWord(glyph.inkBits, y, [&](std::int64_t x, std::uint64_t ink) {
               const CoverMask::Bits covered = mask_.bitsAt(y, x);
               whole = whole && (ink & covered) == 0;
               if ((ink & ~covered) != 0) shows(y);
-              x += 64;
-            }
-            return;
+            });
           }
           const auto [from, to] = inkOf(y);
           if (from > to) return;
@@ -310,12 +311,7 @@ class VisibilityPass {
         loop,
         [&](int y) {
           if (glyph.bitWords > 0) {
-            std::int64_t x = bitsLeft;
-            for (const std::uint64_t opaque : bitsOf(glyph.opaqueBits, y)) {
-              mask_.coverBits(y, x, opaque);
-              x += 64;
-            }
-            return;
+            return forEachWord(glyph.opaqueBits, y, [&](std::int64_t x, std::uint64_t opaque) { mask_.coverBits(y, x, opaque); });
           }
           for (const Glyph::Run& run : glyph.row(static_cast<int>(y - baseline - glyph.top))) {
             if (run.coverage != 255) continue;
