@@ -47,8 +47,8 @@ using Layers = std::vector<Layer, LargePageAllocator<Layer>>;
 struct GlyphPart {
   char32_t code;
   std::int64_t penX;
-  bool whole;                 // all of it shows
-  int firstRow, lastRow;      // the picture rows where any of it shows
+  bool whole;             // all of it shows
+  int firstRow, lastRow;  // the picture rows where any of it shows (all its ink rows, if whole)
 };
 
 // The layers of the operations: a shape's pen and brush fills, a text's cell (with a solid
@@ -146,8 +146,7 @@ class VisibilityPass {
       for (std::size_t g = state.firstPiece; g < state.firstPiece + state.pieces; ++g) {
         const GlyphPart& part = glyphParts_[g];
         text_.paintGlyph(picture_, scale.ppem, part.code, part.penX, std::int64_t{op.y1} + scale.ascent, op.colour,
-                         part.whole ? nullptr : &shown, part.whole ? rows_.y0 : part.firstRow,
-                         part.whole ? rows_.y1 : part.lastRow);
+                         part.whole ? nullptr : &shown, part.firstRow, part.lastRow);
       }
     }
   }
