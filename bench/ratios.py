@@ -7,7 +7,7 @@ import json, subprocess, sys
 build = sys.argv[1] if len(sys.argv) > 1 else "build"
 repetitions = sys.argv[sys.argv.index("--repetitions") + 1] if "--repetitions" in sys.argv else "7"
 floors = {
-    "DefaultSpansFloor": "MemsetFloor",
+    "DefaultSpansFloor": "MemsetFloor", "DefaultSpansWideFloor": "DefaultSpansFloor",
     "DefaultNumbered": "DefaultSpansFloor", "DefaultNumberedInOrder": "DefaultSpansFloor",
     "DefaultUnnumbered": "DefaultSpansFloor",
     "HeavyNumbered": "HeavySpansFloor", "HeavyNumberedInOrder": "HeavySpansFloor",

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "canvas/ellipse_rows.h"
+#include "canvas/fill_box.h"
 #include "canvas/raster_canvas.h"
 #include "canvas/recording_canvas.h"
 #include "canvas/visible_painter.h"
@@ -129,17 +130,27 @@ std::vector<Span> spansOf(const FieldTexts& texts) {
   return collect.spans;
 }
 
-void spansFloor(benchmark::State& state, const FieldTexts& texts) {
+void spansFloor(benchmark::State& state, const FieldTexts& texts, bool wide = false) {
   const std::vector<Span> spans = spansOf(texts);
   Picture picture(pictureSize, pictureSize);
-  for (auto _ : state) {
-    for (const Span& s : spans) std::fill(picture.row(s.y) + s.from, picture.row(s.y) + s.to + 1, 0xFFFF0000u);
-    benchmark::ClobberMemory();
+  const auto paint = [&](auto&& fill) {
+    for (auto _ : state) {
+      for (const Span& s : spans) fill(picture.row(s.y) + s.from, picture.row(s.y) + s.to + 1);
+      benchmark::ClobberMemory();
+    }
+  };
+  if (wide) {
+    paint([](std::uint32_t* from, std::uint32_t* end) { fillPixels(from, static_cast<std::size_t>(end - from), 0xFFFF0000u); });
+  } else {
+    paint([](std::uint32_t* from, std::uint32_t* end) { std::fill(from, end, 0xFFFF0000u); });
   }
   state.counters["spans"] = static_cast<double>(spans.size());
 }
 
 void BM_DefaultSpansFloor(benchmark::State& state) { spansFloor(state, FieldTexts{}); }
+// The same spans stored by the program's own fill (sixteen pixels a store where the processor has
+// AVX-512): the floor with the stores the painter uses.
+void BM_DefaultSpansWideFloor(benchmark::State& state) { spansFloor(state, FieldTexts{}, true); }
 void BM_HeavySpansFloor(benchmark::State& state) { spansFloor(state, heavy); }
 void BM_MaxRadiusSpansFloor(benchmark::State& state) { spansFloor(state, maxRadius); }
 void BM_WholePictureSpansFloor(benchmark::State& state) { spansFloor(state, wholePicture); }
@@ -219,6 +230,7 @@ void BM_RendererHelpFloor(benchmark::State& state) { spawnRepeatedly(state, {GOL
 
 BENCHMARK(BM_MemsetFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DefaultSpansFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DefaultSpansWideFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DefaultNumbered)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DefaultNumberedInOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DefaultUnnumbered)->Unit(benchmark::kMillisecond);

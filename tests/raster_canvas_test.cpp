@@ -3,10 +3,13 @@
 
 #include <array>
 #include <random>
+#include <vector>
 
 #include "drawing/picture_geometry.h"
 #include "canvas/blend.h"
+#include "canvas/blend_box.h"
 #include "canvas/ellipse_spans.h"
+#include "canvas/fill_box.h"
 #include "canvas/raster_canvas.h"
 #include "default_drawing.h"
 
@@ -192,6 +195,49 @@ TEST(Blend, RoundsEachChannelLikeThePlainFormula) {
       }
 }
 
+
+// Fills of every length up to a few wide stores, at every offset within one: exactly the run is
+// stored, nothing before or after it.
+TEST(Fill, StoresExactlyTheRun) {
+  for (std::size_t offset = 0; offset < 16; ++offset)
+    for (std::size_t count = 0; count <= 70; ++count) {
+      std::vector<std::uint32_t> line(100, 0xFF123456u);
+      fillPixels(line.data() + offset, count, 0xFFABCDEFu);
+      for (std::size_t i = 0; i < line.size(); ++i)
+        ASSERT_EQ(line[i], i >= offset && i < offset + count ? 0xFFABCDEFu : 0xFF123456u) << offset << " " << count << " " << i;
+    }
+}
+
+// A box blended by every way this processor has, against the blend pixel by pixel: boxes of
+// widths around the 4- and 16-pixel steps, in rows further apart than their width, with every
+// coverage (0 leaves the pixel alone), over pixels of every kind, and nothing written outside.
+TEST(Blend, BoxesBlendAsPixelByPixelInEveryWay) {
+  std::mt19937 random(7);
+  const auto byte = [&] { return static_cast<std::uint8_t>(random() & 0xFF); };
+  for (const BlendLanes lanes : {BlendLanes::One, BlendLanes::Four, BlendLanes::Sixteen}) {
+    if (!blendLanesAvailable(lanes)) continue;
+    for (const int width : {1, 3, 4, 5, 15, 16, 17, 33, 64, 70}) {
+      constexpr int rows = 5, stride = 80, margin = 3;
+      std::vector<std::uint32_t> picture(static_cast<std::size_t>(stride) * (rows + 2));
+      for (std::uint32_t& p : picture) p = 0xFF000000u | random();
+      std::vector<std::uint8_t> coverage(static_cast<std::size_t>(width) * rows);
+      for (std::uint8_t& c : coverage) {
+        const int kind = static_cast<int>(random() % 4);  // none, opaque, or partial
+        c = kind == 0 ? 0 : kind == 1 ? 255 : byte();
+      }
+      const std::uint32_t src = 0xFF000000u | random();
+      std::vector<std::uint32_t> expected = picture;
+      for (int r = 0; r < rows; ++r)
+        for (int i = 0; i < width; ++i) {
+          std::uint32_t& p = expected[static_cast<std::size_t>((r + 1) * stride + margin + i)];
+          const std::uint8_t a = coverage[static_cast<std::size_t>(r * width + i)];
+          if (a != 0) p = blend(p, src, a);
+        }
+      blendBoxBy(lanes, picture.data() + stride + margin, stride, coverage.data(), width, rows, src);
+      ASSERT_EQ(picture, expected) << static_cast<int>(lanes) << " " << width;
+    }
+  }
+}
 
 // Whole-picture ellipses take a shortcut; near-misses must not.
 TEST(RasterShortcut, WholePictureEllipsesMatchTheSpanFill) {

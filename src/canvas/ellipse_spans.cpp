@@ -12,10 +12,6 @@ std::uint64_t magnitude(std::int64_t v) {
   return v < 0 ? 0ull - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
 }
 
-// Halves rounded down and up: a right shift of a signed value rounds down.
-std::int64_t floorHalf(std::int64_t v) { return v >> 1; }
-std::int64_t ceilHalf(std::int64_t v) { return (v >> 1) + (v & 1); }
-
 }  // namespace
 
 EllipseSpans::EllipseSpans(const CoveredBox& box)
@@ -24,8 +20,6 @@ EllipseSpans::EllipseSpans(const CoveredBox& box)
       cx_(box.left + box.right + 1),
       cy_(box.top + box.bottom + 1) {}
 
-std::uint64_t EllipseSpans::rowOffset(std::int64_t y) const { return magnitude(2 * y + 1 - cy_); }
-
 std::int64_t EllipseSpans::reach(std::uint64_t dy) const {
   if (w_ <= 0 || h_ <= 0) return -1;
   const auto h = static_cast<std::uint64_t>(h_);
@@ -33,21 +27,45 @@ std::int64_t EllipseSpans::reach(std::uint64_t dy) const {
   if (dy >= h) return -1;
 
   // The largest d with d^2 h^2 < w^2 (h^2 - dy^2); d = 0 always qualifies. A floating
-  // estimate lands within a step or two, and exact 128-bit products settle it.
-  const U128 h2 = U128(h) * h;
-  const U128 bound = U128(w) * w * (h2 - U128(dy) * dy);
-  const auto fits = [&](std::uint64_t d) { return U128(d) * d * h2 < bound; };
+  // estimate lands within a step or two, and exact products settle it: in 64 bits where w and
+  // h are below 2^16 (every term is then below w^2 h^2 < 2^64), in 128 bits otherwise.
   // w * sqrt(1 - t^2) with t = dy / h, in doubles: within a step or two of the answer.
   const double t = static_cast<double>(dy) / static_cast<double>(h);
   auto d = static_cast<std::uint64_t>(static_cast<double>(w) * std::sqrt((1.0 - t) * (1.0 + t)));
   if (d >= w) d = w - 1;  // d < w always holds: d = w would need h^2 < h^2 - dy^2
-  while (d > 0 && !fits(d)) --d;
-  while (d + 1 < w && fits(d + 1)) ++d;
+  const auto settle = [&](auto h2, auto bound) {
+    using Wide = decltype(h2);
+    const auto fits = [&](std::uint64_t c) { return Wide(c) * c * h2 < bound; };
+    while (d > 0 && !fits(d)) --d;
+    while (d + 1 < w && fits(d + 1)) ++d;
+  };
+  if (w < (1u << 16) && h < (1u << 16)) {
+    const std::uint64_t h2 = h * h;
+    settle(h2, w * w * (h2 - dy * dy));
+  } else {
+    const U128 h2 = U128(h) * h;
+    settle(h2, U128(w) * w * (h2 - U128(dy) * dy));
+  }
   return static_cast<std::int64_t>(d);
 }
 
-std::pair<std::int64_t, std::int64_t> EllipseSpans::span(std::int64_t reach) const {
-  return {ceilHalf(cx_ - 1 - reach), floorHalf(cx_ - 1 + reach)};
+std::int64_t EllipseSpans::reachBelow(std::uint64_t dy, std::int64_t atMost) const {
+  const auto h = static_cast<std::uint64_t>(h_);
+  const auto w = static_cast<std::uint64_t>(w_);
+  if (w_ <= 0 || h_ <= 0 || dy >= h || atMost < 0) return -1;
+  auto d = static_cast<std::uint64_t>(atMost);
+  const auto stepDown = [&](auto h2, auto bound) {
+    using Wide = decltype(h2);
+    while (d > 0 && !(Wide(d) * d * h2 < bound)) --d;
+  };
+  if (w < (1u << 16) && h < (1u << 16)) {
+    const std::uint64_t h2 = h * h;
+    stepDown(h2, w * w * (h2 - dy * dy));
+  } else {
+    const U128 h2 = U128(h) * h;
+    stepDown(h2, U128(w) * w * (h2 - U128(dy) * dy));
+  }
+  return static_cast<std::int64_t>(d);
 }
 
 bool ellipseCoversPixel(const CoveredBox& box, std::int64_t x, std::int64_t y) {

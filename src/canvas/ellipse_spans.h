@@ -29,12 +29,22 @@ class EllipseSpans {
 
   // Rows mirror about the centre: row y and row top + bottom - y share one reach.
   // The doubled distance of row y's centre from the ellipse's centre.
-  std::uint64_t rowOffset(std::int64_t y) const;
+  std::uint64_t rowOffset(std::int64_t y) const {
+    const std::int64_t d = 2 * y + 1 - cy_;
+    return d < 0 ? 0ull - static_cast<std::uint64_t>(d) : static_cast<std::uint64_t>(d);
+  }
   // The largest doubled distance from the centre column that a covered pixel centre of a
   // row at that offset has; -1 where the row misses the ellipse.
   std::int64_t reach(std::uint64_t dy) const;
+  // The same, for a row whose reach is known to be at most atMost (that of a row nearer the
+  // centre): found by stepping down from it, in as many steps as the reaches differ.
+  std::int64_t reachBelow(std::uint64_t dy, std::int64_t atMost) const;
   // The pixels whose centres lie within a reach of the centre column.
-  std::pair<std::int64_t, std::int64_t> span(std::int64_t reach) const;
+  std::pair<std::int64_t, std::int64_t> span(std::int64_t reach) const {
+    // Halves of cx - 1 -/+ reach, rounded up and down: a right shift of a signed value rounds down.
+    const std::int64_t first = cx_ - 1 - reach, last = cx_ - 1 + reach;
+    return {(first >> 1) + (first & 1), last >> 1};
+  }
 
   // The row of first … last nearest the centre: the widest of them, whose span holds theirs.
   std::int64_t rowNearestCentre(std::int64_t first, std::int64_t last) const {

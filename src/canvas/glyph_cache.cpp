@@ -96,6 +96,20 @@ void GlyphCache::addBits(Glyph& glyph) {
   glyph.opaqueBits = {opaque, count};
 }
 
+// A narrow glyph's coverage bytes, in the arena; none where the arena is full. (The rasteriser
+// gives runs of coverage 0 too: blending by 0 leaves a picture's pixel, always opaque, as it is.)
+void GlyphCache::addCoverage(Glyph& glyph) {
+  if (glyph.runs.empty() || glyph.width() > Glyph::maxCoverageWidth) return;
+  const std::size_t count = static_cast<std::size_t>(glyph.rows()) * static_cast<std::size_t>(glyph.width());
+  std::uint8_t* coverage = arena_.allocate<std::uint8_t>(count);
+  if (coverage == nullptr) return;
+  std::fill(coverage, coverage + count, std::uint8_t{0});
+  for (int r = 0; r < glyph.rows(); ++r)
+    for (const Glyph::Run& run : glyph.row(r))
+      std::fill_n(coverage + static_cast<std::size_t>(r) * glyph.width() + (run.column - glyph.left), run.length, run.coverage);
+  glyph.coverage = {coverage, count};
+}
+
 const Glyph* GlyphCache::find(FontFace& face, int ppem, char32_t code) {
   if (ppem <= 0 || ppem > maxPpem_) return nullptr;
   if (const Glyph* hit = cached(ppem, code)) return hit;
@@ -151,6 +165,7 @@ const Glyph* GlyphCache::find(FontFace& face, int ppem, char32_t code) {
   glyph.runs = {runs, runCount};
   glyph.rowStart = {rowStart, rowCount + 1};
   addBits(glyph);
+  addCoverage(glyph);
   const Glyph* kept = &glyphs_.emplace(keyOf(ppem, code), glyph).first->second;
   if (ppem == recentPpem_ && code < recentCodes) recent_[code] = kept, recentKnown_[code] = true;
   return kept;

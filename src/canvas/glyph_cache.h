@@ -36,7 +36,14 @@ struct Glyph {
   int bitWords = 0;
   std::span<const std::uint64_t> inkBits, opaqueBits;
 
+  // For a glyph at most maxCoverageWidth wide, every pixel of its box as a coverage byte, row
+  // by row, pixel (left + i, top + r) at coverage[r * width() + i]; 0 where there is no ink.
+  // Empty for a wider glyph.
+  static constexpr int maxCoverageWidth = 256;
+  std::span<const std::uint8_t> coverage;
+
   int rows() const { return static_cast<int>(rowStart.size()) - 1; }
+  int width() const { return right - left + 1; }
   // The runs of row top + r.
   std::span<const Run> row(int r) const {
     return runs.subspan(rowStart[static_cast<std::size_t>(r)], rowStart[static_cast<std::size_t>(r) + 1] - rowStart[static_cast<std::size_t>(r)]);
@@ -75,6 +82,7 @@ class GlyphCache {
 
  private:
   void addBits(Glyph& glyph);
+  void addCoverage(Glyph& glyph);
   const Glyph* lookUp(int ppem, char32_t code) const;
   void forgetAll();
   static std::uint64_t keyOf(int ppem, char32_t code) { return (static_cast<std::uint64_t>(ppem) << 32) | code; }

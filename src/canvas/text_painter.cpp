@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "canvas/blend.h"
+#include "canvas/blend_box.h"
 #include "canvas/fill_box.h"
 #include "canvas/freetype_units.h"
 #include "canvas/text_scale.h"
@@ -50,6 +51,13 @@ void blitGlyph(Picture& picture, const Glyph& glyph, std::int64_t penX, std::int
   LoopRange loop = clipToPicture(box, picture.width, picture.height);
   loop.y0 = std::max(loop.y0, firstRow), loop.y1 = std::min(loop.y1, lastRow);
   if (loop.empty()) return;
+  if (shown == nullptr && !glyph.coverage.empty() && loop.x0 == box.left && loop.x1 == box.right) {
+    // A narrow glyph whose columns are all inside: its rows blended by their coverage bytes.
+    const auto r = static_cast<std::size_t>(loop.y0 - box.top);
+    blendBox(picture.row(loop.y0) + loop.x0, picture.width, glyph.coverage.data() + r * static_cast<std::size_t>(glyph.width()),
+             glyph.width(), loop.y1 - loop.y0 + 1, pixel);
+    return;
+  }
   if (loop.x0 == box.left && loop.y0 == box.top && loop.x1 == box.right && loop.y1 == box.bottom) {
     // Wholly inside the picture, as most glyphs are: no clipping.
     for (int r = 0; r < glyph.rows(); ++r) {
