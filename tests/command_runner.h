@@ -39,10 +39,13 @@ inline CommandResult runCommand(const std::string& program, const std::vector<st
   while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
   const int status = pclose(pipe);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream err(errFile);
-  std::stringstream s;
-  s << err.rdbuf();
-  result.err = s.str();
+  {
+    std::ifstream err(errFile);
+    std::stringstream s;
+    s << err.rdbuf();
+    result.err = s.str();
+  }
+  std::remove(errFile.c_str());
   return result;
 }
 

@@ -9,6 +9,7 @@
 
 #include "command_runner.h"
 #include "default_drawing.h"
+#include "scratch_dir.h"
 
 namespace goldspiral::testing {
 namespace {
@@ -23,8 +24,7 @@ std::size_t countPrefix(const std::vector<std::string>& lines, const std::string
 }
 
 std::string tempPath(const std::string& name) {
-  const fs::path dir = fs::path(::testing::TempDir()) / ("render_cli." + std::to_string(getpid()));
-  fs::create_directories(dir);
+  static const fs::path dir = scratchDir("render_cli");
   return (dir / name).string();
 }
 
@@ -238,8 +238,7 @@ TEST(RenderCli, AMissingFaceIsReportedOnce) {
 // Permission bits stop no write of root's: the faults are made real by an unprivileged user.
 TEST(RenderCli, PermissionFaultsOfAnUnprivilegedUser) {
   if (getuid() != 0 || !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "needs root to switch to an unprivileged user";
-  const fs::path dir = fs::path(::testing::TempDir()) / ("render_perm." + std::to_string(getpid()));
-  fs::remove_all(dir);
+  const fs::path dir = scratchDir("render_perm");
   fs::create_directories(dir / "locked");
   fs::permissions(dir, fs::perms(0777));
   fs::permissions(dir / "locked", fs::perms(0555));

@@ -9,16 +9,32 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace goldspiral::testing {
 
 namespace fs = std::filesystem;
 
+// The test program's scratch folders, removed when it ends.
+class ScratchFolders {
+ public:
+  ~ScratchFolders() {
+    std::error_code ignored;
+    for (const fs::path& dir : dirs_) fs::remove_all(dir, ignored);
+  }
+  void add(const fs::path& dir) { dirs_.push_back(dir); }
+
+ private:
+  std::vector<fs::path> dirs_;
+};
+
 inline fs::path scratchDir(const std::string& name) {
+  static ScratchFolders folders;
   const fs::path dir = fs::path(::testing::TempDir()) / (name + "." + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
+  folders.add(dir);
   return dir;
 }
 
