@@ -38,8 +38,9 @@ struct Glyph {
 
   // For a glyph at most maxCoverageWidth wide, every pixel of its box as a coverage byte, row
   // by row, pixel (left + i, top + r) at coverage[r * width() + i]; 0 where there is no ink.
-  // Empty for a wider glyph.
-  static constexpr int maxCoverageWidth = 256;
+  // Empty for a wider glyph: its bytes would take several times the memory of its runs, and
+  // making them would cost a glyph met once more than blending them saves.
+  static constexpr int maxCoverageWidth = 64;
   std::span<const std::uint8_t> coverage;
 
   int rows() const { return static_cast<int>(rowStart.size()) - 1; }
