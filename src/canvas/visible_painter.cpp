@@ -51,12 +51,30 @@ struct GlyphPart {
   int firstRow, lastRow;  // the picture rows where any of it shows (all its ink rows, if whole)
 };
 
+// The pixel sizes of texts' point sizes, the last one kept: texts of one size come in runs,
+// and working a size out takes three divisions. The face is asked for only when needed.
+class ScaleOfSize {
+ public:
+  explicit ScaleOfSize(TextPainter& text) : text_(text) {}
+  const TextScale& operator()(std::int32_t points) {
+    if (!known_ || points != points_) scale_ = textScale(points, text_.face()), points_ = points, known_ = true;
+    return scale_;
+  }
+
+ private:
+  TextPainter& text_;
+  bool known_ = false;
+  std::int32_t points_ = 0;
+  TextScale scale_{};
+};
+
 // The layers of the operations: a shape's pen and brush fills, a text's cell (with a solid
 // brush) and its glyphs.
 Layers layersOf(const PaintOps& ops, TextPainter& text) {
   Layers layers;
   layers.reserve(ops.size() + 1);
   std::uint16_t texts = 0;
+  ScaleOfSize scaleOf(text);
   for (const PaintOp& op : ops) {
     switch (op.kind) {
       case PaintOp::Kind::Fill:
@@ -68,7 +86,7 @@ Layers layersOf(const PaintOps& ops, TextPainter& text) {
       }
       case PaintOp::Kind::Text: {
         if (!text.face().loaded()) break;
-        const TextScale scale = textScale(op.size, text.face());
+        const TextScale scale = scaleOf(op.size);
         if (scale.ppem <= 0 || scale.ppem > maxPixelsPerEm) break;
         if (op.brush == BrushStyle::Solid) {
           const std::int64_t width = text.measure(scale.ppem, op.text);
@@ -142,7 +160,7 @@ class VisibilityPass {
                     state.whole ? nullptr : &shown, state.whole ? &rows_ : &state.shows);
         continue;
       }
-      const TextScale scale = textScale(op.size, text_.face());
+      const TextScale& scale = scaleOf_(op.size);
       for (std::size_t g = state.firstPiece; g < state.firstPiece + state.pieces; ++g) {
         const GlyphPart& part = glyphParts_[g];
         text_.paintGlyph(picture_, scale.ppem, part.code, part.penX, std::int64_t{op.y1} + scale.ascent, op.colour,
@@ -197,7 +215,7 @@ class VisibilityPass {
       return;
     }
     const PaintOp& op = *layer.text;
-    const TextScale scale = textScale(op.size, text_.face());
+    const TextScale scale = scaleOf_(op.size);
     const std::int64_t baseline = std::int64_t{op.y1} + scale.ascent;
     // Glyphs not yet rendered at this size are first taken by their bounds from the face's
     // metrics: a text hidden glyph by glyph costs no rendering.
@@ -327,6 +345,7 @@ class VisibilityPass {
   CoverMask mask_;
   LoopRange rows_;  // every column of the pass's rows
   ReachTable table_;
+  ScaleOfSize scaleOf_{text_};
   std::vector<LayerState, LargePageAllocator<LayerState>> states_;
   std::vector<GlyphPart> glyphParts_;
 };
