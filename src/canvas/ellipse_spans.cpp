@@ -12,6 +12,20 @@ std::uint64_t magnitude(std::int64_t v) {
   return v < 0 ? 0ull - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
 }
 
+// Calls walk(fits), where fits(d) tells whether d^2 h^2 < w^2 (h^2 - dy^2), for dy < h and
+// d < w: a pixel centre d from the centre column of a row dy from the centre row lies inside.
+// Worked exactly: in 64 bits where w and h are below 2^16 (every term is then below
+// w^2 h^2 < 2^64), in 128 bits otherwise.
+template <class Walk>
+void withFits(std::uint64_t w, std::uint64_t h, std::uint64_t dy, Walk&& walk) {
+  if (w < (1u << 16) && h < (1u << 16)) {
+    const std::uint64_t h2 = h * h, bound = w * w * (h2 - dy * dy);
+    return walk([&](std::uint64_t d) { return d * d * h2 < bound; });
+  }
+  const U128 h2 = U128(h) * h, bound = U128(w) * w * (h2 - U128(dy) * dy);
+  walk([&](std::uint64_t d) { return U128(d) * d * h2 < bound; });
+}
+
 }  // namespace
 
 EllipseSpans::EllipseSpans(const CoveredBox& box)
@@ -26,26 +40,15 @@ std::int64_t EllipseSpans::reach(std::uint64_t dy) const {
   const auto w = static_cast<std::uint64_t>(w_);
   if (dy >= h) return -1;
 
-  // The largest d with d^2 h^2 < w^2 (h^2 - dy^2); d = 0 always qualifies. A floating
-  // estimate lands within a step or two, and exact products settle it: in 64 bits where w and
-  // h are below 2^16 (every term is then below w^2 h^2 < 2^64), in 128 bits otherwise.
-  // w * sqrt(1 - t^2) with t = dy / h, in doubles: within a step or two of the answer.
+  // The largest d that fits; d = 0 always does. w * sqrt(1 - t^2) with t = dy / h, in doubles,
+  // lands within a step or two of it, and the exact test settles it.
   const double t = static_cast<double>(dy) / static_cast<double>(h);
   auto d = static_cast<std::uint64_t>(static_cast<double>(w) * std::sqrt((1.0 - t) * (1.0 + t)));
   if (d >= w) d = w - 1;  // d < w always holds: d = w would need h^2 < h^2 - dy^2
-  const auto settle = [&](auto h2, auto bound) {
-    using Wide = decltype(h2);
-    const auto fits = [&](std::uint64_t c) { return Wide(c) * c * h2 < bound; };
+  withFits(w, h, dy, [&](auto fits) {
     while (d > 0 && !fits(d)) --d;
     while (d + 1 < w && fits(d + 1)) ++d;
-  };
-  if (w < (1u << 16) && h < (1u << 16)) {
-    const std::uint64_t h2 = h * h;
-    settle(h2, w * w * (h2 - dy * dy));
-  } else {
-    const U128 h2 = U128(h) * h;
-    settle(h2, U128(w) * w * (h2 - U128(dy) * dy));
-  }
+  });
   return static_cast<std::int64_t>(d);
 }
 
@@ -54,17 +57,9 @@ std::int64_t EllipseSpans::reachBelow(std::uint64_t dy, std::int64_t atMost) con
   const auto w = static_cast<std::uint64_t>(w_);
   if (w_ <= 0 || h_ <= 0 || dy >= h || atMost < 0) return -1;
   auto d = static_cast<std::uint64_t>(atMost);
-  const auto stepDown = [&](auto h2, auto bound) {
-    using Wide = decltype(h2);
-    while (d > 0 && !(Wide(d) * d * h2 < bound)) --d;
-  };
-  if (w < (1u << 16) && h < (1u << 16)) {
-    const std::uint64_t h2 = h * h;
-    stepDown(h2, w * w * (h2 - dy * dy));
-  } else {
-    const U128 h2 = U128(h) * h;
-    stepDown(h2, U128(w) * w * (h2 - U128(dy) * dy));
-  }
+  withFits(w, h, dy, [&](auto fits) {
+    while (d > 0 && !fits(d)) --d;
+  });
   return static_cast<std::int64_t>(d);
 }
 
