@@ -8,8 +8,9 @@
 
 namespace goldspiral {
 
-// Stores one value count times, and nothing past them. Kept out of line: inlined into the span
-// loops, g++ left the plain loop a store at a time.
+// Stores one value count times, and nothing past them: sixteen pixels a store where the
+// processor has AVX-512, chosen once. Out of line, the plain loop is vectorised by g++ at -O3;
+// inlined into the span loops, it was left a store at a time.
 void fillPixels(std::uint32_t* first, std::size_t count, std::uint32_t pixel);
 
 inline void fillBox(Picture& picture, const CoveredBox& box, std::uint32_t pixel) {

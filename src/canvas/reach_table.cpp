@@ -13,7 +13,7 @@ const std::int64_t* ReachTable::reachesOf(const EllipseSpans& spans, std::int64_
     reach_.resize(static_cast<std::size_t>(h));
     // From the middle row out, each row's reach is at most the last one's: a narrow shape
     // steps down to it (at most its width in steps all told), a wide one works it out afresh.
-    const bool step = w <= maxHeight;
+    const bool step = w <= maxSteppedWidth;
     std::int64_t last = -1;
     for (std::int64_t j = (h - 1) / 2; j >= 0; --j) {
       const std::uint64_t dy = spans.rowOffset(top + j);

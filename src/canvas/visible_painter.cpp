@@ -160,7 +160,7 @@ class VisibilityPass {
                     state.whole ? nullptr : &shown, state.whole ? &rows_ : &state.shows);
         continue;
       }
-      const TextScale& scale = scaleOf_(op.size);
+      const TextScale scale = scaleOf_(op.size);
       for (std::size_t g = state.firstPiece; g < state.firstPiece + state.pieces; ++g) {
         const GlyphPart& part = glyphParts_[g];
         text_.paintGlyph(picture_, scale.ppem, part.code, part.penX, std::int64_t{op.y1} + scale.ascent, op.colour,
