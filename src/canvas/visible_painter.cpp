@@ -230,12 +230,12 @@ class VisibilityPass {
         return;
       }
     }
-    // Glyph by glyph where the size is cached or comes often; otherwise rendered straight. A
-    // size is cached from its third text on, a large one (whose glyphs take tens of kilobytes
-    // each) from its sixth: rendering one again costs about what the fresh memory for keeping
-    // it does.
-    const bool again = text_.noteSize(scale.ppem) >= (scale.ppem > 256 ? 5 : 2);
-    state.uncached = scale.ppem > text_.cacheMaxPpem() || (!again && !text_.allCached(scale.ppem, op.text));
+    // Glyph by glyph where the size is cached or worth caching; otherwise rendered straight. A
+    // size up to 256 px/em is cached at its first text (its glyphs cached cost less than one
+    // straight rendering), a larger one (whose glyphs take tens of kilobytes each) from its
+    // sixth: rendering one again costs about what the fresh memory for keeping it does.
+    const bool worthCaching = scale.ppem <= 256 || text_.noteSize(scale.ppem) >= 5;
+    state.uncached = scale.ppem > text_.cacheMaxPpem() || (!worthCaching && !text_.allCached(scale.ppem, op.text));
     if (!state.uncached) {
       state.firstPiece = static_cast<std::uint32_t>(glyphParts_.size());
       text_.forEachGlyph(scale.ppem, op.x1, op.text, picture_.width, [&](const Glyph& glyph, char32_t code, std::int64_t penX) {
