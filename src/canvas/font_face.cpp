@@ -3,7 +3,6 @@
 
 #include FT_TRUETYPE_TABLES_H
 
-
 namespace goldspiral {
 
 FontFace& FontFace::picture() {

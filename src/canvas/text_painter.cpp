@@ -59,7 +59,7 @@ void blitGlyph(Picture& picture, const Glyph& glyph, std::int64_t penX, std::int
     return;
   }
   if (loop.x0 == box.left && loop.y0 == box.top && loop.x1 == box.right && loop.y1 == box.bottom) {
-    // Wholly inside the picture, as most glyphs are: no clipping.
+    // Wholly inside the picture (a wide glyph, or one painted only where it shows): no clipping.
     for (int r = 0; r < glyph.rows(); ++r) {
       const auto y = static_cast<int>(baseline + glyph.top + r);
       for (const Glyph::Run& run : glyph.row(r)) {

@@ -37,8 +37,8 @@ class TextPainter {
   void paint(Picture& picture, std::int32_t x, std::int32_t y, std::int32_t points, Colour colour,
              std::optional<Colour> background, std::string_view text, Caching caching = Caching::Cached,
              const ShownPixels* shown = nullptr, const LoopRange* clip = nullptr);
-  // Notes that text of this size is to be written; how many times it was noted before. A size
-  // that comes once or twice is not worth rendering into the cache.
+  // Notes that text of this size is to be written; how many times it was noted before: a size
+  // that comes only a few times may not be worth rendering into the cache.
   int noteSize(std::int64_t ppem) { return sizesNoted_[ppem]++; }
   // The width of the text's cells at a size in pixels per em.
   std::int64_t measure(std::int64_t ppem, std::string_view text);
