@@ -14,7 +14,8 @@ floors = {
     "HeavyUnnumbered": "HeavySpansFloor",
     "MaxRadius": "MaxRadiusSpansFloor", "WholePictureCircles": "WholePictureSpansFloor",
     "FarOffGiant": "FarOffGiantSpansFloor", "EncodeBmp": "CopyFloor", "SaveBmp": "WriteFloor",
-    "RendererHelpFloor": "ProcessFloor", "RendererProcess": "RendererHelpFloor",
+    "RendererHelpFloor": "ProcessFloor", "RendererTraceOnly": "RendererHelpFloor",
+    "RendererToDevNull": "RendererHelpFloor", "RendererProcess": "RendererHelpFloor",
 }
 in_y = ("RendererProcess", "Overdraw", "DrawHeavyClicked", "DrawClicked", "WindowShown")
 

@@ -224,6 +224,10 @@ void BM_RendererProcessWith(benchmark::State& state, std::vector<std::string> fi
   spawnRepeatedly(state, fields);
   std::filesystem::remove(path);
 }
+// The renderer's process in stages: the default drawing recorded, its face opened and its trace
+// written (no picture), then painted too and written to /dev/null (no file on disk).
+void BM_RendererTraceOnly(benchmark::State& state) { spawnRepeatedly(state, {GOLDSPIRAL_RENDER, "--trace"}); }
+void BM_RendererToDevNull(benchmark::State& state) { spawnRepeatedly(state, {GOLDSPIRAL_RENDER, "-o", "/dev/null"}); }
 // Floors: a process that does nothing, and the renderer starting and stopping at --help.
 void BM_ProcessFloor(benchmark::State& state) { spawnRepeatedly(state, {"/bin/true"}); }
 void BM_RendererHelpFloor(benchmark::State& state) { spawnRepeatedly(state, {GOLDSPIRAL_RENDER, "--help"}); }
@@ -259,6 +263,8 @@ BENCHMARK(BM_WriteFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveBmp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RendererHelpFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RendererTraceOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RendererToDevNull)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RendererProcess)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RendererProcessWith, heavy, {"--count", "10001", "--ratio", "100000"})->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RendererProcessWith, r300_ratio1, {"--radius", "300", "--count", "10001", "--ratio", "100000"})
