@@ -32,9 +32,10 @@ struct Layer {
   std::uint16_t textsBefore = 0;  // texts before it in the drawing: its owner number, or rank
 };
 
-// What one pass found of a layer in its rows.
-struct LayerState {
-  bool hidden = false;                       // nothing left to paint (a fill is painted by the pass)
+// What one pass found of a text in its rows.
+struct TextState {
+  std::size_t layer = 0;
+  bool hidden = false;                       // nothing of it shows
   bool uncached = false;                     // a text rendered straight into the picture
   bool whole = false;                        // an uncached text that shows all of itself
   std::uint32_t firstPiece = 0, pieces = 0;  // a text's glyphs that show
@@ -121,20 +122,19 @@ class VisibilityPass {
     if (texts) mask_.keepOwners();
   }
 
-  // Walks the layers from the last to the first, painting the fills' pieces that show.
+  // Walks the layers from the last to the first, painting the fills' pieces that show and
+  // keeping what shows of the texts.
   void run(const Layers& layers) {
-    states_.assign(layers.size(), LayerState{});
+    shownTexts_.clear();
     for (std::size_t i = layers.size(); i-- > 0;) {
       const Layer& layer = layers[i];
-      LayerState& state = states_[i];
       mask_.setOwner(layer.textsBefore);
       const LoopRange loop = inRows(layer.box);
-      if (mask_.full() || loop.empty()) {
-        state.hidden = true;
-        continue;
-      }
+      if (mask_.full() || loop.empty()) continue;
       if (layer.kind == Layer::Kind::Text) {
+        TextState state{i};
         keepText(layer, state, loop);
+        if (!state.hidden) shownTexts_.push_back(state);
         continue;
       }
       const std::uint32_t pixel = layer.pixel;
@@ -144,17 +144,15 @@ class VisibilityPass {
         mask_.forEachUncovered(y, from, to, [&](int a, int b) { fillPixels(line + a, static_cast<std::size_t>(b - a + 1), pixel); });
         mask_.cover(y, from, to);
       });
-      state.hidden = true;  // painted already
     }
   }
 
   // Then blends the texts that show, in the drawing's order, within the pass's rows.
   void paintTexts(const Layers& layers) {
-    for (std::size_t i = 0; i < layers.size(); ++i) {
-      const LayerState& state = states_[i];
-      if (state.hidden) continue;
-      const PaintOp& op = *layers[i].text;
-      const ShownPixels shown{mask_.owners(), rows_.x1 + 1, rows_.y0, layers[i].textsBefore};
+    for (auto it = shownTexts_.rbegin(); it != shownTexts_.rend(); ++it) {  // kept from the last
+      const TextState& state = *it;
+      const PaintOp& op = *layers[state.layer].text;
+      const ShownPixels shown{mask_.owners(), rows_.x1 + 1, rows_.y0, layers[state.layer].textsBefore};
       if (state.uncached) {
         text_.paint(picture_, op.x1, op.y1, op.size, op.colour, std::nullopt, op.text, TextPainter::Caching::Uncached,
                     state.whole ? nullptr : &shown, state.whole ? &rows_ : &state.shows);
@@ -207,7 +205,7 @@ class VisibilityPass {
   // A text shows wholly, in part, or not at all. At a size the cache holds (and met again) it is
   // taken glyph by glyph, each by the rows of its ink, and its opaque runs hide what lies under
   // them; otherwise it is rendered straight, clipped to the box of what shows, and hides nothing.
-  void keepText(const Layer& layer, LayerState& state, const LoopRange& loop) {
+  void keepText(const Layer& layer, TextState& state, const LoopRange& loop) {
     const CoverMask::Cover cover = coverOfBox(loop);
     const bool whole = cover == CoverMask::Cover::None;
     if (cover == CoverMask::Cover::All) {
@@ -290,11 +288,12 @@ class VisibilityPass {
     };
     // A narrow glyph is taken 64 pixels at a time, by its bits; a wide one by the span of each
     // row's ink.
-    const auto forEachWord = [&](std::span<const std::uint64_t> bits, int y, auto&& visit) {
+    const auto forEachWord = [&](int y, auto&& visit) {
       const auto words = static_cast<std::size_t>(glyph.bitWords);
+      const auto first = static_cast<std::size_t>(y - baseline - glyph.top) * words;
       std::int64_t x = penX + glyph.left;  // the picture column of the word's bit 0
-      for (const std::uint64_t word : bits.subspan(static_cast<std::size_t>(y - baseline - glyph.top) * words, words)) {
-        visit(x, word);
+      for (std::size_t w = first; w < first + words; ++w) {
+        visit(x, glyph.inkBits[w], glyph.opaqueBits[w]);
         x += 64;
       }
     };
@@ -304,40 +303,37 @@ class VisibilityPass {
       if (!any) firstRow = y;
       any = true, lastRow = y;
     };
+    // Each row is asked whether its ink shows, and then its opaque runs replace what lies under
+    // them, whatever that was: they hide like a fill. Rows share no pixels, so covering one row
+    // changes nothing another asks; and where a row's ink (or a word of it) is covered already,
+    // so are its opaque runs, which cover nothing new.
     forEachRowOutsideCover(
         loop,
         [&](int y) {
           if (glyph.bitWords > 0) {
-            return forEachWord(glyph.inkBits, y, [&](std::int64_t x, std::uint64_t ink) {
+            return forEachWord(y, [&](std::int64_t x, std::uint64_t ink, std::uint64_t opaque) {
               const CoverMask::Bits covered = mask_.bitsAt(y, x);
               whole = whole && (ink & covered) == 0;
-              if ((ink & ~covered) != 0) shows(y);
+              if ((ink & ~covered) == 0) return;
+              shows(y);
+              mask_.coverBits(y, x, opaque);
             });
           }
           const auto [from, to] = inkOf(y);
           if (from > to) return;
           const CoverMask::Cover cover = mask_.coverOf(y, from, to);
           whole = whole && cover == CoverMask::Cover::None;
-          if (cover != CoverMask::Cover::All) shows(y);
-        },
-        [&](int, int) { whole = false; });
-    if (!any) return;
-    glyphParts_.push_back({code, penX, whole, firstRow, lastRow});
-    // An opaque run replaces what lies under it, whatever that was: it hides like a fill.
-    forEachRowOutsideCover(
-        loop,
-        [&](int y) {
-          if (glyph.bitWords > 0) {
-            return forEachWord(glyph.opaqueBits, y, [&](std::int64_t x, std::uint64_t opaque) { mask_.coverBits(y, x, opaque); });
-          }
+          if (cover == CoverMask::Cover::All) return;
+          shows(y);
           for (const Glyph::Run& run : glyph.row(static_cast<int>(y - baseline - glyph.top))) {
             if (run.coverage != 255) continue;
-            const auto from = static_cast<int>(std::max<std::int64_t>(loop.x0, penX + run.column));
-            const auto to = static_cast<int>(std::min<std::int64_t>(loop.x1, penX + run.column + run.length - 1));
-            if (from <= to) mask_.cover(y, from, to);
+            const auto a = static_cast<int>(std::max<std::int64_t>(loop.x0, penX + run.column));
+            const auto b = static_cast<int>(std::min<std::int64_t>(loop.x1, penX + run.column + run.length - 1));
+            if (a <= b) mask_.cover(y, a, b);
           }
         },
-        [](int, int) {});
+        [&](int, int) { whole = false; });
+    if (any) glyphParts_.push_back({code, penX, whole, firstRow, lastRow});
   }
 
   Picture& picture_;
@@ -346,7 +342,7 @@ class VisibilityPass {
   LoopRange rows_;  // every column of the pass's rows
   ReachTable table_;
   ScaleOfSize scaleOf_{text_};
-  std::vector<LayerState, LargePageAllocator<LayerState>> states_;
+  std::vector<TextState> shownTexts_;
   std::vector<GlyphPart> glyphParts_;
 };
 
