@@ -12,11 +12,11 @@
 #include <filesystem>
 #include <vector>
 
-#include "canvas/ellipse_rows.h"
-#include "canvas/fill_box.h"
-#include "canvas/raster_canvas.h"
+#include "geometry/ellipse_rows.h"
+#include "raster/fill_box.h"
+#include "raster/raster_canvas.h"
 #include "canvas/recording_canvas.h"
-#include "canvas/visible_painter.h"
+#include "visibility/visible_painter.h"
 #include "drawing/parameters.h"
 #include "drawing/spiral.h"
 #include "drawing/picture_geometry.h"

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include "canvas/font_config.h"
+#include "fonts/font_config.h"
 #include "ui/tform1.h"
 
 namespace goldspiral {

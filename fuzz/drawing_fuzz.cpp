@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "canvas/raster_canvas.h"
+#include "raster/raster_canvas.h"
 #include "canvas/recording_canvas.h"
-#include "canvas/visible_painter.h"
+#include "visibility/visible_painter.h"
 #include "drawing/parameters.h"
 #include "drawing/picture_geometry.h"
 #include "drawing/spiral.h"

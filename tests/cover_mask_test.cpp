@@ -5,7 +5,7 @@
 #include <tuple>
 #include <vector>
 
-#include "canvas/cover_mask.h"
+#include "visibility/cover_mask.h"
 
 namespace goldspiral {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-#include "canvas/font_config.h"
+#include "fonts/font_config.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);

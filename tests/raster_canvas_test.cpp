@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "drawing/picture_geometry.h"
-#include "canvas/blend.h"
-#include "canvas/blend_box.h"
-#include "canvas/ellipse_spans.h"
-#include "canvas/fill_box.h"
-#include "canvas/raster_canvas.h"
+#include "raster/blend.h"
+#include "raster/blend_box.h"
+#include "geometry/ellipse_spans.h"
+#include "raster/fill_box.h"
+#include "raster/raster_canvas.h"
 #include "default_drawing.h"
 
 namespace goldspiral {

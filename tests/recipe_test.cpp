@@ -1,7 +1,7 @@
 // Recipes: written into PNG and SVG files and read back; files without one.
 #include <gtest/gtest.h>
 
-#include "canvas/svg_canvas.h"
+#include "vector/svg_canvas.h"
 #include "save/png.h"
 #include "save/recipe.h"
 
@@ -25,7 +25,7 @@ TEST(Recipe, ComesBackFromThePngAndTheSvgThatCarryIt) {
   const Recipe recipe = changedRecipe();
   EXPECT_EQ(readRecipe(encodePng(Picture(4, 3), &recipe)), recipe);
 
-  TextPainter text;
+  TextLayout text;
   SvgCanvas svg(10, 10, text);
   svg.setMetadata(recipeSvgMetadata(recipe));
   EXPECT_EQ(readRecipe(bytesOf(svg.document())), recipe);

@@ -1,14 +1,14 @@
 // The SVG canvas: the raster's coverage as elements, escaping, and huge shapes kept exact.
 #include <gtest/gtest.h>
 
-#include "canvas/svg_canvas.h"
+#include "vector/svg_canvas.h"
 #include "default_drawing.h"
 
 namespace goldspiral {
 namespace {
 
 struct SvgFixture : ::testing::Test {
-  TextPainter text;
+  TextLayout text;
   SvgCanvas svg{800, 800, text};
   void SetUp() override { svg.setPenStyle(PenStyle::Clear); }
   std::string body() const {

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "canvas/raster_canvas.h"
+#include "raster/raster_canvas.h"
 #include "drawing/picture_geometry.h"
 #include "drawing_fixture.h"
 

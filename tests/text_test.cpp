@@ -3,9 +3,9 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include "canvas/font_config.h"
-#include "canvas/raster_canvas.h"
-#include "canvas/text_scale.h"
+#include "fonts/font_config.h"
+#include "raster/raster_canvas.h"
+#include "fonts/text_scale.h"
 
 namespace goldspiral {
 namespace {

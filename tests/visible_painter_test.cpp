@@ -3,9 +3,9 @@
 
 #include <random>
 
-#include "canvas/raster_canvas.h"
+#include "raster/raster_canvas.h"
 #include "canvas/recording_canvas.h"
-#include "canvas/visible_painter.h"
+#include "visibility/visible_painter.h"
 #include "drawing/picture_geometry.h"
 #include "drawing_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "canvas/canvas.h"
-#include "canvas/large_pages.h"
+#include "base/large_pages.h"
 
 namespace goldspiral {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "canvas/font_config.h"
-#include "canvas/picture.h"
+#include "fonts/font_config.h"
+#include "raster/picture.h"
 #include "canvas/recording_canvas.h"
-#include "canvas/visible_painter.h"
+#include "visibility/visible_painter.h"
 #include "cli/options.h"
 #include "drawing/drawing_errors.h"
 #include "drawing/parameters.h"

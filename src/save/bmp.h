@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "canvas/picture.h"
+#include "raster/picture.h"
 #include "save/bytes.h"
 
 namespace goldspiral {

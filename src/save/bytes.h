@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "canvas/large_pages.h"
+#include "base/large_pages.h"
 
 namespace goldspiral {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "canvas/picture.h"
+#include "raster/picture.h"
 #include "errors/user_error.h"
 #include "save/recipe.h"
 

@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "canvas/xml_text.h"
+#include "base/xml_text.h"
 
 namespace goldspiral {
 namespace {

@@ -6,7 +6,7 @@
 
 namespace goldspiral {
 
-std::string svgDocument(const PaintOps& ops, const Recipe& recipe, TextPainter& text,
+std::string svgDocument(const PaintOps& ops, const Recipe& recipe, TextLayout& text,
                         SvgCanvas::TextAs textAs) {
   SvgCanvas canvas(pictureSize, pictureSize, text, textAs);
   canvas.setMetadata(recipeSvgMetadata(recipe));

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "canvas/paint_op.h"
-#include "canvas/svg_canvas.h"
+#include "vector/svg_canvas.h"
 #include "save/recipe.h"
 
 namespace goldspiral {
 
-std::string svgDocument(const PaintOps& ops, const Recipe& recipe, TextPainter& text,
+std::string svgDocument(const PaintOps& ops, const Recipe& recipe, TextLayout& text,
                         SvgCanvas::TextAs textAs = SvgCanvas::TextAs::Text);
 
 }  // namespace goldspiral

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "canvas/font_config.h"
+#include "fonts/font_config.h"
 #include "ui/application_title.h"
 #include "ui/display_check.h"
 #include "ui/tform1.h"

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "canvas/picture.h"
+#include "raster/picture.h"
 
 namespace goldspiral {
 

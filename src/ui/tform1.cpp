@@ -14,8 +14,8 @@
 #include <QStyle>
 #include <limits>
 
-#include "canvas/font_config.h"
-#include "canvas/visible_painter.h"
+#include "fonts/font_config.h"
+#include "visibility/visible_painter.h"
 #include "drawing/spiral.h"
 #include "drawing/picture_geometry.h"
 #include "save/bmp.h"

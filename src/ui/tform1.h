@@ -12,9 +12,9 @@
 #include <memory>
 #include <optional>
 
-#include "canvas/picture.h"
+#include "raster/picture.h"
 #include "canvas/recording_canvas.h"
-#include "canvas/text_painter.h"
+#include "raster/text_painter.h"
 #include "drawing/parameters.h"
 #include "save/recipe.h"
 #include "ui/picture_view.h"

@@ -1,0 +1,37 @@
+// Filled rectangles and ellipses as horizontal spans, and text, on the picture.
+#include "raster/raster_canvas.h"
+
+#include <algorithm>
+
+#include "geometry/ellipse_rows.h"
+#include "geometry/pen_and_brush.h"
+#include "raster/fill_box.h"
+
+namespace goldspiral {
+
+void RasterCanvas::rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+  paintWithPenAndBrush(*this, coveredBox(x1, y1, x2, y2), [&](const CoveredBox& b, Colour c) { fillRectangle(b, c); });
+}
+
+void RasterCanvas::ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+  paintWithPenAndBrush(*this, coveredBox(x1, y1, x2, y2), [&](const CoveredBox& b, Colour c) { fillEllipse(b, c); });
+}
+
+void RasterCanvas::textOut(std::int32_t x, std::int32_t y, std::string_view text) {
+  std::optional<Colour> background;
+  if (brushStyle() == BrushStyle::Solid) background = brushColour();
+  text_.paint(picture_, x, y, fontSize(), fontColour(), background, text, TextPainter::Caching::FromSecondUse);
+}
+
+void RasterCanvas::fillRectangle(const CoveredBox& box, Colour colour) {
+  fillBox(picture_, box, pixelOf(colour));
+}
+
+void RasterCanvas::fillEllipse(const CoveredBox& box, Colour colour) {
+  const std::uint32_t pixel = pixelOf(colour);
+  forEachEllipseRow(box, clipToPicture(box, picture_.width, picture_.height), &table_, [&](int y, int from, int to) {
+    fillPixels(picture_.row(y) + from, static_cast<std::size_t>(to - from + 1), pixel);
+  });
+}
+
+}  // namespace goldspiral

@@ -1,0 +1,30 @@
+// The canvas that paints into a picture: scanline fills clipped to it, text by FreeType.
+#pragma once
+
+#include "geometry/box.h"
+#include "canvas/canvas.h"
+#include "raster/picture.h"
+#include "geometry/reach_table.h"
+#include "raster/text_painter.h"
+
+namespace goldspiral {
+
+class RasterCanvas : public Canvas {
+ public:
+  RasterCanvas(Picture& picture, TextPainter& text) : picture_(picture), text_(text) {}
+
+  void rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
+  void ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
+  void textOut(std::int32_t x, std::int32_t y, std::string_view text) override;
+
+ private:
+  void fillRectangle(const CoveredBox& box, Colour colour);
+  void fillEllipse(const CoveredBox& box, Colour colour);
+
+  Picture& picture_;
+  TextPainter& text_;
+
+  ReachTable table_;
+};
+
+}  // namespace goldspiral

@@ -1,0 +1,210 @@
+// Painting text into a picture: the cell's top-left at (x, y), the baseline the cell's ascent below.
+#include "raster/text_painter.h"
+
+#include <ft2build.h>
+#include FT_OUTLINE_H
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "raster/blend.h"
+#include "raster/blend_box.h"
+#include "raster/fill_box.h"
+#include "fonts/freetype_units.h"
+#include "fonts/text_scale.h"
+
+namespace goldspiral {
+namespace {
+
+// One run's pixels a … b of picture row y, opaque ones stored, partial ones blended; with shown
+// pixels, only those.
+void paintPixels(Picture& picture, int y, int a, int b, std::uint32_t pixel, unsigned coverage,
+                 const ShownPixels* shown = nullptr) {
+  std::uint32_t* line = picture.row(y);
+  if (shown != nullptr) {
+    for (int x = a; x <= b; ++x)
+      if (shown->shows(x, y)) line[x] = blend(line[x], pixel, coverage);
+    return;
+  }
+  if (coverage >= 255) {
+    std::fill(line + a, line + b + 1, pixel);
+    return;
+  }
+  for (int x = a; x <= b; ++x) line[x] = blend(line[x], pixel, coverage);
+}
+
+// A run anywhere: clipped to the picture.
+void paintRun(Picture& picture, std::int64_t y, std::int64_t from, std::int64_t to, std::uint32_t pixel,
+              unsigned coverage, const ShownPixels* shown) {
+  if (y < 0 || y >= picture.height) return;
+  const auto a = static_cast<int>(std::max<std::int64_t>(from, 0));
+  const auto b = static_cast<int>(std::min<std::int64_t>(to, picture.width - 1));
+  if (a <= b) paintPixels(picture, static_cast<int>(y), a, b, pixel, coverage, shown);
+}
+
+// The glyph's pixels inside the picture and inside rows firstRow … lastRow.
+void blitGlyph(Picture& picture, const Glyph& glyph, std::int64_t penX, std::int64_t baseline, std::uint32_t pixel,
+               const ShownPixels* shown, int firstRow = 0, int lastRow = std::numeric_limits<int>::max()) {
+  const CoveredBox box{penX + glyph.left, baseline + glyph.top, penX + glyph.right, baseline + glyph.bottom};
+  LoopRange loop = clipToPicture(box, picture.width, picture.height);
+  loop.y0 = std::max(loop.y0, firstRow), loop.y1 = std::min(loop.y1, lastRow);
+  if (loop.empty()) return;
+  if (shown == nullptr && !glyph.coverage.empty() && loop.x0 == box.left && loop.x1 == box.right) {
+    // A narrow glyph whose columns are all inside: its rows blended by their coverage bytes.
+    const auto r = static_cast<std::size_t>(loop.y0 - box.top);
+    blendBox(picture.row(loop.y0) + loop.x0, picture.width, glyph.coverage.data() + r * static_cast<std::size_t>(glyph.width()),
+             glyph.width(), loop.y1 - loop.y0 + 1, pixel);
+    return;
+  }
+  if (loop.x0 == box.left && loop.y0 == box.top && loop.x1 == box.right && loop.y1 == box.bottom) {
+    // Wholly inside the picture (a wide glyph, or one painted only where it shows): no clipping.
+    for (int r = 0; r < glyph.rows(); ++r) {
+      const auto y = static_cast<int>(baseline + glyph.top + r);
+      for (const Glyph::Run& run : glyph.row(r)) {
+        const auto a = static_cast<int>(penX + run.column);
+        paintPixels(picture, y, a, a + run.length - 1, pixel, run.coverage, shown);
+      }
+    }
+    return;
+  }
+  // Partly outside: row by row, passing over the rows outside the picture.
+  for (std::int64_t y = loop.y0; y <= loop.y1; ++y)
+    for (const Glyph::Run& run : glyph.row(static_cast<int>(y - box.top)))
+      paintRun(picture, y, penX + run.column, penX + run.column + run.length - 1, pixel, run.coverage, shown);
+}
+
+struct SpanTarget {
+  Picture* picture;
+  std::int64_t baseline;
+  std::uint32_t pixel;
+  const ShownPixels* shown;  // the pixels that may be written, or nullptr for all
+};
+
+// FreeType's scanline y grows upwards from the baseline: it is the row baseline - y - 1.
+void paintSpans(int y, int count, const FT_Span* spans, void* user) {
+  const auto* target = static_cast<SpanTarget*>(user);
+  const std::int64_t row = target->baseline - y - 1;
+  for (int i = 0; i < count; ++i)
+    paintRun(*target->picture, row, spans[i].x, std::int64_t{spans[i].x} + spans[i].len - 1, target->pixel,
+             spans[i].coverage, target->shown);
+}
+
+// A copy of a loaded outline. (FT_Get_Glyph would refuse advances of 32768 pixels and more.)
+class OutlineCopy {
+ public:
+  OutlineCopy(FT_Library library, const FT_Outline& source) : library_(library) {
+    if (FT_Outline_New(library, source.n_points, source.n_contours, &outline_) != 0) return;
+    made_ = true;
+    FT_Outline_Copy(&source, &outline_);
+  }
+  ~OutlineCopy() {
+    if (made_) FT_Outline_Done(library_, &outline_);
+  }
+  OutlineCopy(const OutlineCopy&) = delete;
+  OutlineCopy& operator=(const OutlineCopy&) = delete;
+  bool made() const { return made_; }
+  FT_Outline& outline() { return outline_; }
+
+ private:
+  FT_Library library_;
+  FT_Outline outline_{};
+  bool made_ = false;
+};
+
+}  // namespace
+
+TextPainter::TextPainter(FontFace& face, int cacheMaxPpem, std::size_t cacheMaxBytes)
+    : TextLayout(face, cacheMaxPpem, cacheMaxBytes) {}
+
+TextPainter::TextPainter(TextPainter& lead, Partner partner) : TextLayout(lead, partner) {}
+
+TextPainter& TextPainter::partner() {
+  if (!partner_) partner_.reset(new TextPainter(*this, Partner{}));
+  return *partner_;
+}
+
+void TextPainter::paint(Picture& picture, std::int32_t x, std::int32_t y, std::int32_t points, Colour colour,
+                        std::optional<Colour> background, std::string_view text, Caching caching,
+                        const ShownPixels* shown, const LoopRange* clip) {
+  if (!face().loaded()) return;
+  const TextScale scale = textScale(points, face());
+  if (scale.ppem <= 0 || scale.ppem > maxPixelsPerEm) return;
+  const std::int64_t baseline = std::int64_t{y} + scale.ascent;
+  const std::uint32_t pixel = pixelOf(colour);
+  std::optional<CoveredBox> cell;
+  if (background) cell = CoveredBox{x, y, x - 1, y + scale.ascent + scale.descent - 1};  // width below
+
+  if (caching == Caching::FromSecondUse && noteSize(scale.ppem) == 0) caching = Caching::Uncached;
+  if (scale.ppem > cacheMaxPpem() || caching == Caching::Uncached)
+    return paintUncached(picture, scale.ppem, x, baseline, pixel, shown, clip, text, cell,
+                         background ? pixelOf(*background) : 0);
+  if (cell) {
+    cell->right += measure(scale.ppem, text);
+    fillBox(picture, *cell, pixelOf(*background));
+  }
+  paintCached(picture, scale.ppem, x, baseline, pixel, text);
+}
+
+void TextPainter::paintCached(Picture& picture, std::int64_t ppem, std::int64_t x, std::int64_t baseline,
+                              std::uint32_t pixel, std::string_view text) {
+  forEachGlyph(ppem, x, text, picture.width, [&](const Glyph& glyph, char32_t, std::int64_t penX) {
+    blitGlyph(picture, glyph, penX, baseline, pixel, nullptr);
+  });
+}
+
+void TextPainter::paintGlyph(Picture& picture, std::int64_t ppem, char32_t code, std::int64_t penX,
+                             std::int64_t baseline, Colour colour, const ShownPixels* shown, int firstRow,
+                             int lastRow) {
+  if (const Glyph* glyph = this->glyph(ppem, code))
+    blitGlyph(picture, *glyph, penX, baseline, pixelOf(colour), shown, firstRow, lastRow);
+}
+
+void TextPainter::paintUncached(Picture& picture, std::int64_t ppem, std::int64_t x, std::int64_t baseline,
+                                std::uint32_t pixel, const ShownPixels* shown, const LoopRange* clip, std::string_view text,
+                                const std::optional<CoveredBox>& cell, std::uint32_t cellPixel) {
+  // Each outline is loaded once: its copy gives the advance and is rendered.
+  std::vector<std::pair<std::unique_ptr<OutlineCopy>, std::int64_t>> glyphs;
+  std::int64_t width = 0;
+  forEachCodePoint(text, [&](char32_t code) {
+    if (!loadGlyphOutline(face(), ppem, code)) return;
+    auto copy = std::make_unique<OutlineCopy>(face().library(), face().face()->glyph->outline);
+    if (!copy->made()) return;
+    const std::int64_t advance = roundedPixels(face().face()->glyph->advance.x);
+    glyphs.emplace_back(std::move(copy), advance);
+    width += advance;
+  });
+  if (cell) fillBox(picture, {cell->left, cell->top, cell->left + width - 1, cell->bottom}, cellPixel);
+
+  if (clip != nullptr && clip->empty()) return;
+  SpanTarget target{&picture, baseline, pixel, shown};
+  std::int64_t penX = x;
+  for (const auto& [glyph, advance] : glyphs) {
+    if (penX >= picture.width) break;
+    FT_Outline& outline = glyph->outline();
+    // The outline moves to the pen; its box is checked first, so the rasteriser only ever sees
+    // coordinates near the picture.
+    FT_Outline_Translate(&outline, toUnits(penX), 0);
+    FT_BBox box;
+    FT_Outline_Get_CBox(&outline, &box);
+    const std::int64_t penRow = baseline;
+    penX += advance;
+    if (box.xMax <= 0 || box.xMin >= toUnits(picture.width) || box.yMin >= toUnits(penRow) ||
+        box.yMax <= toUnits(penRow - picture.height))
+      continue;
+    FT_Raster_Params params{};
+    params.source = &outline;
+    params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
+    params.gray_spans = paintSpans;
+    params.user = &target;
+    // Row r of the picture is FreeType's scanline baseline - 1 - r; of a partly hidden text only
+    // the rows and columns of the clip box are rasterised.
+    const LoopRange shows = clip != nullptr ? *clip : LoopRange{0, 0, picture.width - 1, picture.height - 1};
+    params.clip_box = {shows.x0, static_cast<FT_Pos>(penRow - 1 - shows.y1), shows.x1 + 1, static_cast<FT_Pos>(penRow - shows.y0)};
+    FT_Outline_Render(face().library(), &outline, &params);
+  }
+}
+
+}  // namespace goldspiral

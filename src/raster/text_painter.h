@@ -1,0 +1,62 @@
+// Writing one line of text into a picture with FreeType: antialiased, clipped, glyphs cached.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+
+#include "canvas/colour.h"
+#include "fonts/text_layout.h"
+#include "geometry/box.h"
+#include "raster/picture.h"
+#include "raster/shown_pixels.h"
+
+namespace goldspiral {
+
+// Text larger than FreeType renders (above maxPixelsPerEm) is not written at all. Text larger
+// than the cache holds is rasterised straight into the picture, clipped to it, each outline
+// loaded once, so memory and time follow the part of the text that is visible.
+class TextPainter : public TextLayout {
+ public:
+  // The picture's face, found and loaded when text first needs it.
+  TextPainter() = default;
+  explicit TextPainter(FontFace& face, int cacheMaxPpem = GlyphCache::defaultMaxPpem,
+                       std::size_t cacheMaxBytes = GlyphCache::defaultMaxBytes);
+
+  // Writes text with the top-left of its character cell at (x, y); with a background, the cell
+  // is filled with it first. Uncached, the glyphs are rendered straight into the picture even at
+  // a size the cache would hold, only the shown pixels (where given) written, and only the rows
+  // and columns of the clip box (where given) rasterised.
+  // FromSecondUse renders a size met for the first time straight, and caches it from then on.
+  enum class Caching { Cached, Uncached, FromSecondUse };
+  void paint(Picture& picture, std::int32_t x, std::int32_t y, std::int32_t points, Colour colour,
+             std::optional<Colour> background, std::string_view text, Caching caching = Caching::Cached,
+             const ShownPixels* shown = nullptr, const LoopRange* clip = nullptr);
+  // Notes that text of this size is to be written; how many times it was noted before: a size
+  // that comes only a few times may not be worth rendering into the cache.
+  int noteSize(std::int64_t ppem) { return sizesNoted_[ppem]++; }
+  // A second painter for a second thread: a face of its own from the same font file, a cache of
+  // the same size, kept from drawing to drawing. The face is opened when text first needs it.
+  TextPainter& partner();
+
+  // Paints one glyph of a cached size with its pen at (penX, baseline), in picture rows
+  // firstRow … lastRow only: where given, only its shown pixels.
+  void paintGlyph(Picture& picture, std::int64_t ppem, char32_t code, std::int64_t penX, std::int64_t baseline,
+                  Colour colour, const ShownPixels* shown, int firstRow, int lastRow);
+
+ private:
+  void paintCached(Picture& picture, std::int64_t ppem, std::int64_t x, std::int64_t baseline, std::uint32_t pixel,
+                   std::string_view text);
+  void paintUncached(Picture& picture, std::int64_t ppem, std::int64_t x, std::int64_t baseline,
+                     std::uint32_t pixel, const ShownPixels* shown, const LoopRange* clip, std::string_view text,
+                     const std::optional<CoveredBox>& cell, std::uint32_t cellPixel);
+
+  TextPainter(TextPainter& lead, Partner);
+
+  std::unique_ptr<TextPainter> partner_;
+  std::unordered_map<std::int64_t, int> sizesNoted_;
+};
+
+}  // namespace goldspiral

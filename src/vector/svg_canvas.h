@@ -1,0 +1,45 @@
+// A canvas that writes the drawing as an SVG 1.1 document of the picture's size: the same
+// shapes and texts the raster paints, as vector elements, one line each.
+#pragma once
+
+#include <string>
+
+#include "geometry/box.h"
+#include "canvas/canvas.h"
+#include "fonts/text_layout.h"
+
+namespace goldspiral {
+
+class SvgCanvas : public Canvas {
+ public:
+  // Text is laid out with the raster's face and metrics, so a browser puts it where the
+  // raster does.
+  // Numbers as <text> in the face's families (a browser draws them), or as <path> of the
+  // glyphs' outlines (for cutters and plotters, which know no fonts).
+  enum class TextAs { Text, Outlines };
+  SvgCanvas(int width, int height, TextLayout& text, TextAs textAs = TextAs::Text);
+
+  void rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
+  void ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
+  void textOut(std::int32_t x, std::int32_t y, std::string_view text) override;
+
+  // An element placed first in the document, such as a <metadata>.
+  void setMetadata(std::string element) { metadata_ = std::move(element); }
+  // The whole document: the XML declaration, the svg element and every element so far.
+  std::string document() const;
+
+ private:
+  void fillRectangle(const CoveredBox& box, Colour colour);
+  void fillEllipse(const CoveredBox& box, Colour colour);
+  void shapeRows(const CoveredBox& box, Colour colour);  // a huge ellipse as the rows it covers
+  // The glyphs' outlines at the raster's size, pens from x on the baseline, as path data.
+  std::string outlinesOf(std::int64_t ppem, std::int64_t x, std::int64_t baseline, std::string_view text);
+
+  int width_, height_;
+  TextLayout& text_;
+  TextAs textAs_;
+  std::string metadata_;
+  std::string body_;
+};
+
+}  // namespace goldspiral

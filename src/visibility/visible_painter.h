@@ -1,0 +1,23 @@
+// Painting a recorded drawing so that each pixel is painted about once.
+//
+// A drawing's operations are all known before the picture is shown, so only what shows is
+// painted: walking from the last operation back to the first, each shape's rows are checked
+// against what later opaque layers (rectangles, ellipses and the opaque runs of glyphs) cover,
+// and the uncovered pieces are painted at once, each pixel by the topmost opaque layer over it;
+// a band of rows lying in covered 8 x 8 blocks, or a fully covered picture, is passed over at
+// once. Antialiased text pixels hide nothing but are hidden like everything else: the texts that
+// show are blended afterwards, in the drawing's order, each only where no later opaque layer lies
+// (the cover mask keeps, for each pixel, which layer covered it first). The picture is exactly
+// what painting every operation in order on a RasterCanvas gives. A drawing with little overdraw
+// is painted in order at once; one with much is passed over in two halves by two threads.
+#pragma once
+
+#include "canvas/paint_op.h"
+#include "raster/picture.h"
+#include "raster/text_painter.h"
+
+namespace goldspiral {
+
+void paintVisible(const PaintOps& ops, Picture& picture, TextPainter& text);
+
+}  // namespace goldspiral
