@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <initializer_list>
+#include <iostream>
+#include <string>
+#include <utility>
 #include <random>
 #include <vector>
 
@@ -9,6 +13,7 @@
 #include "raster/blend.h"
 #include "raster/blend_box.h"
 #include "geometry/ellipse_spans.h"
+#include "geometry/reach_table.h"
 #include "raster/fill_box.h"
 #include "raster/raster_canvas.h"
 #include "default_drawing.h"
@@ -163,6 +168,63 @@ TEST(RasterCanvasEllipses, SequencesMatchThePerPixelRule) {
   }
 }
 
+// Boxes whose sides lie around 2^16 and 2^17 pixels (a radius the field reaches), where the
+// exact test's terms pass 64 bits: every row's span against the per-pixel rule at its ends,
+// square, half as high, and the same height with a new width, at both parities of the centre.
+TEST(EllipseSpans, BoxesAroundTwoToTheSixteenAndSeventeenFollowThePerPixelRule) {
+  struct Size {
+    std::int64_t w, h;
+  };
+  std::vector<Size> sizes;
+  for (const std::int64_t w : {65535, 65536, 65537, 98304, 131071, 131072, 131073}) {
+    sizes.push_back({w, w});
+    sizes.push_back({w, w / 2});
+    sizes.push_back({w + 3, w});  // the same height, a new width
+    sizes.push_back({w, 300});
+    sizes.push_back({300, w});
+  }
+  for (const Size& size : sizes)
+    for (const std::int64_t left : {-size.w / 2, std::int64_t{-7}}) {
+      const std::int64_t top = -size.h / 3;
+      const CoveredBox box{left, top, left + size.w - 1, top + size.h - 1};
+      const EllipseSpans spans(box);
+      const std::int64_t centre = (box.left + box.right) / 2;
+      for (std::int64_t y = box.top - 1; y <= box.bottom + 1; ++y) {
+        const auto row = spans.row(y);
+#define AT size.w << " x " << size.h << " at " << left << ", row " << y
+        if (!row) {
+          ASSERT_FALSE(ellipseCoversPixel(box, centre, y)) << AT;
+          continue;
+        }
+        ASSERT_TRUE(ellipseCoversPixel(box, row->first, y)) << AT;
+        ASSERT_TRUE(ellipseCoversPixel(box, row->second, y)) << AT;
+        ASSERT_FALSE(ellipseCoversPixel(box, row->first - 1, y)) << AT;
+        ASSERT_FALSE(ellipseCoversPixel(box, row->second + 1, y)) << AT;
+#undef AT
+      }
+    }
+}
+
+// The reach table against each row worked out alone, over sizes that repeat, change height,
+// change width at the same height, and pass the table's limits.
+TEST(ReachTable, GivesEveryRowsReachAsWorkedOutAlone) {
+  ReachTable table;
+  const std::pair<std::int64_t, std::int64_t> sequence[] = {
+      {100, 100}, {100, 100}, {101, 100}, {57, 100}, {57, 101}, {1, 1},     {2, 1},    {1, 2},
+      {4096, 4096}, {4097, 4096}, {5000, 333}, {70000, 333}, {333, 4095}, {333, 4097}, {100, 100}};
+  for (const auto& [w, h] : sequence) {
+    const CoveredBox box{-3, 5, -3 + w - 1, 5 + h - 1};
+    const EllipseSpans spans(box);
+    const std::int64_t* reaches = table.reachesOf(spans, box.top, h);
+    if (reaches == nullptr) {
+      EXPECT_GT(h, 4096) << w << " x " << h << ": only a shape too tall goes without a table when all of it shows";
+      continue;
+    }
+    for (std::int64_t y = box.top; y <= box.bottom; ++y)
+      ASSERT_EQ(reaches[y - box.top], spans.reach(spans.rowOffset(y))) << w << " x " << h << ", row " << y;
+  }
+}
+
 TEST(EllipseSpans, StayExactForHugeBoxes) {
   const CoveredBox box = coveredBox(INT32_MIN, -5, INT32_MAX, 805);
   const EllipseSpans spans(box);
@@ -196,16 +258,37 @@ TEST(Blend, RoundsEachChannelLikeThePlainFormula) {
 }
 
 
-// Fills of every length up to a few wide stores, at every offset within one: exactly the run is
-// stored, nothing before or after it.
-TEST(Fill, StoresExactlyTheRun) {
-  for (std::size_t offset = 0; offset < 16; ++offset)
-    for (std::size_t count = 0; count <= 70; ++count) {
-      std::vector<std::uint32_t> line(100, 0xFF123456u);
-      fillPixels(line.data() + offset, count, 0xFFABCDEFu);
-      for (std::size_t i = 0; i < line.size(); ++i)
-        ASSERT_EQ(line[i], i >= offset && i < offset + count ? 0xFFABCDEFu : 0xFF123456u) << offset << " " << count << " " << i;
-    }
+// The lane widths a run of the suite compared with the plain path, said in its output: a
+// processor without a wide path leaves it untested, and the output says so.
+template <class Lanes>
+void sayWhichRan(const char* what, std::initializer_list<std::pair<Lanes, int>> all, bool (*available)(Lanes)) {
+  std::string ran, skipped;
+  for (const auto& [lanes, width] : all) (available(lanes) ? ran : skipped).append(" ").append(std::to_string(width));
+  std::cout << "[ lanes    ] " << what << " compared at widths" << ran;
+  if (!skipped.empty()) std::cout << "; not on this processor:" << skipped;
+  std::cout << std::endl;
+}
+
+// Fills by every way this processor has, of every length up to a few wide stores, at every
+// offset within one, against the plain store: exactly the run, nothing before or after it.
+TEST(Fill, StoresExactlyTheRunInEveryWay) {
+  const auto all = {std::pair{FillLanes::One, 1}, std::pair{FillLanes::Sixteen, 16}};
+  sayWhichRan("fill", all, fillLanesAvailable);
+  for (const auto& [lanes, width] : all) {
+    if (!fillLanesAvailable(lanes)) continue;
+    for (std::size_t offset = 0; offset < 16; ++offset)
+      for (std::size_t count = 0; count <= 70; ++count) {
+        std::vector<std::uint32_t> line(100, 0xFF123456u);
+        fillPixelsBy(lanes, line.data() + offset, count, 0xFFABCDEFu);
+        for (std::size_t i = 0; i < line.size(); ++i)
+          ASSERT_EQ(line[i], i >= offset && i < offset + count ? 0xFFABCDEFu : 0xFF123456u)
+              << width << " lanes: " << offset << " " << count << " " << i;
+      }
+  }
+  // And the way fillPixels chose.
+  std::vector<std::uint32_t> line(40, 1u);
+  fillPixels(line.data() + 3, 33, 2u);
+  for (std::size_t i = 0; i < line.size(); ++i) ASSERT_EQ(line[i], i >= 3 && i < 36 ? 2u : 1u) << i;
 }
 
 // A box blended by every way this processor has, against the blend pixel by pixel: boxes of
@@ -214,6 +297,8 @@ TEST(Fill, StoresExactlyTheRun) {
 TEST(Blend, BoxesBlendAsPixelByPixelInEveryWay) {
   std::mt19937 random(7);
   const auto byte = [&] { return static_cast<std::uint8_t>(random() & 0xFF); };
+  sayWhichRan("box blend", {std::pair{BlendLanes::One, 1}, std::pair{BlendLanes::Four, 4}, std::pair{BlendLanes::Sixteen, 16}},
+              blendLanesAvailable);
   for (const BlendLanes lanes : {BlendLanes::One, BlendLanes::Four, BlendLanes::Sixteen}) {
     if (!blendLanesAvailable(lanes)) continue;
     for (const int width : {1, 3, 4, 5, 15, 16, 17, 33, 64, 70}) {

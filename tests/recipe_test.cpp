@@ -1,6 +1,9 @@
 // Recipes: written into PNG and SVG files and read back; files without one.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "vector/svg_canvas.h"
 #include "save/png.h"
 #include "save/recipe.h"
@@ -44,6 +47,36 @@ TEST(Recipe, FilesWithoutOneHaveNone) {
   std::vector<std::uint8_t> truncated = encodePng(Picture(4, 3), nullptr);
   truncated.resize(20);
   EXPECT_FALSE(readRecipe(truncated));
+}
+
+// The numbering choice reads as "on" or "off" only; any other value is no recipe, from the entries
+// and from a file alike.
+TEST(Recipe, NumbersAreOnOrOffAndNothingElse) {
+  const struct {
+    const char* value;
+    std::optional<bool> numbered;
+  } cases[] = {{"on", true}, {"off", false}, {"maybe", std::nullopt}, {"", std::nullopt},
+               {"On", std::nullopt}, {"on ", std::nullopt}, {"1", std::nullopt}, {"offf", std::nullopt}};
+  for (const auto& c : cases) {
+    auto entries = recipeEntries(changedRecipe());
+    for (auto& [name, value] : entries)
+      if (name == "numbers") value = c.value;
+    const std::optional<Recipe> recipe = recipeFromEntries(entries);
+    ASSERT_EQ(recipe.has_value(), c.numbered.has_value()) << '"' << c.value << '"';
+    if (recipe) {
+      EXPECT_EQ(recipe->numbered, *c.numbered) << '"' << c.value << '"';
+    }
+
+    TextLayout text;
+    SvgCanvas svg(10, 10, text);
+    std::string metadata = recipeSvgMetadata(changedRecipe());
+    const std::string off = "numbers=\"off\"";
+    const std::size_t at = metadata.find(off);
+    ASSERT_NE(at, std::string::npos) << metadata;
+    metadata.replace(at, off.size(), std::string("numbers=\"") + c.value + "\"");
+    svg.setMetadata(metadata);
+    EXPECT_EQ(readRecipe(bytesOf(svg.document())).has_value(), c.numbered.has_value()) << '"' << c.value << '"';
+  }
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -167,6 +170,38 @@ TEST(RenderCli, WritesTheBmp) {
   const std::string file = tempPath("default.bmp");
   ASSERT_EQ(render({"-o", file}).exitCode, 0);
   EXPECT_EQ(fs::file_size(file), 2560054u);
+}
+
+// A file named through a chain of symbolic links is written where the chain ends, whether that
+// file exists or not, relative links read from their own folder; every link stays a link.
+TEST(RenderCli, WritesWhereAChainOfLinksEnds) {
+  struct Chain {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // name, what it points to
+    std::string name, end;
+    bool endExists;
+  };
+  const Chain chains[] = {
+      {"two links to a file", {{"a.bmp", "b.bmp"}, {"b.bmp", "end.bmp"}}, "a.bmp", "end.bmp", true},
+      {"two links to nothing yet", {{"a.bmp", "b.bmp"}, {"b.bmp", "end.bmp"}}, "a.bmp", "end.bmp", false},
+      {"three links through a folder",
+       {{"a.bmp", "sub/b.bmp"}, {"sub/b.bmp", "../c.bmp"}, {"c.bmp", "sub/end.bmp"}},
+       "a.bmp",
+       "sub/end.bmp",
+       true},
+  };
+  for (const Chain& chain : chains) {
+    const fs::path dir = scratchDir("link-chain");
+    fs::create_directories(dir / "sub");
+    for (const auto& [name, target] : chain.links) fs::create_symlink(target, dir / name);
+    if (chain.endExists) std::ofstream(dir / chain.end) << "old";
+    const CommandResult r = render({"-o", (dir / chain.name).string()});
+    ASSERT_EQ(r.exitCode, 0) << chain.what << ": " << r.err;
+    for (const auto& [name, target] : chain.links)
+      EXPECT_TRUE(fs::is_symlink(dir / name)) << chain.what << ": " << name << " is no longer a link";
+    ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(dir / chain.end))) << chain.what;
+    EXPECT_EQ(fs::file_size(dir / chain.end), 2560054u) << chain.what;
+  }
 }
 
 // A PNG or an SVG carries the values it was drawn from: --from draws it again, byte for byte,

@@ -1,6 +1,9 @@
 // Text on the raster: the face found, the cell's place, transparency, the cache, extreme sizes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <fontconfig/fontconfig.h>
@@ -116,6 +119,8 @@ TEST_F(TextFixture, AnEvictedCachePaintsTheSamePixels) {
       for (int size : {9, 30, 64, 150}) {
         c->setFontSize(size);
         c->textOut(size - 40 + round * 7, size / 2, "0123456789");
+        // A character again at the same size after the cache was dropped mid-text.
+        c->textOut(size - 30 + round * 5, size, "9876543210098765432100");
       }
   }
   EXPECT_EQ(picture.pixels, other.pixels);
@@ -167,6 +172,42 @@ TEST_F(TextFixture, ExtremeSizesAndPlacesNeitherCrashNorHang) {
 
 namespace goldspiral {
 namespace {
+
+// The bounds the visibility pass takes for glyphs not yet rendered, from the face's metrics in
+// font units, hold every pixel the glyphs then paint: characters by sizes, each glyph alone and
+// whole texts (whose pens may drift from the scaled advances).
+TEST(GlyphBounds, HoldTheInkOfEveryCharacterAtEverySize) {
+  const std::string characters[] = {"0", "1", "4", "7", "8", "g", "j", "Q", "W", "|", "@", "_", "番", "号", "ぴ"};
+  const std::string texts[] = {"0123456789", "1111111111", "番号1000", "WjW|_@"};
+  for (const int points : {1, 2, 3, 5, 7, 8, 9, 12, 15, 20, 31, 48, 77, 100, 150, 250}) {
+    const auto check = [&](const std::string& text) {
+      TextPainter painter;  // nothing cached: the bounds come from the metrics
+      const TextScale scale = textScale(points, painter.face());
+      const std::int64_t em = scale.ppem + 8, x = em, y = em / 2;
+      const int width = static_cast<int>(em * (2 + static_cast<std::int64_t>(text.size()))), height = static_cast<int>(3 * em);
+      Picture picture(width, height);
+      const std::int64_t baseline = y + scale.ascent;
+      std::vector<CoveredBox> bounds;
+      painter.forEachGlyphBound(scale.ppem, x, baseline, text, [&](const CoveredBox& box) { bounds.push_back(box); });
+      const CoveredBox whole = painter.inkBounds(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), points, text);
+      painter.paint(picture, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), points, black, std::nullopt, text);
+      for (int py = 0; py < height; ++py)
+        for (int px = 0; px < width; ++px) {
+          if (picture.at(px, py) == white) continue;
+          const bool inAny = std::any_of(bounds.begin(), bounds.end(), [&](const CoveredBox& b) {
+            return px >= b.left && px <= b.right && py >= b.top && py <= b.bottom;
+          });
+          ASSERT_TRUE(inAny) << "\"" << text << "\" at " << points << " points: ink at " << px << "," << py;
+          ASSERT_TRUE(px >= whole.left && px <= whole.right && py >= whole.top && py <= whole.bottom)
+              << "\"" << text << "\" at " << points << " points: ink at " << px << "," << py << " outside the text's bounds";
+        }
+    };
+    for (const std::string& c : characters) check(c);
+    for (const std::string& t : texts) check(t);
+    // Long lines, where the pens' drift adds up.
+    if (points <= 20) check(std::string(60, '1')), check("0123456789012345678901234567890123456789");
+  }
+}
 
 // The visibility pass's choice between the cache and straight rendering, text after text.
 TEST(TextCachingPolicy, CachesSmallSizesAtOnceLargeOnesFromTheirSixthText) {

@@ -26,6 +26,22 @@ __attribute__((target("avx512f"))) void fillBySixteen(std::uint32_t* first, std:
 
 }  // namespace
 
+bool fillLanesAvailable(FillLanes lanes) {
+#if defined(__x86_64__)
+  return lanes == FillLanes::One || hasAvx512();
+#else
+  return lanes == FillLanes::One;
+#endif
+}
+
+void fillPixelsBy(FillLanes lanes, std::uint32_t* first, std::size_t count, std::uint32_t pixel) {
+#if defined(__x86_64__)
+  if (lanes == FillLanes::Sixteen && hasAvx512()) return fillBySixteen(first, count, pixel);
+#endif
+  (void)lanes;
+  fillOneByOne(first, count, pixel);
+}
+
 void fillPixels(std::uint32_t* first, std::size_t count, std::uint32_t pixel) {
 #if defined(__x86_64__)
   static const auto chosen = hasAvx512() ? fillBySixteen : fillOneByOne;

@@ -13,6 +13,13 @@ namespace goldspiral {
 // inlined into the span loops, it was left a store at a time.
 void fillPixels(std::uint32_t* first, std::size_t count, std::uint32_t pixel);
 
+// The ways fillPixels can take, each storing the same pixels: 16 at a store where the processor
+// has AVX-512, and the plain loop. fillPixels takes the widest the processor has; the other is
+// here to be compared with it.
+enum class FillLanes { One, Sixteen };
+bool fillLanesAvailable(FillLanes lanes);
+void fillPixelsBy(FillLanes lanes, std::uint32_t* first, std::size_t count, std::uint32_t pixel);
+
 inline void fillBox(Picture& picture, const CoveredBox& box, std::uint32_t pixel) {
   const LoopRange loop = clipToPicture(box, picture.width, picture.height);
   if (loop.empty()) return;
