@@ -52,17 +52,6 @@ std::int64_t EllipseSpans::reach(std::uint64_t dy) const {
   return static_cast<std::int64_t>(d);
 }
 
-std::int64_t EllipseSpans::reachBelow(std::uint64_t dy, std::int64_t atMost) const {
-  const auto h = static_cast<std::uint64_t>(h_);
-  const auto w = static_cast<std::uint64_t>(w_);
-  if (w_ <= 0 || h_ <= 0 || dy >= h || atMost < 0) return -1;
-  auto d = static_cast<std::uint64_t>(atMost);
-  withFits(w, h, dy, [&](auto fits) {
-    while (d > 0 && !fits(d)) --d;
-  });
-  return static_cast<std::int64_t>(d);
-}
-
 bool ellipseCoversPixel(const CoveredBox& box, std::int64_t x, std::int64_t y) {
   if (box.empty() || x < box.left || x > box.right || y < box.top || y > box.bottom) return false;
   const auto w = static_cast<std::uint64_t>(box.right + 1 - box.left);

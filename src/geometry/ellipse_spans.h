@@ -36,9 +36,6 @@ class EllipseSpans {
   // The largest doubled distance from the centre column that a covered pixel centre of a
   // row at that offset has; -1 where the row misses the ellipse.
   std::int64_t reach(std::uint64_t dy) const;
-  // The same, for a row whose reach is known to be at most atMost (that of a row nearer the
-  // centre): found by stepping down from it, in as many steps as the reaches differ.
-  std::int64_t reachBelow(std::uint64_t dy, std::int64_t atMost) const;
   // The pixels whose centres lie within a reach of the centre column.
   std::pair<std::int64_t, std::int64_t> span(std::int64_t reach) const {
     // Halves of cx - 1 -/+ reach, rounded up and down: a right shift of a signed value rounds down.

@@ -11,15 +11,8 @@ const std::int64_t* ReachTable::reachesOf(const EllipseSpans& spans, std::int64_
     width_ = w;
     height_ = h;
     reach_.resize(static_cast<std::size_t>(h));
-    // From the middle row out, each row's reach is at most the last one's: a narrow shape
-    // steps down to it (at most its width in steps all told), a wide one works it out afresh.
-    const bool step = w <= maxSteppedWidth;
-    std::int64_t last = -1;
-    for (std::int64_t j = (h - 1) / 2; j >= 0; --j) {
-      const std::uint64_t dy = spans.rowOffset(top + j);
-      last = step && last >= 0 ? spans.reachBelow(dy, last) : spans.reach(dy);
-      reach_[j] = reach_[h - 1 - j] = last;
-    }
+    // Rows mirror about the centre: each reach is worked out once for two rows.
+    for (std::int64_t j = (h - 1) / 2; j >= 0; --j) reach_[j] = reach_[h - 1 - j] = spans.reach(spans.rowOffset(top + j));
   }
   return reach_.data();
 }

@@ -20,8 +20,6 @@ class ReachTable {
 
  private:
   static constexpr std::int64_t maxHeight = 4096;
-  // Up to this width a row's reach is stepped down from the one nearer the centre.
-  static constexpr std::int64_t maxSteppedWidth = 4096;
   std::int64_t width_ = -1, height_ = -1;
   std::vector<std::int64_t> reach_;
 };

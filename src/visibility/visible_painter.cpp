@@ -10,6 +10,7 @@
 
 #include "canvas/recording_canvas.h"
 #include "fonts/freetype_units.h"
+#include "geometry/ellipse_spans.h"
 #include "raster/raster_canvas.h"
 #include "visibility/layers.h"
 #include "visibility/pass_rows.h"
@@ -75,10 +76,38 @@ double overdrawOf(const PaintOps& ops, const Picture& picture) {
 
 // Below this much overdraw the pass costs more than the painting it saves.
 constexpr double overdrawWorthAPass = 3.0;
-// From this much overdraw on, the lower half of the picture is passed over by a second thread,
-// with a face and a glyph cache of its own: worth their start (a millisecond or so) only for a
-// drawing that takes many.
-constexpr double overdrawWorthTwoThreads = 16.0;
+
+// The pass's work, estimated before it runs, in rows looked at: each layer costs about one look
+// at the cover mask a row of its box inside the picture, whatever its width, and a text about
+// one a row for each of its glyphs. Layers are counted from the last down to the first that
+// covers the whole picture: nothing beneath it shows, and the pass finds that at once.
+double rowsOfWork(const Layers& layers, const Picture& picture) {
+  const CoveredBox whole{0, 0, picture.width - 1, picture.height - 1};
+  const auto coversPicture = [&](const Layer& layer) {
+    const CoveredBox& b = layer.box;
+    if (b.left > whole.left || b.top > whole.top || b.right < whole.right || b.bottom < whole.bottom) return false;
+    if (layer.kind == Layer::Kind::Rectangle) return true;
+    // An ellipse is convex: covering the picture's corners, it covers the picture.
+    return ellipseCoversPixel(b, whole.left, whole.top) && ellipseCoversPixel(b, whole.right, whole.top) &&
+           ellipseCoversPixel(b, whole.left, whole.bottom) && ellipseCoversPixel(b, whole.right, whole.bottom);
+  };
+  double rows = 0;
+  for (std::size_t i = layers.size(); i-- > 0;) {
+    const Layer& layer = layers[i];
+    const LoopRange loop = clipToPicture(layer.box, picture.width, picture.height);
+    if (loop.empty()) continue;
+    const double height = loop.y1 - loop.y0 + 1;
+    rows += layer.kind == Layer::Kind::Text ? height * static_cast<double>(layer.text->text.size()) : height;
+    if (layer.kind != Layer::Kind::Text && coversPicture(layer)) break;
+  }
+  return rows;
+}
+
+// From this much work on, the lower half of the picture is passed over by a second thread, with
+// a face and a glyph cache of its own: their start (a thread, a face opened, its glyphs
+// rendered again: a millisecond or two, and the memory of a second cache) pays only for a pass
+// of several milliseconds.
+constexpr double rowsWorthTwoThreads = 2e6;
 
 // The pass over rows top … bottom, then its texts.
 void paintRows(const Layers& layers, Picture& picture, TextPainter& text, bool texts, int top, int bottom) {
@@ -98,7 +127,8 @@ void paintVisible(const PaintOps& ops, Picture& picture, TextPainter& text) {
   const Layers layers = layersOf(ops, text);
   const bool anyText = std::any_of(layers.begin(), layers.end(), [](const Layer& l) { return l.kind == Layer::Kind::Text; });
   const int middle = picture.height / 2 / CoverMask::bandRows * CoverMask::bandRows;
-  if (overdraw < overdrawWorthTwoThreads || middle == 0) return paintRows(layers, picture, text, anyText, 0, picture.height - 1);
+  if (middle == 0 || rowsOfWork(layers, picture) < rowsWorthTwoThreads)
+    return paintRows(layers, picture, text, anyText, 0, picture.height - 1);
 
   // Each pixel depends only on the layers over it, so the two halves are painted apart: the
   // picture is exactly what one pass over it all paints.

@@ -9,7 +9,10 @@
 // show are blended afterwards, in the drawing's order, each only where no later opaque layer lies
 // (the cover mask keeps, for each pixel, which layer covered it first). The picture is exactly
 // what painting every operation in order on a RasterCanvas gives. A drawing with little overdraw
-// is painted in order at once; one with much is passed over in two halves by two threads.
+// is painted in order at once. A text is taken glyph by glyph from the glyph cache, or rendered
+// straight, as the painter's TextCachingPolicy decides. A pass estimated at much work (the rows
+// its layers span, down to the first that covers the whole picture) runs in two halves on two
+// threads.
 #pragma once
 
 #include "canvas/paint_op.h"
