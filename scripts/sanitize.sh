@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DGOLDSPIRAL_SANITIZE=ON -DGOLDSPIRAL_WINDOW=ON -DGOLDSPIRAL_BENCH=OFF \
-      -DBUILD_TESTING=ON >/dev/null
+      -DBUILD_TESTING=ON -DGOLDSPIRAL_WERROR="${GOLDSPIRAL_WERROR:-OFF}" >/dev/null
 cmake --build build-asan -j"$(nproc)"
 cd build-asan
 export LSAN_OPTIONS="suppressions=$PWD/../tests/lsan.supp:print_suppressions=0"

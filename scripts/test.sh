@@ -6,7 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DGOLDSPIRAL_BENCH=ON -DGOLDSPIRAL_WINDOW=ON >/dev/null
+# Warnings fail the build here, in CI, and in the sanitizers' build below.
+export GOLDSPIRAL_WERROR=ON
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DGOLDSPIRAL_BENCH=ON -DGOLDSPIRAL_WINDOW=ON \
+      -DGOLDSPIRAL_WERROR=ON >/dev/null
 cmake --build build -j"$(nproc)"
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
 
