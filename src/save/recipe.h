@@ -69,15 +69,18 @@ class RecipeInput {
 
   // Up to `most` bytes; fewer only at the end of the file.
   std::size_t read(std::uint8_t* into, std::size_t most);
-  // The first `count` bytes (fewer in a shorter file), which read() then gives again.
+  // The first `count` bytes (fewer in a shorter file), which read() then gives again; only
+  // before the first read().
   std::span<const std::uint8_t> head(std::size_t count);
   // How many bytes read() has given.
   std::uint64_t consumed() const { return consumed_; }
 
  private:
+  bool fill(std::size_t atLeast);  // false at the end of the file
+
   ReadFunction read_;
-  std::vector<std::uint8_t> head_;
-  std::size_t headGiven_ = 0;
+  std::vector<std::uint8_t> buffer_;  // read ahead in blocks, so that small reads cost no call each
+  std::size_t at_ = 0;                // the next byte of buffer_ to give
   std::uint64_t consumed_ = 0;
 };
 

@@ -18,7 +18,7 @@ inline constexpr std::size_t maxRecipeChunk = std::size_t{1} << 20;
 inline constexpr std::size_t maxRecipeText = std::size_t{1} << 20;
 // How deep an SVG's elements may nest, and what its parser may allocate.
 inline constexpr int maxSvgDepth = 256;
-inline constexpr std::size_t maxSvgMemory = std::size_t{32} << 20;
+inline constexpr std::size_t maxSvgMemory = std::size_t{16} << 20;
 
 // One format: whether a file's first bytes are of it, and its reader, which reads no further
 // into the file than it must and throws RecipeRefused saying why it found no recipe. A new

@@ -32,16 +32,41 @@ RecipeInput::RecipeInput(std::span<const std::uint8_t> bytes)
         return n;
       }) {}
 
+bool RecipeInput::fill(std::size_t atLeast) {
+  constexpr std::size_t block = 1 << 16;
+  if (at_ > 0) {
+    buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(at_));
+    at_ = 0;
+  }
+  bool more = true;
+  while (buffer_.size() < atLeast && more) {
+    const std::size_t had = buffer_.size();
+    buffer_.resize(had + block);
+    const std::size_t n = read_(buffer_.data() + had, block);
+    buffer_.resize(had + n);
+    more = n > 0;
+  }
+  return more;
+}
+
 std::size_t RecipeInput::read(std::uint8_t* into, std::size_t most) {
   std::size_t given = 0;
-  if (headGiven_ < head_.size()) {
-    given = std::min(most, head_.size() - headGiven_);
-    std::memcpy(into, head_.data() + headGiven_, given);
-    headGiven_ += given;
-  }
   while (given < most) {
-    const std::size_t n = read_(into + given, most - given);
-    if (n == 0) break;
+    if (at_ == buffer_.size()) {
+      // A large read goes straight into the caller's memory.
+      if (most - given >= (1 << 16)) {
+        const std::size_t n = read_(into + given, most - given);
+        if (n == 0) break;
+        given += n;
+        continue;
+      }
+      buffer_.clear();
+      at_ = 0;
+      if (!fill(1) && buffer_.empty()) break;
+    }
+    const std::size_t n = std::min(most - given, buffer_.size() - at_);
+    std::memcpy(into + given, buffer_.data() + at_, n);
+    at_ += n;
     given += n;
   }
   consumed_ += given;
@@ -49,14 +74,8 @@ std::size_t RecipeInput::read(std::uint8_t* into, std::size_t most) {
 }
 
 std::span<const std::uint8_t> RecipeInput::head(std::size_t count) {
-  // Only before the first read(): the head is kept and given again.
-  while (head_.size() < count) {
-    std::uint8_t buffer[headLength * 4];
-    const std::size_t n = read_(buffer, std::min(sizeof buffer, count - head_.size()));
-    if (n == 0) break;
-    head_.insert(head_.end(), buffer, buffer + n);
-  }
-  return {head_.data(), std::min(count, head_.size())};
+  fill(count);
+  return {buffer_.data() + at_, std::min(count, buffer_.size() - at_)};
 }
 
 Recipe readRecipe(RecipeInput& input) {

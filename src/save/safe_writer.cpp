@@ -220,6 +220,28 @@ class QuietBrokenPipe {
   bool wasPending_ = false;
 };
 
+// SIGINT, SIGTERM and SIGHUP held back while it lives, then delivered.
+class HeldStopSignals {
+ public:
+  explicit HeldStopSignals(bool hold) : held_(hold) {
+    if (!held_) return;
+    sigset_t stop;
+    sigemptyset(&stop);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stop, signal);
+    pthread_sigmask(SIG_BLOCK, &stop, &old_);
+  }
+  ~HeldStopSignals() {
+    if (!held_) return;
+    const int saved = errno;
+    pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+    errno = saved;
+  }
+
+ private:
+  bool held_;
+  sigset_t old_;
+};
+
 }  // namespace
 
 std::string FileError::reason() const {
@@ -374,7 +396,10 @@ void StagedFile::commit() {
   if (inPlace_) {
     lock();
     // The new bytes go over the old ones from the start, and the file is then cut to their
-    // length: the blocks it has are used again, and the lock keeps other writers waiting.
+    // length: the blocks it has are used again, and the lock keeps other writers waiting. A
+    // request to stop waits until a regular file is whole (a pipe may block for good, so it
+    // does not hold them).
+    const HeldStopSignals held(regular_);
     const bool written = (!regular_ || lseek(fd_, 0, SEEK_SET) == 0) && writeAll(fd_, pieces_) &&
                          (!regular_ || (ftruncate(fd_, length_) == 0 && fsync(fd_) == 0));
     const int writeError = errno;
@@ -432,6 +457,11 @@ void writeFilesSafely(const std::vector<FileToWrite>& files, const std::function
   });
   for (StagedFile* file : inPlace) file->lock();
   if (beforeCommit) beforeCommit();
+  // A request to stop waits until every file is in place, unless one is a pipe or a device that
+  // may block for good.
+  const bool mayBlock =
+      std::any_of(staged.begin(), staged.end(), [](const auto& file) { return file->inPlace() && !file->regular(); });
+  const HeldStopSignals held(!mayBlock);
   for (auto& file : staged) file->commit();
 }
 

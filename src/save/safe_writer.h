@@ -93,6 +93,7 @@ class StagedFile {
 
   const FileIdentity& identity() const { return identity_; }
   bool inPlace() const { return inPlace_; }
+  bool regular() const { return regular_; }  // a regular file, not a device or a pipe
   void lock();
   void commit();
 

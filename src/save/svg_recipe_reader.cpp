@@ -118,7 +118,8 @@ Recipe readSvgRecipe(RecipeInput& input) {
   XML_SetUserData(parser.get(), &reading);
   XML_SetElementHandler(parser.get(), startElement, endElement);
 
-  std::vector<char> buffer(1 << 16);
+  // Large pieces: expat scans a token that spans pieces again with each one.
+  std::vector<char> buffer(1 << 20);
   for (;;) {
     const std::size_t n = input.read(reinterpret_cast<std::uint8_t*>(buffer.data()), buffer.size());
     const XML_Status status = XML_Parse(parser.get(), buffer.data(), static_cast<int>(n), n == 0 ? XML_TRUE : XML_FALSE);
@@ -127,6 +128,8 @@ Recipe readSvgRecipe(RecipeInput& input) {
     if (status != XML_STATUS_OK) {
       if (counted.exceeded)
         throw RecipeRefused("too large: reading the XML needs more than " + std::to_string(maxSvgMemory) + " bytes");
+      if (XML_GetErrorCode(parser.get()) == XML_ERROR_AMPLIFICATION_LIMIT_BREACH)
+        throw RecipeRefused("too large: its entities expand far beyond the document");
       throw RecipeRefused("not well-formed XML (line " + std::to_string(XML_GetCurrentLineNumber(parser.get())) +
                           ": " + XML_ErrorString(XML_GetErrorCode(parser.get())) + ")");
     }
