@@ -236,8 +236,8 @@ TEST_F(RenderFaults, FromFilesThatAreNoPicturesEndInAMessage) {
 // a message and exit 1.
 TEST_F(RenderFaults, StandardOutputThatTakesNothingIsAnError) {
   const std::string render = shellQuote(GOLDSPIRAL_RENDER);
-  for (const std::string& args : {"--trace", "--help", "--version", "--png -"}) {
-    for (const std::string& redirect : {">/dev/full", ">&-"}) {
+  for (const std::string args : {"--trace", "--help", "--version", "--png -"}) {
+    for (const std::string redirect : {">/dev/full", ">&-"}) {
       const CommandResult r = runCommand("/bin/sh", {"-c", "exec " + render + " " + args + " " + redirect});
       EXPECT_EQ(r.exitCode, 1) << args << " " << redirect;
       EXPECT_EQ(r.err, "goldspiral-render: ストリームへの書き込みエラー (standard output: " +
@@ -314,8 +314,12 @@ TEST_F(RenderFaults, AKillMidWriteLeavesTheOldFileOrTheNewOne) {
     waitpid(tracer, &status, 0);
     const std::string after = readAll(target);
     const bool whole = after == fresh || after == std::string(2560054, 'o');
-    if (term || !linked) EXPECT_TRUE(whole) << "round " << round << ": " << after.size() << " bytes";
-    if (term) EXPECT_TRUE(stagedNames(dir).empty()) << "round " << round;
+    if (term || !linked) {
+      EXPECT_TRUE(whole) << "round " << round << ": " << after.size() << " bytes";
+    }
+    if (term) {
+      EXPECT_TRUE(stagedNames(dir).empty()) << "round " << round;
+    }
     for (const std::string& staged : stagedNames(dir)) {  // kill -9 between naming and renaming
       EXPECT_EQ(readAll(staged), fresh) << staged;
       fs::remove(staged);
@@ -358,7 +362,9 @@ TEST_F(RenderFaults, ACrowdOfRenderersOnOneTargetLeavesOneWholePicture) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
       }
       EXPECT_EQ(pictures.count(readAll(target)), 1u) << (linked ? "in place" : "renamed") << ", round " << round;
-      if (linked) EXPECT_EQ(readAll(dir / "second.png"), readAll(target));
+      if (linked) {
+        EXPECT_EQ(readAll(dir / "second.png"), readAll(target));
+      }
       EXPECT_TRUE(stagedNames(dir).empty());
     }
     fs::remove(dir / "second.png");
