@@ -312,7 +312,12 @@ StagedFile::StagedFile(const std::string& path, Pieces pieces) : shown_(shownPat
   fd_ = open(target_.c_str(), flags);
   if (fd_ < 0) throw FileCreateError(shown_, errno);
   fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
-  if (fstat(fd_, &st) != 0) throw FileCreateError(shown_, errno);
+  if (fstat(fd_, &st) != 0) {
+    const int error = errno;
+    close(fd_);  // a constructor that throws has no destructor to do it
+    fd_ = -1;
+    throw FileCreateError(shown_, error);
+  }
   regular_ = S_ISREG(st.st_mode);
   identity_ = {st.st_dev, st.st_ino, {}};
   inPlace_ = !regular_ || staysInPlace(st, folder_) || !stageByRename(&st);
