@@ -85,6 +85,13 @@ std::string deflated(const std::string& text) {
   return out;
 }
 
+std::vector<std::string> stagedNames(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.path().filename().string().rfind(".gs", 0) == 0) names.push_back(entry.path().string());
+  return names;
+}
+
 class RenderFaults : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -251,6 +258,28 @@ TEST_F(RenderFaults, StandardOutputThatTakesNothingIsAnError) {
   EXPECT_EQ(fs::file_size(path("closed.bmp")), 2560054u);
 }
 
+// On a full disk (a sticky tmpfs like /tmp, and a plain one) nothing changes: not the file of
+// ours there, not one with a second name, not the other output that would have fitted; the
+// message names the file that did not fit.
+TEST_F(RenderFaults, AFullDiskChangesNoOutput) {
+  for (const char* mode : {"1777", "0755"}) {
+    SmallTmpfs disk(path(std::string("full-") + mode), "2m", mode);
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+    const fs::path d = disk.path();
+    for (const char* name : {"x.bmp", "linked.bmp", "small.png"}) writeAll(d / name, "precious");
+    fs::create_hard_link(d / "linked.bmp", d / "second.bmp");
+    for (const char* name : {"x.bmp", "linked.bmp"}) {
+      const CommandResult r = runCommand(GOLDSPIRAL_RENDER, {"--png", (d / "small.png").string(), "-o", (d / name).string()});
+      EXPECT_EQ(r.exitCode, 1) << mode << " " << name;
+      EXPECT_EQ(r.err, "goldspiral-render: ストリームへの書き込みエラー (" + (d / name).string() + ": No space left on device)\n")
+          << mode << " " << name;
+      for (const char* kept : {"x.bmp", "linked.bmp", "second.bmp", "small.png"})
+        EXPECT_EQ(readAll(d / kept), "precious") << mode << " " << name << ": " << kept;
+      EXPECT_TRUE(stagedNames(d).empty()) << mode << " " << name;
+    }
+  }
+}
+
 // Too little memory is a message and exit 1, never an abort.
 TEST_F(RenderFaults, RunningOutOfMemoryIsAMessage) {
   if (sanitized) GTEST_SKIP() << "AddressSanitizer cannot run under a limit on address space";
@@ -266,13 +295,6 @@ TEST_F(RenderFaults, RunningOutOfMemoryIsAMessage) {
     ++outOfMemory;
   }
   EXPECT_GT(outOfMemory, 0) << "no limit between 8 and 24 MB ran out of memory";
-}
-
-std::vector<std::string> stagedNames(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir))
-    if (entry.path().filename().string().rfind(".gs", 0) == 0) names.push_back(entry.path().string());
-  return names;
 }
 
 // Killed at a random point while strace slows its calls, the renderer leaves the old file or
