@@ -393,6 +393,30 @@ TEST_F(RenderFaults, ACrowdOfRenderersOnOneTargetLeavesOneWholePicture) {
   }
 }
 
+// As a user who may not give the new file the old one's group, the file is written in place:
+// its group, mode and inode stay, where a rename would have given it the user's own group.
+TEST_F(RenderFaults, AFileWhoseGroupWeCannotGiveIsWrittenInPlace) {
+  if (getuid() != 0 || !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "needs root to switch to an unprivileged user";
+  const fs::path dir = path("regroup");
+  fs::create_directories(dir);
+  ASSERT_EQ(chown(dir.c_str(), 65534, 65534), 0);
+  writeAll(dir / "shared.bmp", "old");
+  ASSERT_EQ(chown((dir / "shared.bmp").c_str(), 65534, 0), 0);  // nobody's, in root's group
+  ASSERT_EQ(chmod((dir / "shared.bmp").c_str(), 0664), 0);
+  struct stat before {};
+  stat((dir / "shared.bmp").c_str(), &before);
+  const CommandResult r = runCommand("/usr/bin/setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", GOLDSPIRAL_RENDER,
+                                                          "-o", (dir / "shared.bmp").string()});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  struct stat after {};
+  stat((dir / "shared.bmp").c_str(), &after);
+  EXPECT_EQ(after.st_size, 2560054);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_gid, 0u);
+  EXPECT_EQ(after.st_mode & 07777, 0664u);
+  EXPECT_TRUE(stagedNames(dir).empty());
+}
+
 // A link that another user planted in a sticky world-writable folder is not followed by root;
 // one root or the folder's owner made is.
 TEST_F(RenderFaults, LinksPlantedByAnotherUserAreNotFollowed) {
