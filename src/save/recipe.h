@@ -81,6 +81,7 @@ class RecipeInput {
   ReadFunction read_;
   std::vector<std::uint8_t> buffer_;  // read ahead in blocks, so that small reads cost no call each
   std::size_t at_ = 0;                // the next byte of buffer_ to give
+  std::size_t end_ = 0;               // the end of what buffer_ holds
   std::uint64_t consumed_ = 0;
 };
 

@@ -33,17 +33,17 @@ RecipeInput::RecipeInput(std::span<const std::uint8_t> bytes)
       }) {}
 
 bool RecipeInput::fill(std::size_t atLeast) {
-  constexpr std::size_t block = 1 << 16;
-  if (at_ > 0) {
-    buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(at_));
+  constexpr std::size_t block = 1 << 14;
+  if (at_ > 0) {  // what is left moves to the front
+    std::memmove(buffer_.data(), buffer_.data() + at_, end_ - at_);
+    end_ -= at_;
     at_ = 0;
   }
   bool more = true;
-  while (buffer_.size() < atLeast && more) {
-    const std::size_t had = buffer_.size();
-    buffer_.resize(had + block);
-    const std::size_t n = read_(buffer_.data() + had, block);
-    buffer_.resize(had + n);
+  while (end_ < atLeast && more) {
+    if (buffer_.size() < end_ + block) buffer_.resize(end_ + block);
+    const std::size_t n = read_(buffer_.data() + end_, block);
+    end_ += n;
     more = n > 0;
   }
   return more;
@@ -52,7 +52,7 @@ bool RecipeInput::fill(std::size_t atLeast) {
 std::size_t RecipeInput::read(std::uint8_t* into, std::size_t most) {
   std::size_t given = 0;
   while (given < most) {
-    if (at_ == buffer_.size()) {
+    if (at_ == end_) {
       // A large read goes straight into the caller's memory.
       if (most - given >= (1 << 16)) {
         const std::size_t n = read_(into + given, most - given);
@@ -60,11 +60,11 @@ std::size_t RecipeInput::read(std::uint8_t* into, std::size_t most) {
         given += n;
         continue;
       }
-      buffer_.clear();
-      at_ = 0;
-      if (!fill(1) && buffer_.empty()) break;
+      at_ = end_ = 0;
+      fill(1);
+      if (end_ == 0) break;
     }
-    const std::size_t n = std::min(most - given, buffer_.size() - at_);
+    const std::size_t n = std::min(most - given, end_ - at_);
     std::memcpy(into + given, buffer_.data() + at_, n);
     at_ += n;
     given += n;
@@ -75,7 +75,7 @@ std::size_t RecipeInput::read(std::uint8_t* into, std::size_t most) {
 
 std::span<const std::uint8_t> RecipeInput::head(std::size_t count) {
   fill(count);
-  return {buffer_.data() + at_, std::min(count, buffer_.size() - at_)};
+  return {buffer_.data() + at_, std::min(count, end_ - at_)};
 }
 
 Recipe readRecipe(RecipeInput& input) {

@@ -118,10 +118,12 @@ Recipe readSvgRecipe(RecipeInput& input) {
   XML_SetUserData(parser.get(), &reading);
   XML_SetElementHandler(parser.get(), startElement, endElement);
 
-  // Large pieces: expat scans a token that spans pieces again with each one.
-  std::vector<char> buffer(1 << 20);
+  // Pieces grow to 1 MiB after the first: expat scans a token that spans pieces again with each
+  // one, and a small file needs no large buffer.
+  std::vector<char> buffer(1 << 14);
   for (;;) {
     const std::size_t n = input.read(reinterpret_cast<std::uint8_t*>(buffer.data()), buffer.size());
+    if (n == buffer.size() && buffer.size() < (1u << 20)) buffer.resize(buffer.size() * 8);
     const XML_Status status = XML_Parse(parser.get(), buffer.data(), static_cast<int>(n), n == 0 ? XML_TRUE : XML_FALSE);
     if (!reading.refusal.empty()) throw RecipeRefused(reading.refusal);
     if (reading.found) break;
