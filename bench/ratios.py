@@ -14,6 +14,7 @@ floors = {
     "HeavyUnnumbered": "HeavySpansFloor",
     "MaxRadius": "MaxRadiusSpansFloor", "WholePictureCircles": "WholePictureSpansFloor",
     "FarOffGiant": "FarOffGiantSpansFloor", "EncodeBmp": "CopyFloor", "SaveBmp": "WriteFloor",
+    "WriteFloorFlushedFolder": "WriteFloor", "SaveBmpKeepingAclAndAttributes": "WriteFloor",
     "RendererHelpFloor": "ProcessFloor", "RendererTraceOnly": "RendererHelpFloor",
     "RendererToDevNull": "RendererHelpFloor", "RendererProcess": "RendererHelpFloor",
 }

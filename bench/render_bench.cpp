@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -180,6 +181,24 @@ void BM_WriteFloor(benchmark::State& state) {
   std::filesystem::remove(path);
 }
 
+// The floor with the folder flushed after each write, as a save flushes it after the rename.
+void BM_WriteFloorFlushedFolder(benchmark::State& state) {
+  const std::vector<std::uint8_t> bytes(bmpHeaderSize + pictureSize * pictureSize * 4);
+  const std::filesystem::path folder = std::filesystem::temp_directory_path();
+  const std::string path = (folder / "goldspiral-bench-floor-folder.bin").string();
+  for (auto _ : state) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fflush(f);
+    fsync(fileno(f));
+    std::fclose(f);
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    fsync(dir);
+    close(dir);
+  }
+  std::filesystem::remove(path);
+}
+
 void BM_EncodeBmp(benchmark::State& state) {
   const Picture picture(pictureSize, pictureSize);
   for (auto _ : state) benchmark::DoNotOptimize(encodeBmp(picture));
@@ -188,6 +207,19 @@ void BM_EncodeBmp(benchmark::State& state) {
 void BM_SaveBmp(benchmark::State& state) {
   const Picture picture(pictureSize, pictureSize);
   const std::string path = (std::filesystem::temp_directory_path() / "goldspiral-bench.bmp").string();
+  for (auto _ : state) writeFileSafely(path, encodeBmp(picture));
+  std::filesystem::remove(path);
+}
+
+// A save over a file that has an ACL and an extended attribute, which the new file is given.
+void BM_SaveBmpKeepingAclAndAttributes(benchmark::State& state) {
+  const Picture picture(pictureSize, pictureSize);
+  const std::string path = (std::filesystem::temp_directory_path() / "goldspiral-bench-acl.bmp").string();
+  writeFileSafely(path, encodeBmp(picture));
+  if (std::system(("setfacl -m u:65534:rw '" + path + "' && setfattr -n user.origin -v bench '" + path + "'").c_str()) != 0) {
+    state.SkipWithError("this file system takes no ACL or user attributes (or setfacl/setfattr are missing)");
+    return;
+  }
   for (auto _ : state) writeFileSafely(path, encodeBmp(picture));
   std::filesystem::remove(path);
 }
@@ -261,6 +293,8 @@ BENCHMARK(BM_CopyFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeBmp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveBmp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteFloorFlushedFolder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveBmpKeepingAclAndAttributes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RendererHelpFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RendererTraceOnly)->Unit(benchmark::kMillisecond);

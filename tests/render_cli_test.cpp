@@ -96,6 +96,10 @@ TEST(RenderCli, MisuseExitsTwoWithOneLineThatSaysWhy) {
     EXPECT_EQ(r.err.rfind("goldspiral-render: ", 0), 0u) << r.err;
     EXPECT_TRUE(r.out.empty());
   }
+  // An unknown option is named as one, whatever follows it.
+  EXPECT_EQ(render({"--bogus", "--trace"}).err, "goldspiral-render: unknown option --bogus (see goldspiral-render --help)\n");
+  EXPECT_EQ(render({"--\x1b]0;x\x07", "1"}).err,
+            "goldspiral-render: unknown option --\\x1b]0;x\\x07 (see goldspiral-render --help)\n");
   const CommandResult help = render({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("--number-color"), std::string::npos);

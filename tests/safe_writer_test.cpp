@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <cstring>
 #include <thread>
 
 #include "save/safe_writer.h"
@@ -106,12 +109,13 @@ TEST(SafeWriter, KeepsAFilesIdentityWhereARenameWouldNot) {
   EXPECT_EQ(inode(dir / "linked.bmp"), linkedBefore);
   EXPECT_EQ(readBytes(dir / "other-name.bmp"), picture);  // every name sees the new picture
 
+  // A sticky folder such as /tmp lets us rename over a file of our own.
   fs::create_directory(dir / "sticky");
   fs::permissions(dir / "sticky", fs::perms(01777));
   writeText(dir / "sticky" / "shared.bmp", "old");
   const auto stickyBefore = inode(dir / "sticky" / "shared.bmp");
   writeFileSafely((dir / "sticky" / "shared.bmp").string(), picture);
-  EXPECT_EQ(inode(dir / "sticky" / "shared.bmp"), stickyBefore);
+  EXPECT_NE(inode(dir / "sticky" / "shared.bmp"), stickyBefore);
   EXPECT_EQ(readBytes(dir / "sticky" / "shared.bmp"), picture);
   EXPECT_EQ(namesIn(dir / "sticky"), std::vector<std::string>{"shared.bmp"});
 }
@@ -163,6 +167,189 @@ TEST(SafeWriter, AFileWithoutWritePermissionIsRefused) {
   chmod((dir / "kept.bmp").c_str(), 0444);
   expectError((dir / "kept.bmp").string(), "ファイル " + (dir / "kept.bmp").string() + " を作成できません");
   EXPECT_EQ(readBytes(dir / "kept.bmp").size(), 3u);
+}
+
+}  // namespace
+}  // namespace goldspiral::testing
+
+namespace goldspiral::testing {
+namespace {
+
+struct stat statOf(const fs::path& path) {
+  struct stat st {};
+  lstat(path.c_str(), &st);
+  return st;
+}
+
+std::string readText(const fs::path& path) {
+  const auto bytes = readBytes(path);
+  return {bytes.begin(), bytes.end()};
+}
+
+// A full disk leaves every old file whole and no staged file behind, whichever route the
+// writer takes: the rename (a plain file, one of ours in a sticky folder, a name of 255 bytes)
+// or in place (a file with a second name, whose reservation fails before a byte changes); and
+// with two outputs, neither is put in place.
+TEST(SafeWriter, AFullDiskLeavesEveryOldFileWhole) {
+  const std::vector<std::uint8_t> big(400000, 0x77);
+  for (const char* mode : {"0755", "1777"}) {
+    SmallTmpfs disk(scratchDir(std::string("writer_full_disk_") + mode) / "disk", "300k", mode);
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+    const fs::path d = disk.path();
+    const std::string longName = std::string(251, 'n') + ".bmp";
+    for (const std::string name : {"plain.bmp", "linked.bmp", longName.c_str()}) writeText(d / name, "precious");
+    fs::create_hard_link(d / "linked.bmp", d / "second-name.bmp");
+    struct Case {
+      std::vector<std::string> names;
+    };
+    const Case cases[] = {{{"plain.bmp"}}, {{"linked.bmp"}}, {{longName}}, {{"new.bmp"}},
+                          {{"plain.bmp", "linked.bmp"}}, {{"linked.bmp", "plain.bmp"}}};
+    for (const Case& c : cases) {
+      std::vector<FileToWrite> files;
+      for (const std::string& name : c.names) files.push_back({(d / name).string(), Pieces{big}});
+      try {
+        writeFilesSafely(files);
+        ADD_FAILURE() << mode << " " << c.names[0] << ": written on a full disk";
+      } catch (const FileWriteError& e) {
+        EXPECT_EQ(std::string(e.what()), "ストリームへの書き込みエラー");
+        EXPECT_EQ(e.reason(), "No space left on device");
+        EXPECT_NE(e.file().find(d.string()), std::string::npos) << e.file();
+      }
+      for (const std::string name : {"plain.bmp", "linked.bmp", "second-name.bmp", longName.c_str()})
+        EXPECT_EQ(readText(d / name), "precious") << mode << " " << c.names[0] << ": " << name;
+      EXPECT_EQ(namesIn(d).size(), 4u) << mode << " " << c.names[0];
+    }
+    // The same long name is written where the disk has room.
+    const std::vector<std::uint8_t> small(1000, 0x11);
+    writeFileSafely((d / longName).string(), small);
+    EXPECT_EQ(readBytes(d / longName), small);
+  }
+}
+
+// A planted link in a sticky world-writable folder is followed only when it is ours or the
+// folder owner's; a loop is refused; two names of one file are one file.
+TEST(SafeWriter, LinksAreFollowedAsTheKernelsStickyRuleHasIt) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to plant links as another user";
+  const fs::path dir = scratchDir("writer_links");
+  fs::create_directories(dir / "sticky");
+  fs::permissions(dir / "sticky", fs::perms(01777));
+  fs::create_directories(dir / "private");
+  writeText(dir / "private" / "secret", "secret");
+  const uid_t nobody = 65534;
+  struct Case {
+    std::string link;
+    uid_t owner;
+    bool followed;
+  };
+  const Case cases[] = {{"ours", 0, true}, {"planted", nobody, false}};
+  for (const Case& c : cases) {
+    const fs::path link = dir / "sticky" / c.link;
+    fs::create_symlink(dir / "private" / "secret", link);
+    ASSERT_EQ(lchown(link.c_str(), c.owner, c.owner), 0);
+    try {
+      writeFileSafely(link.string(), picture);
+      EXPECT_TRUE(c.followed) << c.link;
+    } catch (const FileCreateError& e) {
+      EXPECT_FALSE(c.followed) << c.link;
+      EXPECT_EQ(std::string(e.what()), "ファイル " + link.string() + " を作成できません");
+      EXPECT_NE(e.reason().find("sticky"), std::string::npos) << e.reason();
+    }
+    EXPECT_EQ(readBytes(dir / "private" / "secret") == picture, c.followed) << c.link;
+    EXPECT_TRUE(fs::is_symlink(link));
+    writeText(dir / "private" / "secret", "secret");
+  }
+  fs::create_symlink("a", dir / "b");
+  fs::create_symlink("b", dir / "a");
+  try {
+    writeFileSafely((dir / "a").string(), picture);
+    ADD_FAILURE() << "a loop was written";
+  } catch (const FileCreateError& e) {
+    EXPECT_EQ(e.reason(), std::strerror(ELOOP));
+  }
+  EXPECT_TRUE(fs::is_symlink(dir / "a"));
+
+  writeText(dir / "one", "x");
+  fs::create_hard_link(dir / "one", dir / "hard");
+  fs::create_symlink("hard", dir / "soft");
+  EXPECT_EQ(identityOf((dir / "one").string()), identityOf((dir / "soft").string()));
+  EXPECT_EQ(identityOf((dir / "new").string()), identityOf((dir / "private" / ".." / "new").string()));
+  EXPECT_NE(identityOf((dir / "one").string()), identityOf((dir / "new").string()));
+  try {
+    writeFilesSafely({{(dir / "one").string(), Pieces{picture}}, {(dir / "soft").string(), Pieces{picture}}});
+    ADD_FAILURE() << "one file written twice";
+  } catch (const FileCreateError& e) {
+    EXPECT_NE(e.reason().find("the same file as"), std::string::npos) << e.reason();
+  }
+  EXPECT_EQ(readText(dir / "one"), "x");
+}
+
+std::string run(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+// A replaced file keeps its ACL, its extended attributes, its owner and group and its mode, as
+// getfacl and getfattr read them; the folder's default ACL gives it nothing of its own.
+TEST(SafeWriter, AReplacedFileKeepsItsAclAttributesAndOwner) {
+  if (geteuid() != 0 || !fs::exists("/usr/bin/setfacl") || !fs::exists("/usr/bin/setfattr"))
+    GTEST_SKIP() << "needs root and the acl and attr tools";
+  const fs::path dir = scratchDir("writer_acl");
+  const fs::path file = dir / "kept.bmp";
+  writeText(file, "old");
+  const std::string q = "'" + file.string() + "'";
+  if (std::system(("setfacl -m u:65534:rw,g::r,m::r " + q + " && setfattr -n user.origin -v kept " + q +
+                   " && chown 65534:65534 " + q + " && chmod 0640 " + q + " && setfacl -d -m u:0:rwx '" + dir.string() + "'")
+                      .c_str()) != 0)
+    GTEST_SKIP() << "this file system takes no ACL or user attributes";
+  const std::string acl = run("getfacl -cpn " + q), attributes = run("getfattr -d -m - " + q + " 2>/dev/null");
+  ASSERT_NE(acl.find("user:65534:rw"), std::string::npos) << acl;
+  const struct stat before = statOf(file);
+
+  writeFileSafely(file.string(), picture);
+  const struct stat after = statOf(file);
+  EXPECT_NE(after.st_ino, before.st_ino);  // renamed over, not written in place
+  EXPECT_EQ(readBytes(file), picture);
+  EXPECT_EQ(run("getfacl -cpn " + q), acl);
+  EXPECT_EQ(run("getfattr -d -m - " + q + " 2>/dev/null"), attributes);
+  EXPECT_EQ(after.st_uid, 65534u);
+  EXPECT_EQ(after.st_gid, 65534u);
+  EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+
+  // A new file in that folder takes the folder's default ACL, as any new file there would.
+  writeFileSafely((dir / "new.bmp").string(), picture);
+  EXPECT_NE(run("getfacl -cpn '" + (dir / "new.bmp").string() + "'").find("user:0:rwx"), std::string::npos);
+  EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"kept.bmp", "new.bmp"}));
+}
+
+// A pipe's reader that leaves before the commit gives a write error that names the file, not a
+// signal that ends the program or an open that waits for good.
+TEST(SafeWriter, APipeWhoseReaderLeavesIsAWriteError) {
+  const fs::path dir = scratchDir("writer_fifo");
+  const fs::path fifo = dir / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  try {
+    writeFileSafely(fifo.string(), picture);
+    ADD_FAILURE() << "a pipe without a reader was written";
+  } catch (const FileCreateError& e) {
+    EXPECT_EQ(e.reason(), std::strerror(ENXIO));
+  }
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  StagedFile staged(fifo.string(), picture);
+  close(reader);
+  try {
+    staged.commit();
+    ADD_FAILURE() << "written to a pipe without a reader";
+  } catch (const FileWriteError& e) {
+    EXPECT_EQ(e.reason(), std::strerror(EPIPE));
+    EXPECT_EQ(e.file(), fifo.string());
+  }
+  EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
 }  // namespace

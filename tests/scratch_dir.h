@@ -49,10 +49,10 @@ inline void writeText(const fs::path& path, const std::string& text) { std::ofst
 // the machine does not let the test mount.
 class SmallTmpfs {
  public:
-  SmallTmpfs(const fs::path& at, const std::string& size) : path_(at) {
+  // An ordinary folder by default, not the sticky one a tmpfs starts as.
+  SmallTmpfs(const fs::path& at, const std::string& size, const std::string& mode = "0755") : path_(at) {
     fs::create_directories(at);
-    // An ordinary folder, not the sticky one a tmpfs starts as.
-    mounted_ = mount("tmpfs", at.c_str(), "tmpfs", 0, ("size=" + size + ",mode=0755").c_str()) == 0;
+    mounted_ = mount("tmpfs", at.c_str(), "tmpfs", 0, ("size=" + size + ",mode=" + mode).c_str()) == 0;
   }
   ~SmallTmpfs() {
     if (mounted_) umount2(path_.c_str(), MNT_DETACH);

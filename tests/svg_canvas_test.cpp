@@ -53,12 +53,16 @@ TEST_F(SvgFixture, TheSolidPenCoversWhatTheRasterCovers) {
             "<rect x=\"0\" y=\"0\" width=\"5\" height=\"5\" fill=\"#000000\"/>\n");
 }
 
-TEST_F(SvgFixture, HugeShapesBecomeTheRowsTheyCover) {
+// However large, a circle stays one circle (the view box clips it), its numbers exact; one wholly
+// outside the picture is left out.
+TEST_F(SvgFixture, HugeShapesStayOneElementEach) {
   svg.setBrushColour(0);
   svg.ellipse(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
-  const std::string b = body();
-  EXPECT_EQ(b.rfind("<path d=\"M0 0h800v1h-800z", 0), 0u);
-  EXPECT_NE(b.find("M0 799h800v1h-800z\""), std::string::npos);
+  svg.ellipse(-2000000000, 400, 2000000000, 1000000400);
+  svg.ellipse(-2000000000, -2000000000, -1999999000, -1999999000);
+  EXPECT_EQ(body(),
+            "<circle cx=\"-1\" cy=\"-1\" r=\"2147483647\" fill=\"#000000\"/>\n"
+            "<ellipse cx=\"-0.5\" cy=\"500000399.5\" rx=\"1999999999.5\" ry=\"499999999.5\" fill=\"#000000\"/>\n");
 }
 
 TEST_F(SvgFixture, TextIsPlacedOnTheRastersBaselineAndEscaped) {

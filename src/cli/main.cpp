@@ -1,9 +1,10 @@
 // goldspiral-render: the drawing of the window from the command line, as BMP, PNG or SVG files
 // or a trace.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <iostream>
+#include <new>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "drawing/picture_geometry.h"
 #include "drawing/spiral.h"
 #include "errors/full_stop.h"
+#include "errors/shown_text.h"
 #include "save/bmp.h"
 #include "save/png.h"
 #include "save/safe_writer.h"
@@ -30,10 +32,25 @@ namespace {
 
 constexpr const char* program = "goldspiral-render";
 
+// Messages go out with one write each, so that nothing can stop one half-way.
+void complain(const std::string& message) {
+  const std::string line = std::string(program) + ": " + message + "\n";
+  [[maybe_unused]] const ssize_t ignored = write(STDERR_FILENO, line.data(), line.size());
+}
+
+std::span<const std::uint8_t> bytesOf(const std::string& text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// Standard output is written like any file: a full or closed one is a write error.
+void writeToStandardOutput(const Pieces& pieces) {
+  if (!writeAll(STDOUT_FILENO, pieces)) throw FileWriteError(errno, "standard output");
+}
+
 void printTrace(const RecordingCanvas& recorder) {
   std::string out;
   for (const PaintOp& op : recorder.ops()) out += traceLine(op) + '\n';
-  std::cout << out << std::flush;
+  writeToStandardOutput({bytesOf(out)});
 }
 
 // Numbers need the stand-in face; say once what writes them when it is missing.
@@ -43,18 +60,10 @@ void warnOfAMissingFace(const RecordingCanvas& recorder, TextPainter& text) {
   if (!numbers) return;
   const FontFace& face = text.face();
   if (!face.loaded())
-    std::cerr << program << ": warning: no font is installed; the numbers cannot be drawn\n";
+    complain("warning: no font is installed; the numbers cannot be drawn");
   else if (face.familyName() != standInFontFamily)
-    std::cerr << program << ": warning: " << standInFontFamily << " is not installed; the numbers are written in "
-              << face.familyName() << "\n";
-}
-
-void writeToStandardOutput(const Pieces& pieces) {
-  if (!writeAll(STDOUT_FILENO, pieces)) throw FileWriteError(errno);
-}
-
-std::span<const std::uint8_t> bytesOf(const std::string& text) {
-  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+    complain("warning: " + std::string(standInFontFamily) + " is not installed; the numbers are written in " +
+             oneLine(face.familyName()));
 }
 
 int render(const RenderOptions& options) {
@@ -95,49 +104,77 @@ int render(const RenderOptions& options) {
   output(options.bmpPath, bmp ? bmp->pieces() : Pieces{});
   output(options.pngPath, {png});
   output(options.svgPath, {bytesOf(svg)});
-  std::vector<std::unique_ptr<StagedFile>> staged;
-  for (const FileToWrite& file : files) staged.push_back(std::make_unique<StagedFile>(file.path, file.pieces));
-  if (!toStandardOutput.empty()) writeToStandardOutput(toStandardOutput);
-  for (auto& file : staged) file->commit();
+  writeFilesSafely(files, [&] {
+    if (!toStandardOutput.empty()) writeToStandardOutput(toStandardOutput);
+  });
   return 0;
 }
 
-// The message a user reads: which option a bad value came from, and the system's reason for a
-// file that failed.
+// The message a user reads, on one line with its values shown safely: which option a bad value
+// came from, and the file and the system's reason for a file that failed.
 std::string messageOf(const UserError& e) {
-  std::string message = e.what();
-  if (const auto* conversion = dynamic_cast<const ConversionError*>(&e); conversion != nullptr && conversion->field)
-    message = std::string(infoOf(*conversion->field).option) + ": " + message;
-  if (const auto* file = dynamic_cast<const FileError*>(&e); file != nullptr && !file->reason().empty())
-    message += " (" + file->reason() + ")";
+  std::string message = oneLine(e.what());
+  if (const auto* conversion = dynamic_cast<const ConversionError*>(&e); conversion != nullptr) {
+    message = ConversionError(shownValue(conversion->text)).what();
+    if (conversion->field) message = std::string(infoOf(*conversion->field).option) + ": " + message;
+  }
+  if (const auto* file = dynamic_cast<const FileError*>(&e); file != nullptr) {
+    std::string reason = oneLine(file->reason());
+    // A write error's text is the save's own; the file it concerns goes beside it.
+    if (dynamic_cast<const FileWriteError*>(&e) != nullptr && !file->file().empty())
+      reason = oneLine(file->file()) + (reason.empty() ? "" : ": " + reason);
+    if (!reason.empty()) message += " (" + reason + ")";
+  }
   return withFullStop(message);
+}
+
+// A standard descriptor that is closed is held by /dev/null opened for reading, so that no
+// file the program opens takes its number: standard output written there is still refused, as
+// a closed one is.
+void holdClosedStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int held = open("/dev/null", O_RDONLY | O_NOCTTY);
+    if (held >= 0 && held != fd) {
+      dup2(held, fd);
+      close(held);
+    }
+  }
+}
+
+int run(int argc, char** argv) {
+  RenderOptions options;
+  try {
+    options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const UsageError& e) {
+    complain(oneLine(e.what()) + " (see " + program + " --help)");
+    return 2;
+  }
+  if (options.help) {
+    writeToStandardOutput({bytesOf(usageText)});
+    return 0;
+  }
+  if (options.version) {
+    writeToStandardOutput({bytesOf(std::string(program) + " " + GOLDSPIRAL_VERSION + "\n")});
+    return 0;
+  }
+  return render(options);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  RenderOptions options;
+  holdClosedStandardDescriptors();
   try {
-    options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
-  } catch (const UsageError& e) {
-    std::cerr << program << ": " << e.what() << " (see " << program << " --help)\n";
-    return 2;
+    return run(argc, argv);
   } catch (const UserError& e) {
-    std::cerr << program << ": " << messageOf(e) << '\n';
-    return 1;
+    complain(messageOf(e));
+  } catch (const std::bad_alloc&) {
+    static const char message[] = "goldspiral-render: メモリが足りません (out of memory)\n";
+    [[maybe_unused]] const ssize_t ignored = write(STDERR_FILENO, message, sizeof message - 1);
+  } catch (const std::exception& e) {
+    // A library's own failure (a stream that cannot read, a size beyond its reach).
+    complain(withFullStop(oneLine(e.what())));
   }
-  if (options.help) {
-    std::cout << usageText;
-    return 0;
-  }
-  if (options.version) {
-    std::cout << program << " " << GOLDSPIRAL_VERSION << '\n';
-    return 0;
-  }
-  try {
-    return render(options);
-  } catch (const UserError& e) {
-    std::cerr << program << ": " << messageOf(e) << '\n';
-    return 1;
-  }
+  return 1;
 }

@@ -2,11 +2,17 @@
 // drawing converts them exactly as it converts the window's fields.
 #include "cli/options.h"
 
-#include <filesystem>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <iterator>
+#include <filesystem>
 #include <optional>
 
+#include "errors/shown_text.h"
 #include "save/safe_writer.h"
 
 namespace goldspiral {
@@ -69,14 +75,33 @@ void setFields(RenderOptions& options, const std::string& name, const std::strin
   }
 }
 
-// The recipe of a file goldspiral wrote.
+// The recipe of a file goldspiral wrote, read no further than the reader asks: a huge or endless
+// file (a sparse image, /dev/zero) costs no more than the reader's limits allow.
 Recipe recipeFrom(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw FileError(path + " を開けません (cannot open the file)", errno);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw FileError(path + " を読めません (cannot read the file)", errno);
-  if (auto recipe = readRecipe(bytes)) return *recipe;
-  throw RecipeError(path);
+  const std::string shown = oneLine(path);
+  // Not waiting for a pipe's writer to open it; it is read as a file once open.
+  const int fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) throw FileError(shown + " を開けません (cannot open the file)", errno);
+  struct Close {
+    int fd;
+    ~Close() { close(fd); }
+  } closing{fd};
+  struct stat st {};
+  if (fstat(fd, &st) != 0) throw FileError(shown + " を読めません (cannot read the file)", errno);
+  if (S_ISDIR(st.st_mode)) throw FileError(shown + " を読めません (cannot read the file)", EISDIR);
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  RecipeInput input([&](std::uint8_t* into, std::size_t most) -> std::size_t {
+    for (;;) {
+      const ssize_t n = ::read(fd, into, most);
+      if (n >= 0) return static_cast<std::size_t>(n);
+      if (errno != EINTR) throw FileError(shown + " を読めません (cannot read the file)", errno);
+    }
+  });
+  try {
+    return readRecipe(input);
+  } catch (const RecipeRefused& e) {
+    throw RecipeError(shown, e.what());
+  }
 }
 
 // Two outputs may not name one file, and only one may be standard output.
@@ -88,8 +113,12 @@ void checkOutputs(const RenderOptions& options) {
   if (outputs.empty() && !options.trace)
     throw UsageError("nothing to do: add an output (-o FILE, --png FILE or --svg FILE) or --trace");
   namespace fs = std::filesystem;
+  // One file under two names (a hard link, a symbolic link to it, a path through ..) is one
+  // file: the same device and inode, or for a new file the same folder and name.
   const auto same = [](const std::string& a, const std::string& b) {
     if (a == "-" || b == "-") return a == b;
+    const auto first = identityOf(a), second = identityOf(b);
+    if (first && second) return *first == *second;
     std::error_code ignored;
     return fs::weakly_canonical(fs::absolute(a), ignored) == fs::weakly_canonical(fs::absolute(b), ignored);
   };
@@ -131,6 +160,11 @@ RenderOptions parseOptions(const std::vector<std::string>& args) {
     } else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
       value = args[++i];
     }
+    const bool known = name == "-o" || name == "--output" || name == "--svg" || name == "--png" || name == "--numbers" ||
+                       name == "--svg-text" || name == "--from" ||
+                       std::any_of(std::begin(fieldTable), std::end(fieldTable),
+                                   [&](const FieldInfo& info) { return name == info.option; });
+    if (!known) throw UsageError("unknown option " + oneLine(name, shownValueLength));
     const auto needValue = [&]() -> const std::string& {
       if (!value) throw UsageError(name + " needs a value");
       return *value;

@@ -15,7 +15,8 @@ namespace goldspiral {
 // fields says which field it was.
 class ConversionError : public UserError {
  public:
-  explicit ConversionError(const std::string& text) : UserError("'" + text + "' は整数ではありません") {}
+  explicit ConversionError(const std::string& text) : UserError("'" + text + "' は整数ではありません"), text(text) {}
+  std::string text;  // the field's text as it was given
   std::optional<Field> field;
 };
 

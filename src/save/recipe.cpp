@@ -4,6 +4,7 @@
 #include <map>
 
 #include "base/xml_text.h"
+#include "errors/shown_text.h"
 
 namespace goldspiral {
 namespace {
@@ -32,18 +33,29 @@ std::vector<std::pair<std::string, std::string>> recipeEntries(const Recipe& rec
   return entries;
 }
 
-std::optional<Recipe> recipeFromEntries(const std::vector<std::pair<std::string, std::string>>& entries) {
+Recipe recipeOfEntries(const std::vector<std::pair<std::string, std::string>>& entries) {
+  if (entries.empty()) throw RecipeRefused(noRecipe);
   const std::map<std::string, std::string> byName(entries.begin(), entries.end());
   Recipe recipe;
   for (const FieldInfo& info : fieldTable) {
     const auto entry = byName.find(entryName(info));
-    if (entry == byName.end()) return std::nullopt;
+    if (entry == byName.end()) throw RecipeRefused("the recipe has no " + entryName(info));
     recipe.fields[info.field] = entry->second;
   }
   const auto numbers = byName.find("numbers");
-  if (numbers == byName.end() || (numbers->second != "on" && numbers->second != "off")) return std::nullopt;
+  if (numbers == byName.end()) throw RecipeRefused("the recipe has no numbers");
+  if (numbers->second != "on" && numbers->second != "off")
+    throw RecipeRefused("numbers is '" + shownValue(numbers->second) + "', not on or off");
   recipe.numbered = numbers->second == "on";
   return recipe;
+}
+
+std::optional<Recipe> recipeFromEntries(const std::vector<std::pair<std::string, std::string>>& entries) {
+  try {
+    return recipeOfEntries(entries);
+  } catch (const RecipeRefused&) {
+    return std::nullopt;
+  }
 }
 
 std::string recipeCommandLine(const Recipe& recipe) {

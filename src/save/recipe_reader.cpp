@@ -1,123 +1,98 @@
-// Reading a recipe back: PNG text chunks by libpng, SVG metadata by expat.
-//
-// As when encoding, no exception may cross libpng's C frames: its errors jump back to a frame
-// that holds only plain data.
-#include <expat.h>
-#include <png.h>
-
-#include <cstdlib>
+// Reading a recipe back: the file's first bytes choose the format's reader.
+#include <algorithm>
 #include <cstring>
 
-#include "save/recipe.h"
+#include "save/recipe_formats.h"
 
 namespace goldspiral {
 namespace {
 
-using Entries = std::vector<std::pair<std::string, std::string>>;
+bool isPng(std::span<const std::uint8_t> head) {
+  return head.size() >= sizeof pngSignature && std::memcmp(head.data(), pngSignature, sizeof pngSignature) == 0;
+}
 
-struct PngSource {
-  std::span<const std::uint8_t> bytes;
-  std::size_t at = 0;
+bool isAnyOther(std::span<const std::uint8_t>) { return true; }
+
+// Tried in order; the first that recognises the file reads it.
+constexpr RecipeFormat formats[] = {
+    {isPng, readPngRecipe},
+    {isAnyOther, readSvgRecipe},  // XML in any encoding it declares
 };
 
-void readFromMemory(png_structp png, png_bytep out, png_size_t size) {
-  auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
-  if (source->bytes.size() - source->at < size) png_error(png, "truncated");
-  std::memcpy(out, source->bytes.data() + source->at, size);
-  source->at += size;
-}
-
-void ignoreWarning(png_structp, png_const_charp) {}
-
-// No allocation of libpng's while reading may exceed the file itself (plus room for its own
-// structures): a damaged length cannot make it ask for gigabytes.
-struct AllocationLimit {
-  std::size_t bytes;
-};
-
-png_voidp boundedMalloc(png_structp png, png_alloc_size_t size) {
-  const auto* limit = static_cast<const AllocationLimit*>(png_get_mem_ptr(png));
-  return size <= limit->bytes ? std::malloc(size) : nullptr;
-}
-
-void boundedFree(png_structp, png_voidp p) { std::free(p); }
-
-// A damaged file is no recipe: libpng's message is not needed, only its jump back.
-void onError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-
-// The text chunks before the image data, which is where goldspiral writes them.
-bool readTexts(png_structp png, png_infop info, PngSource* source, png_textp* texts, int* count) {
-  if (setjmp(png_jmpbuf(png)) != 0) return false;
-  png_set_read_fn(png, source, readFromMemory);
-  png_read_info(png, info);
-  *count = png_get_text(png, info, texts, nullptr);
-  return true;
-}
-
-std::optional<Recipe> readPngRecipe(std::span<const std::uint8_t> bytes) {
-  AllocationLimit limit{bytes.size() + (std::size_t{1} << 16)};
-  png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, onError, ignoreWarning, &limit,
-                                             boundedMalloc, boundedFree);
-  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-  if (info == nullptr) {
-    png_destroy_read_struct(&png, nullptr, nullptr);
-    return std::nullopt;
-  }
-  // A recipe is a few hundred bytes: no chunk of a file we read needs more than this.
-  png_set_user_limits(png, 1u << 16, 1u << 16);
-  png_set_chunk_malloc_max(png, 1u << 20);
-  png_set_chunk_cache_max(png, 1000);
-  PngSource source{bytes};
-  png_textp texts = nullptr;
-  int count = 0;
-  const bool read = readTexts(png, info, &source, &texts, &count);
-  Entries entries;
-  const std::size_t prefix = std::strlen(recipeKeywordPrefix);
-  for (int i = 0; read && i < count; ++i) {
-    if (texts[i].key == nullptr || texts[i].text == nullptr) continue;
-    const std::string key = texts[i].key;
-    if (key.compare(0, prefix, recipeKeywordPrefix) == 0)
-      entries.emplace_back(key.substr(prefix), std::string(texts[i].text, texts[i].text_length));
-  }
-  png_destroy_read_struct(&png, &info, nullptr);
-  return recipeFromEntries(entries);
-}
-
-struct SvgReading {
-  XML_Parser parser = nullptr;
-  Entries entries;
-  bool found = false;
-};
-
-void startElement(void* user, const XML_Char* name, const XML_Char** attributes) {
-  auto* reading = static_cast<SvgReading*>(user);
-  if (reading->found || std::string(name) != std::string(recipeNamespace) + " recipe") return;
-  reading->found = true;
-  for (const XML_Char** a = attributes; a[0] != nullptr; a += 2) reading->entries.emplace_back(a[0], a[1]);
-  XML_StopParser(reading->parser, XML_FALSE);
-}
-
-std::optional<Recipe> readSvgRecipe(std::span<const std::uint8_t> bytes) {
-  XML_Parser parser = XML_ParserCreateNS("UTF-8", ' ');
-  if (parser == nullptr) return std::nullopt;
-  SvgReading reading;
-  reading.parser = parser;
-  XML_SetUserData(parser, &reading);
-  XML_SetElementHandler(parser, startElement, nullptr);
-  // Files are read whole; expat takes at most INT_MAX bytes at once.
-  const int size = static_cast<int>(std::min<std::size_t>(bytes.size(), 1u << 30));
-  XML_Parse(parser, reinterpret_cast<const char*>(bytes.data()), size, XML_TRUE);
-  XML_ParserFree(parser);
-  if (!reading.found) return std::nullopt;
-  return recipeFromEntries(reading.entries);
-}
+// The longest head a format needs to recognise a file.
+constexpr std::size_t headLength = 16;
 
 }  // namespace
 
+RecipeInput::RecipeInput(std::span<const std::uint8_t> bytes)
+    : read_([bytes, at = std::size_t{0}](std::uint8_t* into, std::size_t most) mutable {
+        const std::size_t n = std::min(most, bytes.size() - at);
+        if (n > 0) std::memcpy(into, bytes.data() + at, n);
+        at += n;
+        return n;
+      }) {}
+
+bool RecipeInput::fill(std::size_t atLeast) {
+  constexpr std::size_t block = 1 << 14;
+  if (at_ > 0) {  // what is left moves to the front
+    std::memmove(buffer_.data(), buffer_.data() + at_, end_ - at_);
+    end_ -= at_;
+    at_ = 0;
+  }
+  bool more = true;
+  while (end_ < atLeast && more) {
+    if (buffer_.size() < end_ + block) buffer_.resize(end_ + block);
+    const std::size_t n = read_(buffer_.data() + end_, block);
+    end_ += n;
+    more = n > 0;
+  }
+  return more;
+}
+
+std::size_t RecipeInput::read(std::uint8_t* into, std::size_t most) {
+  std::size_t given = 0;
+  while (given < most) {
+    if (at_ == end_) {
+      // A large read goes straight into the caller's memory.
+      if (most - given >= (1 << 16)) {
+        const std::size_t n = read_(into + given, most - given);
+        if (n == 0) break;
+        given += n;
+        continue;
+      }
+      at_ = end_ = 0;
+      fill(1);
+      if (end_ == 0) break;
+    }
+    const std::size_t n = std::min(most - given, end_ - at_);
+    std::memcpy(into + given, buffer_.data() + at_, n);
+    at_ += n;
+    given += n;
+  }
+  consumed_ += given;
+  return given;
+}
+
+std::span<const std::uint8_t> RecipeInput::head(std::size_t count) {
+  fill(count);
+  return {buffer_.data() + at_, std::min(count, end_ - at_)};
+}
+
+Recipe readRecipe(RecipeInput& input) {
+  const std::span<const std::uint8_t> head = input.head(headLength);
+  if (head.empty()) throw RecipeRefused("an empty file");
+  for (const RecipeFormat& format : formats)
+    if (format.recognises(head)) return format.read(input);
+  throw RecipeRefused(noRecipe);
+}
+
 std::optional<Recipe> readRecipe(std::span<const std::uint8_t> bytes) {
-  static constexpr std::uint8_t pngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (bytes.size() >= 8 && std::memcmp(bytes.data(), pngSignature, 8) == 0) return readPngRecipe(bytes);
-  return readSvgRecipe(bytes);
+  RecipeInput input(bytes);
+  try {
+    return readRecipe(input);
+  } catch (const RecipeRefused&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace goldspiral

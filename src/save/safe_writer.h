@@ -1,7 +1,12 @@
 // Writing whole files so that a failed save never damages what was there before.
 #pragma once
 
+#include <sys/stat.h>
+#include <sys/types.h>
+
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -11,39 +16,71 @@
 
 namespace goldspiral {
 
-// A file error keeps the system's reason, for a face that shows more than the message.
+// A file error keeps the file's name and the system's reason, for a face that shows more than
+// the message.
 class FileError : public UserError {
  public:
-  FileError(const std::string& message, int error) : UserError(message), error_(error) {}
-  // The system's words for what went wrong ("Permission denied"); empty where it gave none.
+  FileError(const std::string& message, int error, std::string file = {}, std::string why = {})
+      : UserError(message), error_(error), file_(std::move(file)), why_(std::move(why)) {}
+  // Why it went wrong: the system's words ("Permission denied"), or the writer's own where the
+  // system had none; empty where neither says more.
   std::string reason() const;
+  // The file's full name; empty where the message does not concern one file.
+  const std::string& file() const { return file_; }
 
  private:
   int error_;
+  std::string file_;
+  std::string why_;
 };
 
 // "ファイル %s を作成できません": the file cannot be created or replaced.
 class FileCreateError : public FileError {
  public:
-  FileCreateError(const std::string& path, int error) : FileError("ファイル " + path + " を作成できません", error) {}
+  FileCreateError(const std::string& path, int error, std::string why = {})
+      : FileError("ファイル " + path + " を作成できません", error, path, std::move(why)) {}
 };
 
-// "ストリームへの書き込みエラー": the bytes could not all be written (a full disk).
+// "ストリームへの書き込みエラー": the bytes could not all be written (a full disk). The file's name
+// is kept beside the message, which stays the save's own.
 class FileWriteError : public FileError {
  public:
-  explicit FileWriteError(int error) : FileError("ストリームへの書き込みエラー", error) {}
+  explicit FileWriteError(int error, std::string path = {}) : FileError("ストリームへの書き込みエラー", error, std::move(path)) {}
 };
+
+// Where a file is, told apart from every other: its device and inode once it exists, its
+// folder's and its name before.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::string name;  // empty for an existing file
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The file a path names once its links are followed as the writer follows them; nothing where
+// the writer would refuse it or its folder cannot be found.
+std::optional<FileIdentity> identityOf(const std::string& path);
 
 // One file to be replaced whole or not at all: staged first, put in place by commit().
 //
-// Where the rename is safe, the bytes go to a temporary file in the target's folder, flushed to
-// disk, and commit() renames it over the target, so readers see the old file or the whole new
-// one. Where a rename would change the file's identity (a file with several hard links, one
-// owned by someone else, one in a folder we may not write or in a sticky folder such as /tmp),
-// or cannot replace it (a device or a pipe), the target is checked now and written in place
-// (truncated, written, flushed) by commit(). A target without any write permission (even for
-// root), one that cannot be opened for writing, or a folder, is refused. A symbolic link is
-// followed to the file it names; a replaced file keeps its permission bits.
+// Wherever a rename keeps the file what it was, the bytes go to a temporary file in the
+// target's folder (an unnamed one where the file system has them, so that a killed process
+// leaves nothing behind), flushed to disk, given the old file's permission bits, owner, group,
+// ACL and extended attributes, and commit() renames it over the target and flushes the folder:
+// readers see the old file or the whole new one. A sticky folder such as /tmp takes this route
+// too for a file of ours.
+//
+// Where a rename would break what the user has (a file with several hard links, one in a folder
+// we may not write, one we may not give back its owner, group or attributes) or cannot replace
+// it (a device or a pipe), the target is opened now and written in place by commit(). lock()
+// (which commit() calls when it has not run) takes an exclusive lock, so that writers take
+// turns, and reserves the whole new length, so that a full disk fails before one byte changes;
+// commit() then writes, cuts the file to its new length and flushes it.
+//
+// A target without any write permission (even for root), one that cannot be opened for
+// writing, or a folder, is refused. Symbolic links are followed to the file they name, as the
+// kernel's own rule for sticky world-writable folders has it: there a link is followed only when
+// it belongs to us or to the folder's owner. A loop of links is refused.
 class StagedFile {
  public:
   // The bytes must outlive the staged file.
@@ -54,29 +91,47 @@ class StagedFile {
   StagedFile(const StagedFile&) = delete;
   StagedFile& operator=(const StagedFile&) = delete;
 
+  const FileIdentity& identity() const { return identity_; }
+  bool inPlace() const { return inPlace_; }
+  bool regular() const { return regular_; }  // a regular file, not a device or a pipe
+  void lock();
   void commit();
 
  private:
+  bool stageByRename(const struct stat* old);
+  void dropStaged();
+
   std::string shown_;   // the full path, for messages
   std::string target_;  // the name the links end at
+  std::string folder_;
+  FileIdentity identity_;
   Pieces pieces_;
+  off_t length_ = 0;
   bool inPlace_ = false;
-  std::string temporary_;  // the staged file, until committed
+  bool regular_ = false;
+  bool locked_ = false;
+  int fd_ = -1;               // the target, opened to be written in place
+  int staged_ = -1;           // the staged file, until committed
+  bool anonymous_ = false;    // the staged file has no name until commit()
+  std::string temporary_;     // the staged file's name, while it has one
+  int cleanupSlot_ = -1;      // where a signal finds the name to remove
 };
 
 // Writes bytes to path, replacing an existing file without asking.
 void writeFileSafely(const std::string& path, std::span<const std::uint8_t> bytes);
 
 // Writes all the pieces to a descriptor, one after another; false with errno set when it cannot
-// (ENOSPC where the descriptor takes no more).
+// (ENOSPC where the descriptor takes no more, EPIPE where a pipe's reader has gone).
 bool writeAll(int fd, const Pieces& pieces);
 
-// Writes several files: all are staged before any is put in place, so a failure on one leaves
-// every target as it was.
+// Writes several files: all are staged (the in-place ones locked and reserved, in one order for
+// every process, so that two writers of the same files cannot wait on each other) before any is
+// put in place, so a failure on one leaves every target as it was. beforeCommit, if given, runs
+// between (the renderer's standard output). Two paths that name one file are refused.
 struct FileToWrite {
   std::string path;
   Pieces pieces;
 };
-void writeFilesSafely(const std::vector<FileToWrite>& files);
+void writeFilesSafely(const std::vector<FileToWrite>& files, const std::function<void()>& beforeCommit = {});
 
 }  // namespace goldspiral

@@ -1,10 +1,9 @@
 // SVG output. Shapes follow the raster's coverage: a box less its right column and bottom row,
-// the ellipse inscribed in it. Shapes wholly outside are left out; one far larger than the
-// picture is written as the rows it covers there, since browsers place coordinates that far
-// out only to about a pixel in 2^24.
+// the ellipse inscribed in it. Shapes wholly outside are left out; every other ellipse is one
+// element at any size, clipped by the view box (a browser places coordinates far out only to
+// about a pixel in 2^24 of them).
 #include "vector/svg_canvas.h"
 
-#include "geometry/ellipse_rows.h"
 #include "geometry/pen_and_brush.h"
 #include "fonts/freetype_units.h"
 #include "fonts/glyph_cache.h"
@@ -38,9 +37,6 @@ std::string colourText(Colour colour) {
 
 std::string fillOf(Colour colour) { return "fill=\"" + colourText(colour) + "\""; }
 
-// Shapes up to this size keep their exact geometry in a browser's single-precision numbers.
-constexpr std::int64_t exactShapeSize = 1 << 20;
-
 }  // namespace
 
 SvgCanvas::SvgCanvas(int width, int height, TextLayout& text, TextAs textAs)
@@ -66,29 +62,12 @@ void SvgCanvas::fillEllipse(const CoveredBox& box, Colour colour) {
   const LoopRange loop = clipToPicture(box, width_, height_);
   if (loop.empty()) return;
   const std::int64_t w = box.right + 1 - box.left, h = box.bottom + 1 - box.top;
-  if (w > exactShapeSize || h > exactShapeSize) return shapeRows(box, colour);
   const std::string cx = half(box.left + box.right + 1), cy = half(box.top + box.bottom + 1);
   if (w == h)
     body_ += "<circle cx=\"" + cx + "\" cy=\"" + cy + "\" r=\"" + half(w) + "\" " + fillOf(colour) + "/>\n";
   else
     body_ += "<ellipse cx=\"" + cx + "\" cy=\"" + cy + "\" rx=\"" + half(w) + "\" ry=\"" + half(h) + "\" " +
              fillOf(colour) + "/>\n";
-}
-
-void SvgCanvas::shapeRows(const CoveredBox& box, Colour colour) {
-  std::string d;
-  forEachEllipseRow(box, clipToPicture(box, width_, height_), nullptr, [&](int y, int from, int to) {
-    d += 'M';
-    d += std::to_string(from);
-    d += ' ';
-    d += std::to_string(y);
-    d += 'h';
-    d += std::to_string(to - from + 1);
-    d += "v1h";
-    d += std::to_string(from - to - 1);
-    d += 'z';
-  });
-  if (!d.empty()) body_ += "<path d=\"" + d + "\" " + fillOf(colour) + "/>\n";
 }
 
 void SvgCanvas::textOut(std::int32_t x, std::int32_t y, std::string_view text) {

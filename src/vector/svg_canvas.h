@@ -31,7 +31,6 @@ class SvgCanvas : public Canvas {
  private:
   void fillRectangle(const CoveredBox& box, Colour colour);
   void fillEllipse(const CoveredBox& box, Colour colour);
-  void shapeRows(const CoveredBox& box, Colour colour);  // a huge ellipse as the rows it covers
   // The glyphs' outlines at the raster's size, pens from x on the baseline, as path data.
   std::string outlinesOf(std::int64_t ppem, std::int64_t x, std::int64_t baseline, std::string_view text);
 
