@@ -39,7 +39,7 @@ void paintPixels(Picture& picture, int y, int a, int b, std::uint32_t pixel, uns
 // A run anywhere: clipped to the picture.
 void paintRun(Picture& picture, std::int64_t y, std::int64_t from, std::int64_t to, std::uint32_t pixel,
               unsigned coverage, const ShownPixels* shown) {
-  if (y < 0 || y >= picture.height) return;
+  if (y < picture.top || y >= picture.top + picture.rows) return;  // the rows held (a band's, or all)
   const auto a = static_cast<int>(std::max<std::int64_t>(from, 0));
   const auto b = static_cast<int>(std::min<std::int64_t>(to, picture.width - 1));
   if (a <= b) paintPixels(picture, static_cast<int>(y), a, b, pixel, coverage, shown);

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "save/dxf_document.h"
+#include "save/pdf_document.h"
 #include "save/recipe.h"
 
 namespace goldspiral {
@@ -117,6 +119,8 @@ std::optional<Recipe> readSvgRecipe(std::span<const std::uint8_t> bytes) {
 std::optional<Recipe> readRecipe(std::span<const std::uint8_t> bytes) {
   static constexpr std::uint8_t pngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (bytes.size() >= 8 && std::memcmp(bytes.data(), pngSignature, 8) == 0) return readPngRecipe(bytes);
+  if (looksLikePdf(bytes)) return readPdfRecipe(bytes);
+  if (looksLikeDxf(bytes)) return readDxfRecipe(bytes);
   return readSvgRecipe(bytes);
 }
 

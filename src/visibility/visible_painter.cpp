@@ -412,3 +412,26 @@ void paintVisible(const PaintOps& ops, Picture& picture, TextPainter& text) {
 }
 
 }  // namespace goldspiral
+
+namespace goldspiral {
+
+struct BandPainter::Held {
+  Layers layers;
+  bool anyText = false;
+};
+
+BandPainter::BandPainter(const PaintOps& ops, TextPainter& text)
+    : held_(std::make_unique<Held>()), text_(text) {
+  static_assert(bandRows == CoverMask::bandRows);
+  held_->layers = layersOf(ops, text);
+  held_->anyText = std::any_of(held_->layers.begin(), held_->layers.end(),
+                               [](const Layer& l) { return l.kind == Layer::Kind::Text; });
+}
+
+BandPainter::~BandPainter() = default;
+
+void BandPainter::paint(Picture& band) {
+  paintRows(held_->layers, band, text_, held_->anyText, band.top, band.top + band.rows - 1);
+}
+
+}  // namespace goldspiral
