@@ -2,10 +2,12 @@
 // of its rows, for a picture too large to be held whole.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "base/large_pages.h"
+#include "geometry/box.h"
 
 namespace goldspiral {
 
@@ -22,6 +24,12 @@ struct Picture {
   std::uint32_t* row(int y) { return pixels.data() + static_cast<std::size_t>(y - top) * width; }
   const std::uint32_t* row(int y) const { return pixels.data() + static_cast<std::size_t>(y - top) * width; }
   std::uint32_t at(int x, int y) const { return row(y)[x]; }
+  // The part of a box inside the picture and inside the rows held, as loop ranges.
+  LoopRange held(const CoveredBox& box) const {
+    LoopRange loop = clipToPicture(box, width, height);
+    loop.y0 = std::max(loop.y0, top), loop.y1 = std::min(loop.y1, top + rows - 1);
+    return loop;
+  }
 
   int width;
   int height;

@@ -85,7 +85,10 @@ StreamedFile::StreamedFile(const std::string& path) : shown_(shownPath(path)) {
     const char* tmp = std::getenv("TMPDIR");
     folder = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
   }
-  std::string temporary = (fs::path(folder) / ("." + fs::path(target_).filename().string() + ".XXXXXX")).string();
+  std::string name = ".";
+  name += fs::path(target_).filename().string();
+  name += ".XXXXXX";
+  std::string temporary = (fs::path(folder) / name).string();
   fd_ = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd_ < 0) throw FileCreateError(shown_, errno);
   temporary_ = temporary;

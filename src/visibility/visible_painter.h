@@ -22,9 +22,11 @@ namespace goldspiral {
 
 void paintVisible(const PaintOps& ops, Picture& picture, TextPainter& text);
 
-// A drawing painted a band of rows at a time, for a picture too large to be held whole: the
-// layers are found once, and each band is passed over in its own rows only, so that every band
-// holds exactly the rows painting the whole picture gives.
+// A drawing painted a band of rows at a time, for a picture too large to be held whole: as for
+// a whole picture, a drawing with little overdraw is painted in order, each band's rows only;
+// for one with much the layers are found once and each band is passed over in its own rows.
+// Every band holds exactly the rows painting the whole picture gives. The operations must
+// outlive the painter.
 class BandPainter {
  public:
   // Bands begin at multiples of bandRows.
