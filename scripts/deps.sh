@@ -5,14 +5,15 @@
 #   scripts/deps.sh package   and what building and checking the Debian package needs
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libfreetype-dev libfontconfig-dev libpng-dev libexpat1-dev zlib1g-dev fonts-ipafont-gothic
-          qt6-base-dev qt6-qpa-plugins qt6-wayland libqt6svg6 libgl-dev gzip)
+packages=(cmake g++ make pkg-config libfreetype-dev libfontconfig-dev libpng-dev libexpat1-dev zlib1g-dev libcairo2-dev libdxflib-dev
+          fonts-ipafont-gothic qt6-base-dev qt6-qpa-plugins qt6-wayland libqt6svg6 libgl-dev gzip)
 if [ "${1:-}" = package ]; then
   packages+=(dpkg-dev lintian file)
 fi
 if [ "${1:-}" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev python3 python3-pil imagemagick util-linux
-             clang libclang-rt-dev acl attr strace chromium appstream desktop-file-utils)
+             clang libclang-rt-dev acl attr strace chromium appstream desktop-file-utils
+             poppler-utils python3-ezdxf)
 fi
 
 missing=()

@@ -14,16 +14,20 @@
 #include "raster/picture.h"
 #include "canvas/recording_canvas.h"
 #include "visibility/visible_painter.h"
+#include "cli/banded_output.h"
 #include "cli/options.h"
 #include "drawing/drawing_errors.h"
 #include "drawing/parameters.h"
 #include "drawing/picture_geometry.h"
+#include "drawing/drawing_scale.h"
 #include "drawing/spiral.h"
 #include "errors/full_stop.h"
 #include "errors/shown_text.h"
 #include "save/bmp.h"
 #include "save/png.h"
 #include "save/safe_writer.h"
+#include "save/dxf_document.h"
+#include "save/pdf_document.h"
 #include "save/svg_document.h"
 
 using namespace goldspiral;
@@ -68,31 +72,65 @@ void warnOfAMissingFace(const RecordingCanvas& recorder, TextPainter& text) {
 
 int render(const RenderOptions& options) {
   const DrawingParameters parameters = readParameters(options.recipe.fields, options.recipe.numbered);
+  // The drawing at --size, which the raster outputs paint and the trace shows.
+  const DrawingScale scale(options.size);
   RecordingCanvas recorder;
   recorder.reserve(operationsOf(parameters));
   try {
-    drawSpiral(parameters, recorder, [&](const std::string& caption) { recorder.recordCaption(caption); });
+    drawSpiral(parameters, recorder, [&](const std::string& caption) { recorder.recordCaption(caption); }, scale);
   } catch (const UserError&) {
     if (options.trace) printTrace(recorder);  // what was painted before the error
     throw;
   }
   if (options.trace) printTrace(recorder);
 
+  // The vector outputs draw the 800-pixel figure on their page; it stops where the scaled one did.
+  const bool vectors = !options.svgPath.empty() || !options.pdfPath.empty() || !options.dxfPath.empty();
+  RecordingCanvas figure;
+  const PaintOps* figureOps = &recorder.ops();
+  if (vectors && !scale.unity()) {
+    figure.reserve(operationsOf(parameters));
+    drawSpiral(parameters, figure, [&](const std::string& caption) { figure.recordCaption(caption); });
+    figureOps = &figure.ops();
+  }
+  const double inches = static_cast<double>(options.size) / options.dpi;
+
   TextPainter text;
+  const bool banded = options.size >= bandedFromSize;
   std::optional<Picture> picture;
   std::optional<BmpOverPicture> bmp;
   std::vector<std::uint8_t> png;
   std::string svg;
-  if (!options.bmpPath.empty() || !options.pngPath.empty()) {  // only a raster output needs the picture
-    picture.emplace(pictureSize, pictureSize);
+  std::vector<std::uint8_t> pdf, dxf;
+  if (!banded && (!options.bmpPath.empty() || !options.pngPath.empty())) {  // only a raster output needs the picture
+    picture.emplace(options.size, options.size);
     paintVisible(recorder.ops(), *picture, text);
-    if (!options.pngPath.empty()) png = encodePng(*picture, &options.recipe);
+    if (!options.pngPath.empty()) png = encodePng(*picture, &options.recipe, options.dpi);
     if (!options.bmpPath.empty()) bmp.emplace(*picture);  // the picture's last use: it becomes the file
   }
   if (!options.svgPath.empty())
-    svg = svgDocument(recorder.ops(), options.recipe, text,
-                      options.svgOutlines ? SvgCanvas::TextAs::Outlines : SvgCanvas::TextAs::Text);
+    svg = svgDocument(*figureOps, options.recipe, text,
+                      options.svgOutlines ? SvgCanvas::TextAs::Outlines : SvgCanvas::TextAs::Text,
+                      options.physicalSize ? inches * 25.4 : 0);
+  if (!options.pdfPath.empty()) pdf = pdfDocument(*figureOps, options.recipe, text, inches);
+  if (!options.dxfPath.empty()) dxf = dxfDocument(*figureOps, options.recipe, text, inches * 25.4);
   warnOfAMissingFace(recorder, text);
+
+  // A picture too large to hold is streamed to its file as it is painted, before the rest is
+  // staged; it too is put in place only with the others.
+  std::vector<std::unique_ptr<StreamedFile>> streamed;
+  if (banded) {
+    if (!options.pngPath.empty()) {
+      streamed.push_back(std::make_unique<StreamedFile>(options.pngPath));
+      Progress progress(options.pngPath);
+      writeBandedPng(recorder.ops(), options.size, options.dpi, options.recipe, text, *streamed.back(), progress);
+    }
+    if (!options.bmpPath.empty()) {
+      streamed.push_back(std::make_unique<StreamedFile>(options.bmpPath));
+      Progress progress(options.bmpPath);
+      writeBandedBmp(recorder.ops(), options.size, text, *streamed.back(), progress);
+    }
+  }
 
   // Every file is staged before any is put in place; standard output takes its bytes between.
   std::vector<FileToWrite> files;
@@ -101,11 +139,16 @@ int render(const RenderOptions& options) {
     if (path == "-") toStandardOutput = std::move(pieces);
     else if (!path.empty()) files.push_back({path, std::move(pieces)});
   };
-  output(options.bmpPath, bmp ? bmp->pieces() : Pieces{});
-  output(options.pngPath, {png});
+  if (!banded) {
+    output(options.bmpPath, bmp ? bmp->pieces() : Pieces{});
+    output(options.pngPath, {png});
+  }
   output(options.svgPath, {bytesOf(svg)});
+  output(options.pdfPath, {pdf});
+  output(options.dxfPath, {dxf});
   writeFilesSafely(files, [&] {
     if (!toStandardOutput.empty()) writeToStandardOutput(toStandardOutput);
+    for (auto& file : streamed) file->commit();
   });
   return 0;
 }

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <filesystem>
 #include <optional>
+#include <cctype>
 
 #include "errors/shown_text.h"
 #include "save/safe_writer.h"
@@ -21,7 +22,8 @@ const char* const usageText =
     "usage: goldspiral-render [--from FILE] [--x0 T] [--y0 T] [--radius T] [--color R,G,B]\n"
     "                         [--count T] [--ratio T] [--number-color R,G,B] [--background R,G,B]\n"
     "                         [--numbers on|off] [-o FILE] [--png FILE] [--svg FILE]\n"
-    "                         [--svg-text text|outlines] [--trace]\n"
+    "                         [--svg-text text|outlines] [--pdf FILE] [--dxf FILE]\n"
+    "                         [--size PIXELS] [--dpi N] [--trace]\n"
     "       goldspiral-render --help | --version\n"
     "\n"
     "Draws the golden-angle spiral of the goldspiral window from the same field texts.\n"
@@ -29,7 +31,7 @@ const char* const usageText =
     "$, x or 0x. Write --x0=T for a text that begins with \"--\" or is empty. Defaults are the\n"
     "window's: --x0 300 --y0 0 --radius 70 --color 255,0,0 --count 200 --ratio 96500\n"
     "--number-color 255,255,255 --background 0,0,0 --numbers on.\n"
-    "  --from FILE  start from the values a PNG or SVG that goldspiral wrote was drawn from;\n"
+    "  --from FILE  start from the values a PNG, SVG, PDF or DXF that goldspiral wrote was drawn from;\n"
     "               options after it change them\n"
     "\n"
     "Outputs (any together; the drawing runs once, and each file is written whole or not at\n"
@@ -41,6 +43,14 @@ const char* const usageText =
     "                     plotters), with the values it was drawn from\n"
     "  --svg-text outlines  the SVG's numbers as filled glyph outlines, for cutters and\n"
     "                     plotters that know no fonts (the default, text, leaves them as text)\n"
+    "  --pdf FILE         the drawing as a one-page PDF (circles as curves, numbers as text in\n"
+    "                     the embedded face), with the values it was drawn from\n"
+    "  --dxf FILE         the drawing as a DXF for cutters and CAD: circles in millimetres,\n"
+    "                     layers background, circles and numbers (glyph outlines)\n"
+    "  --size PIXELS      the BMP and PNG this many pixels a side (1 to 32768, BMP to 32767;\n"
+    "                     default 800): the same figure, finer\n"
+    "  --dpi N            pixels per inch (1 to 100000, default 96): the PNG's resolution, and\n"
+    "                     the SVG, PDF and DXF drawn SIZE / N inches a side\n"
     "  --trace            each painting operation and the angle caption, on standard output\n"
     "\n"
     "Examples:\n"
@@ -110,8 +120,13 @@ void checkOutputs(const RenderOptions& options) {
   if (!options.bmpPath.empty()) outputs.emplace_back("-o", options.bmpPath);
   if (!options.pngPath.empty()) outputs.emplace_back("--png", options.pngPath);
   if (!options.svgPath.empty()) outputs.emplace_back("--svg", options.svgPath);
+  if (!options.pdfPath.empty()) outputs.emplace_back("--pdf", options.pdfPath);
+  if (!options.dxfPath.empty()) outputs.emplace_back("--dxf", options.dxfPath);
   if (outputs.empty() && !options.trace)
-    throw UsageError("nothing to do: add an output (-o FILE, --png FILE or --svg FILE) or --trace");
+    throw UsageError("nothing to do: add an output (-o FILE, --png FILE, --svg FILE, --pdf FILE or --dxf FILE) or --trace");
+  if (!options.bmpPath.empty() && options.size > maxBmpSize)
+    throw UsageError("--size " + std::to_string(options.size) + " is too large for a BMP (a BMP file holds at most " +
+                     std::to_string(maxBmpSize) + " pixels a side)");
   namespace fs = std::filesystem;
   // One file under two names (a hard link, a symbolic link to it, a path through ..) is one
   // file: the same device and inode, or for a new file the same folder and name.
@@ -131,6 +146,20 @@ void checkOutputs(const RenderOptions& options) {
                                                   : outputs[i].first + " and " + outputs[j].first + " name the same file " +
                                                         outputs[i].second);
   }
+}
+
+// A whole number in first … last, for an option.
+int numberIn(const std::string& name, const std::string& text, int first, int last) {
+  std::size_t used = 0;
+  long long v = 0;
+  try {
+    v = std::stoll(text, &used, 10);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != text.size() || !std::isdigit(static_cast<unsigned char>(text[0])) || v < first || v > last)
+    throw UsageError(name + " takes a whole number from " + std::to_string(first) + " to " + std::to_string(last));
+  return static_cast<int>(v);
 }
 
 }  // namespace
@@ -170,8 +199,12 @@ RenderOptions parseOptions(const std::vector<std::string>& args) {
       return *value;
     };
 
-    if (name == "-o" || name == "--output" || name == "--svg" || name == "--png") {
-      std::string& path = name == "--svg" ? options.svgPath : name == "--png" ? options.pngPath : options.bmpPath;
+    if (name == "-o" || name == "--output" || name == "--svg" || name == "--png" || name == "--pdf" || name == "--dxf") {
+      std::string& path = name == "--svg"   ? options.svgPath
+                          : name == "--png" ? options.pngPath
+                          : name == "--pdf" ? options.pdfPath
+                          : name == "--dxf" ? options.dxfPath
+                                            : options.bmpPath;
       path = needValue();
       if (path.empty()) throw UsageError(name + " needs a file name");
     } else if (name == "--numbers") {
@@ -182,6 +215,12 @@ RenderOptions parseOptions(const std::vector<std::string>& args) {
       const std::string& v = needValue();
       if (v != "text" && v != "outlines") throw UsageError("--svg-text takes text or outlines");
       options.svgOutlines = v == "outlines";
+    } else if (name == "--size") {
+      options.size = numberIn(name, needValue(), 1, maxPictureSize);
+      options.physicalSize = true;
+    } else if (name == "--dpi") {
+      options.dpi = numberIn(name, needValue(), 1, 100000);
+      options.physicalSize = true;
     } else if (name == "--from") {
       const std::string& path = needValue();
       if (path.empty()) throw UsageError("--from needs a file name");

@@ -14,11 +14,20 @@ struct RenderOptions {
   std::string bmpPath;    // empty: no file; "-": standard output
   std::string pngPath;
   std::string svgPath;
+  std::string pdfPath;
+  std::string dxfPath;
+  int size = 800;               // the raster outputs' side in pixels
+  int dpi = 96;                 // pixels per inch: PNG resolution, and the vector outputs' physical size
+  bool physicalSize = false;    // --size or --dpi given: the SVG states its size in millimetres
   bool svgOutlines = false;  // numbers as glyph outlines instead of text
   bool trace = false;
   bool help = false;
   bool version = false;
 };
+
+// The largest pictures: the drawing's limit, and a BMP's (whose file must stay below 4 GB).
+inline constexpr int maxPictureSize = 32768;
+inline constexpr int maxBmpSize = 32767;
 
 // A command line that cannot be read; its message says why.
 class UsageError : public std::runtime_error {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "canvas/canvas.h"
+#include "drawing/drawing_scale.h"
 
 namespace goldspiral {
 
@@ -15,5 +16,11 @@ void labelFirstCircle(Canvas& canvas, std::int32_t cx, std::int32_t cy, std::int
 // circle is too small (rr <= 4) to get its number.
 void labelCircle(Canvas& canvas, std::int32_t number, std::int32_t cx, std::int32_t cy, std::int32_t rr,
                  Colour colour);
+
+// The same at a scale: the centre and radius are those of the 800-pixel drawing, and which
+// circles get a number is decided there; places and sizes are then scaled.
+void labelFirstCircle(Canvas& canvas, const DrawingScale& scale, Rounded cx, Rounded cy, std::int32_t r, Colour colour);
+void labelCircle(Canvas& canvas, const DrawingScale& scale, std::int32_t number, Rounded cx, Rounded cy,
+                 std::int32_t rr, Colour colour);
 
 }  // namespace goldspiral

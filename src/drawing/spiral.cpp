@@ -11,16 +11,27 @@
 namespace goldspiral {
 namespace {
 
-// The pixel of a coordinate relative to the picture's centre.
-std::int32_t toPixel(double v) { return add32(low32(roundHalfEven(v)), pictureCentre); }
+// The pixel of a coordinate relative to the picture's centre, and what rounding took off it.
+Rounded toPixel(double v) {
+  const std::int64_t n = roundHalfEven(v);
+  return {add32(low32(n), pictureCentre), static_cast<long double>(v) - static_cast<long double>(n)};
+}
 
-void circle(Canvas& canvas, std::int32_t cx, std::int32_t cy, std::int32_t r) {
-  canvas.ellipse(sub32(cx, r), sub32(cy, r), add32(cx, r), add32(cy, r));
+// A radius rounded, and what rounding took off it.
+Rounded toRadius(double v) {
+  const std::int64_t n = roundHalfEven(v);
+  return {low32(n), static_cast<long double>(v) - static_cast<long double>(n)};
+}
+
+void circle(Canvas& canvas, const DrawingScale& scale, Rounded cx, Rounded cy, Rounded r) {
+  const auto less = [](Rounded a, Rounded b) { return Rounded{sub32(a.value, b.value), a.rest - b.rest}; };
+  const auto more = [](Rounded a, Rounded b) { return Rounded{add32(a.value, b.value), a.rest + b.rest}; };
+  canvas.ellipse(scale(less(cx, r)), scale(less(cy, r)), scale(more(cx, r)), scale(more(cy, r)));
 }
 
 }  // namespace
 
-void drawSpiral(const DrawingParameters& p, Canvas& canvas, const CaptionSink& setCaption) {
+void drawSpiral(const DrawingParameters& p, Canvas& canvas, const CaptionSink& setCaption, const DrawingScale& scale) {
   double x = p.x0;
   double y = p.y0;
   const auto ratio = static_cast<double>(static_cast<long double>(p.ratioField) / 100000.0L);
@@ -28,12 +39,12 @@ void drawSpiral(const DrawingParameters& p, Canvas& canvas, const CaptionSink& s
   // Shapes are filled without an outline; the background covers exactly the picture.
   canvas.setPenStyle(PenStyle::Clear);
   canvas.setBrushColour(p.backgroundColour);
-  canvas.rectangle(0, 0, backgroundCorner, backgroundCorner);
+  canvas.rectangle(0, 0, scale.backgroundCorner(), scale.backgroundCorner());
 
   canvas.setBrushColour(p.circleColour);
-  std::int32_t cx = toPixel(x), cy = toPixel(y);
-  circle(canvas, cx, cy, p.radius);
-  if (p.numbered) labelFirstCircle(canvas, cx, cy, p.radius, p.numberColour);
+  Rounded cx = toPixel(x), cy = toPixel(y);
+  circle(canvas, scale, cx, cy, {p.radius, 0});
+  if (p.numbered) labelFirstCircle(canvas, scale, cx, cy, p.radius, p.numberColour);
 
   double radius = p.radius;
   const double theta = goldenAngle();
@@ -52,9 +63,9 @@ void drawSpiral(const DrawingParameters& p, Canvas& canvas, const CaptionSink& s
     cx = toPixel(x);
     cy = toPixel(y);
     radius = static_cast<double>(static_cast<long double>(radius) * ratio);
-    const std::int32_t rr = low32(roundHalfEven(radius));
-    circle(canvas, cx, cy, rr);
-    if (p.numbered) labelCircle(canvas, i + 2, cx, cy, rr, p.numberColour);
+    const Rounded rr = toRadius(radius);
+    circle(canvas, scale, cx, cy, rr);
+    if (p.numbered) labelCircle(canvas, scale, i + 2, cx, cy, rr.value, p.numberColour);
   }
 }
 

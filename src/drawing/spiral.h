@@ -7,6 +7,7 @@
 #include <string>
 
 #include "canvas/canvas.h"
+#include "drawing/drawing_scale.h"
 #include "drawing/parameters.h"
 
 namespace goldspiral {
@@ -16,7 +17,10 @@ using CaptionSink = std::function<void(const std::string&)>;
 // Paints the drawing on the canvas and hands the angle caption to setCaption when it is set.
 // A value too large to round stops the drawing with InvalidOperationError; what was painted
 // before stays, and the caption has been set by then.
-void drawSpiral(const DrawingParameters& p, Canvas& canvas, const CaptionSink& setCaption);
+// At another scale the same figure is drawn finer (see DrawingScale); it stops where the
+// 800-pixel drawing stops.
+void drawSpiral(const DrawingParameters& p, Canvas& canvas, const CaptionSink& setCaption,
+                const DrawingScale& scale = DrawingScale());
 
 // At most how many operations a recorder of the drawing holds: the background, the caption, and
 // a circle and its number for each circle (the first is drawn whatever the count). A recorder

@@ -21,7 +21,7 @@ bool fillLanesAvailable(FillLanes lanes);
 void fillPixelsBy(FillLanes lanes, std::uint32_t* first, std::size_t count, std::uint32_t pixel);
 
 inline void fillBox(Picture& picture, const CoveredBox& box, std::uint32_t pixel) {
-  const LoopRange loop = clipToPicture(box, picture.width, picture.height);
+  const LoopRange loop = picture.held(box);
   if (loop.empty()) return;
   for (int y = loop.y0; y <= loop.y1; ++y)
     fillPixels(picture.row(y) + loop.x0, static_cast<std::size_t>(loop.x1 - loop.x0 + 1), pixel);

@@ -1,10 +1,13 @@
-// The picture: a raster of 32-bit pixels (0xFFRRGGBB) owned by whoever draws on it.
+// The picture: a raster of 32-bit pixels (0xFFRRGGBB) owned by whoever draws on it, or a band
+// of its rows, for a picture too large to be held whole.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "base/large_pages.h"
+#include "geometry/box.h"
 
 namespace goldspiral {
 
@@ -13,13 +16,25 @@ struct Picture {
 
   Picture(int width, int height)
       : width(width), height(height), pixels(static_cast<std::size_t>(width) * height, white) {}
+  // Rows top … top + rows - 1 of a width x height picture. Shapes are clipped to the whole
+  // picture; only painting limited to these rows may use the band.
+  Picture(int width, int height, int top, int rows)
+      : width(width), height(height), top(top), rows(rows), pixels(static_cast<std::size_t>(width) * rows, white) {}
 
-  std::uint32_t* row(int y) { return pixels.data() + static_cast<std::size_t>(y) * width; }
-  const std::uint32_t* row(int y) const { return pixels.data() + static_cast<std::size_t>(y) * width; }
+  std::uint32_t* row(int y) { return pixels.data() + static_cast<std::size_t>(y - top) * width; }
+  const std::uint32_t* row(int y) const { return pixels.data() + static_cast<std::size_t>(y - top) * width; }
   std::uint32_t at(int x, int y) const { return row(y)[x]; }
+  // The part of a box inside the picture and inside the rows held, as loop ranges.
+  LoopRange held(const CoveredBox& box) const {
+    LoopRange loop = clipToPicture(box, width, height);
+    loop.y0 = std::max(loop.y0, top), loop.y1 = std::min(loop.y1, top + rows - 1);
+    return loop;
+  }
 
   int width;
   int height;
+  int top = 0;        // the first row held
+  int rows = height;  // how many rows are held
   std::vector<std::uint32_t, LargePageAllocator<std::uint32_t>> pixels;
 };
 

@@ -29,7 +29,7 @@ void RasterCanvas::fillRectangle(const CoveredBox& box, Colour colour) {
 
 void RasterCanvas::fillEllipse(const CoveredBox& box, Colour colour) {
   const std::uint32_t pixel = pixelOf(colour);
-  forEachEllipseRow(box, clipToPicture(box, picture_.width, picture_.height), &table_, [&](int y, int from, int to) {
+  forEachEllipseRow(box, picture_.held(box), &table_, [&](int y, int from, int to) {
     fillPixels(picture_.row(y) + from, static_cast<std::size_t>(to - from + 1), pixel);
   });
 }

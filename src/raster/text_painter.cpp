@@ -39,7 +39,7 @@ void paintPixels(Picture& picture, int y, int a, int b, std::uint32_t pixel, uns
 // A run anywhere: clipped to the picture.
 void paintRun(Picture& picture, std::int64_t y, std::int64_t from, std::int64_t to, std::uint32_t pixel,
               unsigned coverage, const ShownPixels* shown) {
-  if (y < 0 || y >= picture.height) return;
+  if (y < picture.top || y >= picture.top + picture.rows) return;  // the rows held (a band's, or all)
   const auto a = static_cast<int>(std::max<std::int64_t>(from, 0));
   const auto b = static_cast<int>(std::min<std::int64_t>(to, picture.width - 1));
   if (a <= b) paintPixels(picture, static_cast<int>(y), a, b, pixel, coverage, shown);
@@ -49,7 +49,7 @@ void paintRun(Picture& picture, std::int64_t y, std::int64_t from, std::int64_t 
 void blitGlyph(Picture& picture, const Glyph& glyph, std::int64_t penX, std::int64_t baseline, std::uint32_t pixel,
                const ShownPixels* shown, int firstRow = 0, int lastRow = std::numeric_limits<int>::max()) {
   const CoveredBox box{penX + glyph.left, baseline + glyph.top, penX + glyph.right, baseline + glyph.bottom};
-  LoopRange loop = clipToPicture(box, picture.width, picture.height);
+  LoopRange loop = picture.held(box);
   loop.y0 = std::max(loop.y0, firstRow), loop.y1 = std::min(loop.y1, lastRow);
   if (loop.empty()) return;
   if (shown == nullptr && !glyph.coverage.empty() && loop.x0 == box.left && loop.x1 == box.right) {
@@ -186,8 +186,8 @@ void TextPainter::paintUncached(Picture& picture, std::int64_t ppem, std::int64_
     FT_Outline_Get_CBox(&outline, &box);
     const std::int64_t penRow = baseline;
     penX += advance;
-    if (box.xMax <= 0 || box.xMin >= toUnits(picture.width) || box.yMin >= toUnits(penRow) ||
-        box.yMax <= toUnits(penRow - picture.height))
+    if (box.xMax <= 0 || box.xMin >= toUnits(picture.width) || box.yMin >= toUnits(penRow - picture.top) ||
+        box.yMax <= toUnits(penRow - picture.top - picture.rows))
       continue;
     FT_Raster_Params params{};
     params.source = &outline;
@@ -196,7 +196,8 @@ void TextPainter::paintUncached(Picture& picture, std::int64_t ppem, std::int64_
     params.user = &target;
     // Row r of the picture is FreeType's scanline baseline - 1 - r; of a partly hidden text only
     // the rows and columns of the clip box are rasterised.
-    const LoopRange shows = clip != nullptr ? *clip : LoopRange{0, 0, picture.width - 1, picture.height - 1};
+    const LoopRange shows =
+        clip != nullptr ? *clip : LoopRange{0, picture.top, picture.width - 1, picture.top + picture.rows - 1};
     params.clip_box = {shows.x0, static_cast<FT_Pos>(penRow - 1 - shows.y1), shows.x1 + 1, static_cast<FT_Pos>(penRow - shows.y0)};
     FT_Outline_Render(face().library(), &outline, &params);
   }

@@ -17,9 +17,9 @@ void put32(std::uint8_t* at, std::uint32_t v) {
   put16(at + 2, v >> 16);
 }
 
-void putHeader(std::uint8_t* h, const Picture& picture) {
-  const auto width = static_cast<std::uint32_t>(picture.width);
-  const auto height = static_cast<std::uint32_t>(picture.height);
+void putHeader(std::uint8_t* h, int pictureWidth, int pictureHeight) {
+  const auto width = static_cast<std::uint32_t>(pictureWidth);
+  const auto height = static_cast<std::uint32_t>(pictureHeight);
   const std::uint32_t imageSize = width * 4 * height;  // 32-bit pixels never need row padding
   std::memset(h, 0, bmpHeaderSize);
   h[0] = 'B';
@@ -41,10 +41,16 @@ constexpr std::uint32_t bmpPixel(std::uint32_t pixel) { return pixel & 0x00FFFFF
 
 }  // namespace
 
+std::array<std::uint8_t, bmpHeaderSize> bmpHeader(int width, int height) {
+  std::array<std::uint8_t, bmpHeaderSize> header;
+  putHeader(header.data(), width, height);
+  return header;
+}
+
 Bytes encodeBmp(const Picture& picture) {
   const std::size_t rowBytes = static_cast<std::size_t>(picture.width) * 4;
   Bytes out(bmpHeaderSize + rowBytes * static_cast<std::size_t>(picture.height));  // every byte is written below
-  putHeader(out.data(), picture);
+  putHeader(out.data(), picture.width, picture.height);
   std::uint8_t* p = out.data() + bmpHeaderSize;
   for (int y = picture.height - 1; y >= 0; --y, p += rowBytes) {
     const std::uint32_t* row = picture.row(y);
@@ -57,7 +63,7 @@ Bytes encodeBmp(const Picture& picture) {
 }
 
 BmpOverPicture::BmpOverPicture(Picture& picture) {
-  putHeader(header_.data(), picture);
+  putHeader(header_.data(), picture.width, picture.height);
   for (std::uint32_t& pixel : picture.pixels) pixel = bmpPixel(pixel);
   const std::size_t rowBytes = static_cast<std::size_t>(picture.width) * 4;
   pieces_.reserve(static_cast<std::size_t>(picture.height) + 1);

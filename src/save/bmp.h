@@ -12,6 +12,10 @@ namespace goldspiral {
 
 inline constexpr std::size_t bmpHeaderSize = 14 + 40;
 
+// The headers of a width x height file, for one written a band of rows at a time (bottom row
+// first, each pixel's bytes blue, green, red, 0).
+std::array<std::uint8_t, bmpHeaderSize> bmpHeader(int width, int height);
+
 // A 14-byte file header, a 40-byte information header (no colour table, no masks,
 // resolution 0) and the rows, each pixel blue, green, red, 0.
 Bytes encodeBmp(const Picture& picture);

@@ -8,6 +8,7 @@
 
 #include <png.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace goldspiral {
@@ -26,9 +27,6 @@ void onError(png_structp png, png_const_charp message) {
 
 void onWarning(png_structp, png_const_charp) {}
 
-// 96 pixels per inch.
-constexpr png_uint_32 pixelsPerMetre = 3780;
-
 void append(png_structp png, png_bytep data, png_size_t size) {
   auto* encoding = static_cast<Encoding*>(png_get_io_ptr(png));
   bool appended = true;
@@ -42,7 +40,7 @@ void append(png_structp png, png_bytep data, png_size_t size) {
 
 // Runs every libpng call; false with the reason in encoding.error when libpng failed.
 bool encodeRows(png_structp png, png_infop info, const Picture& picture, png_bytep row, png_textp texts,
-                int textCount) {
+                int textCount, png_uint_32 pixelsPerMetre) {
   if (setjmp(png_jmpbuf(png)) != 0) return false;
   png_set_write_fn(png, png_get_error_ptr(png), append, nullptr);
   png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height), 8,
@@ -66,7 +64,7 @@ bool encodeRows(png_structp png, png_infop info, const Picture& picture, png_byt
 
 }  // namespace
 
-std::vector<std::uint8_t> encodePng(const Picture& picture, const Recipe* recipe) {
+std::vector<std::uint8_t> encodePng(const Picture& picture, const Recipe* recipe, int dpi) {
   Encoding encoding;
   std::vector<png_byte> row(static_cast<std::size_t>(picture.width) * 3);
   // The recipe as tEXt chunks "goldspiral:x0" … and the command line that draws it again.
@@ -89,7 +87,9 @@ std::vector<std::uint8_t> encodePng(const Picture& picture, const Recipe* recipe
     png_destroy_write_struct(&png, nullptr);
     throw PngError("out of memory");
   }
-  const bool encoded = encodeRows(png, info, picture, row.data(), texts.data(), static_cast<int>(texts.size()));
+  const auto pixelsPerMetre = static_cast<png_uint_32>(std::lround(dpi / 0.0254));
+  const bool encoded =
+      encodeRows(png, info, picture, row.data(), texts.data(), static_cast<int>(texts.size()), pixelsPerMetre);
   png_destroy_write_struct(&png, &info);
   if (!encoded) throw PngError(encoding.error);
   return std::move(encoding.bytes);

@@ -1,4 +1,4 @@
-// The picture as a PNG: 8-bit RGB in sRGB, 96 pixels per inch, and, where given, the recipe
+// The picture as a PNG: 8-bit RGB in sRGB, 96 pixels per inch unless told otherwise, and, where given, the recipe
 // it was drawn from as text chunks.
 #pragma once
 
@@ -18,6 +18,7 @@ class PngError : public UserError {
   explicit PngError(const std::string& reason) : UserError("PNG を書き出せません（" + reason + "）") {}
 };
 
-std::vector<std::uint8_t> encodePng(const Picture& picture, const Recipe* recipe = nullptr);
+// dpi pixels per inch in the pHYs chunk, as pixels per metre rounded (96 gives 3780).
+std::vector<std::uint8_t> encodePng(const Picture& picture, const Recipe* recipe = nullptr, int dpi = 96);
 
 }  // namespace goldspiral

@@ -2,6 +2,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include <vector>
+
+#include "save/dxf_document.h"
+#include "save/pdf_document.h"
 #include "save/recipe_formats.h"
 
 namespace goldspiral {
@@ -13,9 +17,30 @@ bool isPng(std::span<const std::uint8_t> head) {
 
 bool isAnyOther(std::span<const std::uint8_t>) { return true; }
 
+// A PDF keeps its document information near its end and a DXF its comments anywhere: such a
+// file is read whole, within the prefix every reader keeps to.
+template <std::optional<Recipe> (*reader)(std::span<const std::uint8_t>)>
+Recipe readWhole(RecipeInput& input) {
+  std::vector<std::uint8_t> bytes;
+  constexpr std::size_t block = 1 << 16;
+  for (;;) {
+    if (bytes.size() > maxRecipePrefix)
+      throw RecipeRefused("too large: no recipe in the first " + std::to_string(maxRecipePrefix) + " bytes");
+    const std::size_t had = bytes.size();
+    bytes.resize(had + block);
+    const std::size_t n = input.read(bytes.data() + had, block);
+    bytes.resize(had + n);
+    if (n == 0) break;
+  }
+  if (auto recipe = reader(bytes)) return *recipe;
+  throw RecipeRefused(noRecipe);
+}
+
 // Tried in order; the first that recognises the file reads it.
 constexpr RecipeFormat formats[] = {
     {isPng, readPngRecipe},
+    {looksLikePdf, readWhole<readPdfRecipe>},
+    {looksLikeDxf, readWhole<readDxfRecipe>},
     {isAnyOther, readSvgRecipe},  // XML in any encoding it declares
 };
 

@@ -10,7 +10,11 @@
 
 namespace goldspiral {
 
+// With millimetres above 0, the document says it is that many millimetres a side.
 std::string svgDocument(const PaintOps& ops, const Recipe& recipe, TextLayout& text,
-                        SvgCanvas::TextAs textAs = SvgCanvas::TextAs::Text);
+                        SvgCanvas::TextAs textAs = SvgCanvas::TextAs::Text, double millimetres = 0);
+
+// A length in millimetres to four places, trailing zeros dropped: "211.6667mm".
+std::string millimetreText(double millimetres);
 
 }  // namespace goldspiral

@@ -173,8 +173,10 @@ std::string SvgCanvas::outlinesOf(std::int64_t ppem, std::int64_t x, std::int64_
 
 std::string SvgCanvas::document() const {
   const std::string w = std::to_string(width_), h = std::to_string(height_);
+  const std::string& shownW = physicalSize_.empty() ? w : physicalSize_;
+  const std::string& shownH = physicalSize_.empty() ? h : physicalSize_;
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
-         w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h + "\">\n" + metadata_ + body_ + "</svg>\n";
+         shownW + "\" height=\"" + shownH + "\" viewBox=\"0 0 " + w + " " + h + "\">\n" + metadata_ + body_ + "</svg>\n";
 }
 
 }  // namespace goldspiral

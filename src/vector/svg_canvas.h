@@ -23,6 +23,9 @@ class SvgCanvas : public Canvas {
   void ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
   void textOut(std::int32_t x, std::int32_t y, std::string_view text) override;
 
+  // The document's width and height as lengths with units ("211.6667mm"), the view box staying
+  // the picture's pixels; without them, the pixels.
+  void setPhysicalSize(std::string length) { physicalSize_ = std::move(length); }
   // An element placed first in the document, such as a <metadata>.
   void setMetadata(std::string element) { metadata_ = std::move(element); }
   // The whole document: the XML declaration, the svg element and every element so far.
@@ -38,6 +41,7 @@ class SvgCanvas : public Canvas {
   TextLayout& text_;
   TextAs textAs_;
   std::string metadata_;
+  std::string physicalSize_;
   std::string body_;
 };
 

@@ -148,3 +148,43 @@ void paintVisible(const PaintOps& ops, Picture& picture, TextPainter& text) {
 }
 
 }  // namespace goldspiral
+
+namespace goldspiral {
+
+struct BandPainter::Held {
+  const PaintOps* ops = nullptr;
+  bool decided = false;
+  bool inOrder = false;  // too little overdraw for the pass to pay, as for a whole picture
+  Layers layers;
+  bool anyText = false;
+};
+
+BandPainter::BandPainter(const PaintOps& ops, TextPainter& text) : held_(std::make_unique<Held>()), text_(text) {
+  static_assert(bandRows == CoverMask::bandRows);
+  held_->ops = &ops;
+}
+
+BandPainter::~BandPainter() = default;
+
+void BandPainter::paint(Picture& band) {
+  Held& held = *held_;
+  if (!held.decided) {
+    // Decided once for the whole picture (a band knows its width and height).
+    const PaintOps& ops = *held.ops;
+    const auto texts = std::count_if(ops.begin(), ops.end(), [](const PaintOp& op) { return op.kind == PaintOp::Kind::Text; });
+    held.inOrder = overdrawOf(ops, band) < overdrawWorthAPass || texts >= std::numeric_limits<std::uint16_t>::max();
+    if (!held.inOrder) {
+      held.layers = layersOf(ops, text_);
+      held.anyText = std::any_of(held.layers.begin(), held.layers.end(), [](const Layer& l) { return l.kind == Layer::Kind::Text; });
+    }
+    held.decided = true;
+  }
+  if (held.inOrder) {
+    // The raster canvas writes only the rows a band holds.
+    RasterCanvas canvas(band, text_);
+    return replay(*held.ops, canvas);
+  }
+  paintRows(held.layers, band, text_, held.anyText, band.top, band.top + band.rows - 1);
+}
+
+}  // namespace goldspiral

@@ -15,6 +15,8 @@
 // threads.
 #pragma once
 
+#include <memory>
+
 #include "canvas/paint_op.h"
 #include "raster/picture.h"
 #include "raster/text_painter.h"
@@ -22,5 +24,29 @@
 namespace goldspiral {
 
 void paintVisible(const PaintOps& ops, Picture& picture, TextPainter& text);
+
+// A drawing painted a band of rows at a time, for a picture too large to be held whole: as for
+// a whole picture, a drawing with little overdraw is painted in order, each band's rows only;
+// for one with much the layers are found once and each band is passed over in its own rows.
+// Every band holds exactly the rows painting the whole picture gives. The operations must
+// outlive the painter.
+class BandPainter {
+ public:
+  // Bands begin at multiples of bandRows.
+  static constexpr int bandRows = 8;
+  BandPainter(const PaintOps& ops, TextPainter& text);
+  ~BandPainter();
+  BandPainter(const BandPainter&) = delete;
+  BandPainter& operator=(const BandPainter&) = delete;
+
+  // Paints the band's rows (band.top a multiple of bandRows, band.rows above 0).
+  void paint(Picture& band);
+
+  struct Held;
+
+ private:
+  std::unique_ptr<Held> held_;
+  TextPainter& text_;
+};
 
 }  // namespace goldspiral

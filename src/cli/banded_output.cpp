@@ -1,0 +1,69 @@
+// Band by band into the encoders.
+#include "cli/banded_output.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "save/bmp.h"
+#include "save/png_stream.h"
+#include "visibility/visible_painter.h"
+
+namespace goldspiral {
+
+int bandRowsFor(int size) {
+  constexpr long long bandBytes = 32ll << 20;
+  const long long rows = bandBytes / (4ll * size) / BandPainter::bandRows * BandPainter::bandRows;
+  return static_cast<int>(std::clamp<long long>(rows, BandPainter::bandRows, size));
+}
+
+Progress::Progress(std::string what) : what_(std::move(what)), shown_(isatty(STDERR_FILENO) == 1) {}
+
+Progress::~Progress() {
+  if (shown_ && percent_ >= 0) std::fputs("\n", stderr);
+}
+
+void Progress::done(long long rows, long long of) {
+  if (!shown_) return;
+  const int percent = static_cast<int>(rows * 100 / std::max(of, 1ll));
+  if (percent == percent_) return;
+  percent_ = percent;
+  std::fprintf(stderr, "\rgoldspiral-render: writing %s: %3d%%", what_.c_str(), percent);
+  std::fflush(stderr);
+}
+
+void writeBandedPng(const PaintOps& ops, int size, int dpi, const Recipe& recipe, TextPainter& text, StreamedFile& file,
+                    Progress& progress) {
+  BandPainter painter(ops, text);
+  PngStream png(size, size, dpi, &recipe, [&](std::span<const std::uint8_t> bytes) { file.write(bytes); });
+  const int rows = bandRowsFor(size);
+  for (int top = 0; top < size; top += rows) {
+    Picture band(size, size, top, std::min(rows, size - top));
+    painter.paint(band);
+    png.writeRows(band, top, band.rows);
+    progress.done(top + band.rows, size);
+  }
+  png.finish();
+}
+
+void writeBandedBmp(const PaintOps& ops, int size, TextPainter& text, StreamedFile& file, Progress& progress) {
+  BandPainter painter(ops, text);
+  const auto header = bmpHeader(size, size);
+  file.write(header);
+  const int rows = bandRowsFor(size);
+  const int last = (size - 1) / rows * rows;  // the top of the lowest band
+  long long written = 0;
+  for (int top = last; top >= 0; top -= rows) {
+    Picture band(size, size, top, std::min(rows, size - top));
+    painter.paint(band);
+    // A pixel 0xFFRRGGBB less its top byte is the file's blue, green, red, 0.
+    for (std::uint32_t& pixel : band.pixels) pixel &= 0x00FFFFFFu;
+    for (int y = top + band.rows - 1; y >= top; --y)
+      file.write({reinterpret_cast<const std::uint8_t*>(band.row(y)), static_cast<std::size_t>(size) * 4});
+    written += band.rows;
+    progress.done(written, size);
+  }
+}
+
+}  // namespace goldspiral

@@ -1,0 +1,104 @@
+// The PDF file of a recorded drawing, through cairo's PDF surface.
+#include "save/pdf_document.h"
+
+#include <cairo-pdf.h>
+
+#include <cstring>
+#include <memory>
+
+#include "canvas/recording_canvas.h"
+#include "drawing/picture_geometry.h"
+#include "save/recipe_line.h"
+#include "vector/pdf_canvas.h"
+
+namespace goldspiral {
+namespace {
+
+cairo_status_t append(void* closure, const unsigned char* data, unsigned int length) {
+  auto* bytes = static_cast<std::vector<std::uint8_t>*>(closure);
+  try {
+    bytes->insert(bytes->end(), data, data + length);
+  } catch (...) {
+    return CAIRO_STATUS_NO_MEMORY;
+  }
+  return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> pdfDocument(const PaintOps& ops, const Recipe& recipe, TextLayout& text, double inches) {
+  std::vector<std::uint8_t> bytes;
+  const double points = inches * 72.0;
+  // cairo keeps the face it is given at sizes of its own: it gets a face of its own.
+  std::unique_ptr<FontFace> cairoFace;
+  if (text.face().loaded()) cairoFace = std::make_unique<FontFace>(text.face().file());
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(append, &bytes, points, points);
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, "goldspiral");
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "goldspiral");
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_KEYWORDS, recipeLine(recipe).c_str());
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_SUBJECT, recipeCommandLine(recipe).c_str());
+  cairo_t* cairo = cairo_create(surface);
+  cairo_scale(cairo, points / pictureSize, points / pictureSize);
+  {
+    PdfCanvas canvas(cairo, pictureSize, pictureSize, text, cairoFace ? *cairoFace : text.face());
+    replay(ops, canvas);
+  }
+  cairo_show_page(cairo);
+  cairo_destroy(cairo);
+  cairo_surface_finish(surface);
+  const cairo_status_t status = cairo_surface_status(surface);
+  cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS) throw PdfError(cairo_status_to_string(status));
+  return bytes;
+}
+
+namespace {
+
+// A PDF literal string's text, from just after its "(" : escapes undone, nested brackets kept.
+std::optional<std::string> literalString(std::string_view s) {
+  std::string out;
+  int depth = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c == '\\') {
+      if (++i >= s.size()) return std::nullopt;
+      const char e = s[i];
+      if (e >= '0' && e <= '7') {
+        int v = 0;
+        for (int n = 0; n < 3 && i < s.size() && s[i] >= '0' && s[i] <= '7'; ++n, ++i) v = v * 8 + (s[i] - '0');
+        --i;
+        out += static_cast<char>(v);
+        continue;
+      }
+      static constexpr std::string_view from = "nrtbf", to = "\n\r\t\b\f";
+      const std::size_t k = from.find(e);
+      out += k != std::string_view::npos ? to[k] : e;
+      continue;
+    }
+    if (c == '(') ++depth;
+    if (c == ')' && depth-- == 0) return out;
+    out += c;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool looksLikePdf(std::span<const std::uint8_t> bytes) {
+  return bytes.size() >= 5 && std::memcmp(bytes.data(), "%PDF-", 5) == 0;
+}
+
+std::optional<Recipe> readPdfRecipe(std::span<const std::uint8_t> bytes) {
+  // cairo writes the document information uncompressed, its strings of printable ASCII as
+  // literal strings; the recipe's line is one of them.
+  const std::string_view pdf(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  constexpr std::string_view key = "/Keywords (";
+  for (std::size_t at = pdf.find(key); at != std::string_view::npos; at = pdf.find(key, at + 1)) {
+    const auto text = literalString(pdf.substr(at + key.size()));
+    if (!text) continue;
+    if (auto recipe = recipeFromLine(*text)) return recipe;
+  }
+  return std::nullopt;
+}
+
+}  // namespace goldspiral

@@ -1,0 +1,164 @@
+// DXF entities through dxflib. Shapes follow the raster's coverage, as in the SVG: a box less
+// its right column and bottom row, the ellipse inscribed in it; shapes wholly outside the
+// picture are left out.
+#include "vector/dxf_canvas.h"
+
+#include <dxflib/dl_dxf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "fonts/freetype_units.h"
+#include "fonts/glyph_cache.h"
+#include "geometry/pen_and_brush.h"
+#include "fonts/text_scale.h"
+#include "base/utf8.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+namespace goldspiral {
+namespace {
+
+// The nearest of DXF's indexed colours is not needed: every entity carries its true colour
+// (0xRRGGBB), and readers without it fall back to white on black.
+DL_Attributes attributesOf(const char* layer, Colour colour) {
+  return DL_Attributes(layer, 7, static_cast<int>(pixelOf(colour) & 0xFFFFFF), -1, "BYLAYER");
+}
+
+using Contour = std::vector<std::pair<double, double>>;
+
+// A glyph's outline as straight lines: each curve cut into as many pieces as keep the lines
+// within a twentieth of a picture pixel of it (a curve bends from its chord by at most a
+// quarter of |p0 - 2 p1 + p2| for a conic; a piece of 1 / n of it by 1 / n^2 of that).
+struct Flattener {
+  std::vector<Contour>* contours;
+  double penX, baseline;  // picture pixels
+  double lastX = 0, lastY = 0;
+  static constexpr double tolerance = 0.05;
+  static constexpr int mostPieces = 16;
+
+  std::pair<double, double> at(const FT_Vector* v) const {
+    return {penX + v->x / double(unitsPerPixel), baseline - v->y / double(unitsPerPixel)};
+  }
+  void add(std::pair<double, double> p) {
+    contours->back().push_back(p);
+    lastX = p.first, lastY = p.second;
+  }
+  static int piecesFor(double bend) {
+    return std::clamp(static_cast<int>(std::ceil(std::sqrt(bend / tolerance))), 1, mostPieces);
+  }
+};
+
+int moveTo(const FT_Vector* to, void* user) {
+  auto* f = static_cast<Flattener*>(user);
+  f->contours->emplace_back();
+  f->add(f->at(to));
+  return 0;
+}
+int lineTo(const FT_Vector* to, void* user) {
+  auto* f = static_cast<Flattener*>(user);
+  f->add(f->at(to));
+  return 0;
+}
+int conicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
+  auto* f = static_cast<Flattener*>(user);
+  const auto [x0, y0] = std::pair{f->lastX, f->lastY};
+  const auto [x1, y1] = f->at(control);
+  const auto [x2, y2] = f->at(to);
+  const int pieces = Flattener::piecesFor(std::hypot(x0 - 2 * x1 + x2, y0 - 2 * y1 + y2) / 4);
+  for (int i = 1; i <= pieces; ++i) {
+    const double t = double(i) / pieces, u = 1 - t;
+    f->add({u * u * x0 + 2 * u * t * x1 + t * t * x2, u * u * y0 + 2 * u * t * y1 + t * t * y2});
+  }
+  return 0;
+}
+int cubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+  auto* f = static_cast<Flattener*>(user);
+  const auto [x0, y0] = std::pair{f->lastX, f->lastY};
+  const auto [x1, y1] = f->at(c1);
+  const auto [x2, y2] = f->at(c2);
+  const auto [x3, y3] = f->at(to);
+  // A cubic bends from its chord by at most 3/4 of its larger second difference.
+  const double bend = 0.75 * std::max(std::hypot(x0 - 2 * x1 + x2, y0 - 2 * y1 + y2), std::hypot(x1 - 2 * x2 + x3, y1 - 2 * y2 + y3));
+  const int pieces = Flattener::piecesFor(bend);
+  for (int i = 1; i <= pieces; ++i) {
+    const double t = double(i) / pieces, u = 1 - t;
+    f->add({u * u * u * x0 + 3 * u * u * t * x1 + 3 * u * t * t * x2 + t * t * t * x3,
+            u * u * u * y0 + 3 * u * u * t * y1 + 3 * u * t * t * y2 + t * t * t * y3});
+  }
+  return 0;
+}
+
+}  // namespace
+
+DxfCanvas::DxfCanvas(DL_Dxf& dxf, DL_WriterA& writer, int width, int height, double millimetres, TextLayout& text)
+    : dxf_(dxf), writer_(writer), width_(width), height_(height), millimetres_(millimetres), text_(text) {}
+
+void DxfCanvas::rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+  paintWithPenAndBrush(*this, coveredBox(x1, y1, x2, y2),
+                       [&](const CoveredBox& b, Colour c) { box(b, c, backgroundLayer); });
+}
+
+void DxfCanvas::ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+  paintWithPenAndBrush(*this, coveredBox(x1, y1, x2, y2), [&](const CoveredBox& b, Colour c) { fillEllipse(b, c); });
+}
+
+void DxfCanvas::box(const CoveredBox& box, Colour colour, const char* layer) {
+  const LoopRange loop = clipToPicture(box, width_, height_);
+  if (loop.empty()) return;
+  const double left = x(loop.x0), right = x(loop.x1 + 1), top = y(loop.y0), bottom = y(loop.y1 + 1);
+  dxf_.writePolyline(writer_, DL_PolylineData(4, 0, 0, 1), attributesOf(layer, colour));
+  for (const auto& [px, py] : {std::pair{left, top}, {right, top}, {right, bottom}, {left, bottom}})
+    dxf_.writeVertex(writer_, DL_VertexData(px, py));
+  dxf_.writePolylineEnd(writer_);
+}
+
+void DxfCanvas::fillEllipse(const CoveredBox& box, Colour colour) {
+  if (clipToPicture(box, width_, height_).empty()) return;
+  const double w = static_cast<double>(box.right + 1 - box.left), h = static_cast<double>(box.bottom + 1 - box.top);
+  const double cx = x(static_cast<double>(box.left) + w / 2), cy = y(static_cast<double>(box.top) + h / 2);
+  const DL_Attributes attributes = attributesOf(circlesLayer, colour);
+  if (w == h) return dxf_.writeCircle(writer_, DL_CircleData(cx, cy, 0, w / 2 * millimetres_), attributes);
+  // The major axis as a vector from the centre, the minor as a ratio of it.
+  const bool wide = w >= h;
+  const double major = (wide ? w : h) / 2 * millimetres_;
+  dxf_.writeEllipse(writer_,
+                    DL_EllipseData(cx, cy, 0, wide ? major : 0, wide ? 0 : major, 0, (wide ? h / w : w / h), 0, 2 * M_PI),
+                    attributes);
+}
+
+void DxfCanvas::textOut(std::int32_t tx, std::int32_t ty, std::string_view text) {
+  FontFace& face = text_.face();
+  if (!face.loaded()) return;
+  const TextScale scale = textScale(fontSize(), face);
+  if (scale.ppem <= 0 || scale.ppem > maxPixelsPerEm) return;  // as the raster: not written
+  if (brushStyle() == BrushStyle::Solid) {
+    const std::int64_t width = text_.measure(scale.ppem, text);
+    box({tx, ty, tx + width - 1, std::int64_t{ty} + scale.ascent + scale.descent - 1}, brushColour(), numbersLayer);
+  }
+  static constexpr FT_Outline_Funcs funcs{moveTo, lineTo, conicTo, cubicTo, 0, 0};
+  std::vector<Contour> contours;
+  std::int64_t penX = tx;
+  const double baseline = static_cast<double>(std::int64_t{ty} + scale.ascent);
+  forEachCodePoint(text, [&](char32_t code) {
+    if (!loadGlyphOutline(face, scale.ppem, code)) return;
+    const FT_GlyphSlot slot = face.face()->glyph;
+    Flattener flattener{&contours, static_cast<double>(penX), baseline};
+    FT_Outline_Decompose(&slot->outline, &funcs, &flattener);
+    penX += roundedPixels(slot->advance.x);
+  });
+  const DL_Attributes attributes = attributesOf(numbersLayer, fontColour());
+  for (Contour& contour : contours) {
+    // A contour ends where it began: the closing flag draws that last side.
+    if (contour.size() > 1 && contour.front() == contour.back()) contour.pop_back();
+    if (contour.size() < 3) continue;
+    dxf_.writePolyline(writer_, DL_PolylineData(static_cast<int>(contour.size()), 0, 0, 1), attributes);
+    for (const auto& [px, py] : contour) dxf_.writeVertex(writer_, DL_VertexData(x(px), y(py)));
+    dxf_.writePolylineEnd(writer_);
+  }
+}
+
+}  // namespace goldspiral

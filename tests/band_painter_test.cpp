@@ -1,0 +1,89 @@
+// Pictures painted a band of rows at a time, against the whole picture painted in order.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "canvas/recording_canvas.h"
+#include "drawing/drawing_scale.h"
+#include "drawing/parameters.h"
+#include "drawing/spiral.h"
+#include "drawing_fixture.h"
+#include "raster/raster_canvas.h"
+#include "visibility/visible_painter.h"
+
+namespace goldspiral::testing {
+namespace {
+
+// Paints the operations in order on the whole picture, and band by band of bandRows rows (the
+// last band shorter where the height is no multiple), and compares every row.
+void expectSameBands(const PaintOps& ops, int size, int bandRows, const std::string& what) {
+  static TextPainter text;
+  Picture whole(size, size);
+  RasterCanvas canvas(whole, text);
+  replay(ops, canvas);
+  BandPainter painter(ops, text);
+  for (int top = 0; top < size; top += bandRows) {
+    Picture band(size, size, top, std::min(bandRows, size - top));
+    painter.paint(band);
+    for (int y = top; y < top + band.rows; ++y)
+      for (int x = 0; x < size; ++x)
+        if (band.at(x, y) != whole.at(x, y)) {
+          ADD_FAILURE() << what << ", bands of " << bandRows << ": pixel " << x << "," << y << " is " << std::hex
+                        << band.at(x, y) << ", painted whole " << whole.at(x, y);
+          return;
+        }
+  }
+}
+
+// Seeded random scenes of overlapping shapes and labels, some far larger than the picture or
+// far off it, painted in bands of one block, of several, and of blocks that leave a short last
+// band.
+TEST(BandPainter, RandomScenesPaintAsTheWholePicture) {
+  std::mt19937 random(20261217);
+  const auto between = [&](std::int32_t lo, std::int32_t hi) { return std::uniform_int_distribution<std::int32_t>(lo, hi)(random); };
+  for (int scene = 0; scene < 40; ++scene) {
+    const int size = scene % 2 == 0 ? 203 : 400;
+    RecordingCanvas canvas;
+    canvas.setPenStyle(scene % 5 == 0 ? PenStyle::Solid : PenStyle::Clear);
+    const int ops = between(1, 200);
+    for (int k = 0; k < ops; ++k) {
+      canvas.setBrushColour(between(0, 0xFFFFFF));
+      const std::int32_t x = between(-100, size + 50), y = between(-100, size + 50), w = between(-20, 300);
+      switch (between(0, 6)) {
+        case 0: canvas.rectangle(x, y, x + w, y + between(-20, 300)); break;
+        case 1: canvas.ellipse(INT32_MIN + between(0, 9), y, INT32_MAX - between(0, 9), y + w); break;
+        case 2: case 3:
+          canvas.setFontSize(between(-40, 400));
+          canvas.setFontColour(between(0, 0xFFFFFF));
+          if (between(0, 3) != 0) canvas.setBrushStyle(BrushStyle::Clear);
+          canvas.textOut(x - 40, y - 40, std::to_string(between(1, 10001)));
+          break;
+        default: canvas.ellipse(x, y, x + w, y + w);
+      }
+    }
+    for (const int rows : {8, 24, 200}) expectSameBands(canvas.ops(), size, rows, "scene " + std::to_string(scene));
+  }
+}
+
+// The spiral at other sizes: numbered, overdrawn to the full (the heavy ring), and with numbers
+// larger than the glyph cache holds.
+TEST(BandPainter, ScaledDrawingsPaintAsTheWholePicture) {
+  struct Case {
+    FieldTexts texts;
+    int size;
+    const char* what;
+  };
+  const Case cases[] = {
+      {FieldTexts{}, 1000, "default at 1000"},
+      {fieldsWith({{Field::Count, "3000"}, {Field::Ratio, "100000"}}), 640, "ring at 640"},
+      {fieldsWith({{Field::Radius, "700"}, {Field::Count, "30"}}), 3200, "numbers above the cache's 4096 px/em at 3200"},
+  };
+  for (const Case& c : cases) {
+    RecordingCanvas canvas;
+    drawSpiral(readParameters(c.texts, true), canvas, [](const std::string&) {}, DrawingScale(c.size));
+    expectSameBands(canvas.ops(), c.size, c.size > 2000 ? 416 : 96, c.what);
+  }
+}
+
+}  // namespace
+}  // namespace goldspiral::testing

@@ -1,0 +1,218 @@
+#!/usr/bin/python3
+"""Checks goldspiral-render's pictures at other sizes and its PDF and DXF outputs with readers
+that share no code with the program: poppler (pdfinfo, pdffonts, pdftotext, pdftoppm), ezdxf,
+PIL, ImageMagick's identify, headless Chromium, and prlimit for the memory of a huge PNG.
+Usage: print_outputs_check.py PATH/TO/goldspiral-render WORKDIR [--sanitized]"""
+import math, os, re, shutil, subprocess, sys, tempfile
+from PIL import Image, ImageChops, ImageFilter
+
+render, work = sys.argv[1], sys.argv[2]
+sanitized = "--sanitized" in sys.argv[3:]
+os.makedirs(work, exist_ok=True)
+fails = []
+def check(ok, what):
+    if not ok: fails.append(what)
+def path(name): return os.path.join(work, name)
+def run(*args, **kw):
+    return subprocess.run([render, *args], capture_output=True, text=True, **kw)
+def tool(*args):
+    return subprocess.run(list(args), capture_output=True, text=True)
+
+def trace_of(*args):
+    r = run("--trace", *args)
+    check(r.returncode == 0, f"trace {args}: {r.stderr}")
+    return [l.split() for l in r.stdout.splitlines()]
+
+def near_edges(picture):
+    """Pixels of the picture within two pixels of a change of colour."""
+    grey = picture.convert("L")
+    spread = ImageChops.difference(grey.filter(ImageFilter.MaxFilter(5)), grey.filter(ImageFilter.MinFilter(5)))
+    return spread.point(lambda v: 255 if v > 0 else 0)
+
+def disagreement_off_edges(picture, reference, tolerance=48):
+    """How many pixels away from the reference's edges differ by more than the tolerance."""
+    diff = ImageChops.difference(picture.convert("RGB"), reference.convert("RGB")).convert("L")
+    far = diff.point(lambda v: 255 if v > tolerance else 0)
+    return sum(1 for d, e in zip(far.getdata(), near_edges(reference).getdata()) if d and not e)
+
+# --- Scaled rasters ------------------------------------------------------------------------
+for numbers in ("on", "off"):
+    base = run("-o", path("800.bmp"), "--png", path("800.png"), "--numbers", numbers)
+    sized = run("-o", path("800s.bmp"), "--png", path("800s.png"), "--size", "800", "--numbers", numbers)
+    check(base.returncode == 0 and sized.returncode == 0, "800 pictures")
+    for ext in ("bmp", "png"):
+        check(open(path(f"800.{ext}"), "rb").read() == open(path(f"800s.{ext}"), "rb").read(),
+              f"--size 800 changes the {ext} (numbers {numbers})")
+    r = run("-o", path("1600.bmp"), "--png", path("1600.png"), "--size", "1600", "--numbers", numbers)
+    check(r.returncode == 0, f"1600: {r.stderr}")
+    big = Image.open(path("1600.png"))
+    check(big.size == (1600, 1600), f"1600 png is {big.size}")
+    check(Image.open(path("1600.bmp")).convert("RGB").tobytes() == big.convert("RGB").tobytes(), "1600 BMP and PNG differ")
+    small = Image.open(path("800.bmp"))
+    off = disagreement_off_edges(big.reduce(2), small)
+    check(off == 0, f"1600 downsampled differs from 800 off the edges at {off} pixels (numbers {numbers})")
+
+# Above 4096 pixels the picture is painted in bands: the BMP (from the bottom up) and the PNG
+# (from the top down) hold the same pixels, and standard output takes the same bytes.
+r = run("-o", path("4500.bmp"), "--png", path("4500.png"), "--size", "4500")
+check(r.returncode == 0, f"4500: {r.stderr}")
+check(Image.open(path("4500.bmp")).convert("RGB").tobytes() == Image.open(path("4500.png")).convert("RGB").tobytes(),
+      "banded BMP and PNG differ")
+piped = subprocess.run([render, "--size", "4500", "-o", "-"], capture_output=True)
+check(piped.returncode == 0 and piped.stdout == open(path("4500.bmp"), "rb").read(), "the banded BMP on standard output differs")
+check(piped.stderr == b"", f"a progress line where standard error is no terminal: {piped.stderr[:80]}")
+
+# The same shapes at any size: ellipses and texts one for one, each box s times the 800 one.
+t800 = trace_of()
+for size in (1, 333, 801, 2400):
+    t = trace_of("--size", str(size))
+    s = size / 800
+    check([o[0] for o in t] == [o[0] for o in t800], f"size {size}: another sequence of operations")
+    check(t[0] == ["fill", "0", "0", str(size + 1), str(size + 1), "0"], f"size {size}: background {t[0]}")
+    for a, b in zip(t, t800):
+        if a[0] == "ellipse":
+            want = [int(v) * s for v in b[1:5]]
+            if any(abs(int(g) - w) > s + 1 for g, w in zip(a[1:5], want)):
+                fails.append(f"size {size}: {a} is not {s} x {b}"); break
+        if a[0] == "text" and (a[4] != b[4] or abs(int(a[3]) - int(b[3]) * s) > s / 2 + 1):
+            fails.append(f"size {size}: {a} is not {s} x {b}"); break
+# A drawing that stops stops at the same circle.
+for size in ("800", "1600", "100"):
+    r = run("--trace", "--size", size, "--ratio", "200000")
+    check(r.returncode == 1 and sum(1 for l in r.stdout.splitlines() if l.startswith("ellipse")) == 55,
+          f"size {size}: the growing drawing does not stop after 55 circles")
+
+# Sizes beyond a format's limit are refused before anything is drawn.
+for args, words in ((["--size", "32768", "-o", path("no.bmp")], "too large for a BMP"),
+                    (["--size", "32769", "--png", path("no.png")], "from 1 to 32768"),
+                    (["--size", "0", "--png", path("no.png")], "from 1 to 32768"),
+                    (["--dpi", "0", "--pdf", path("no.pdf")], "--dpi takes")):
+    r = run(*args)
+    check(r.returncode == 2 and words in r.stderr, f"{args}: exit {r.returncode}, {r.stderr.strip()}")
+check(not any(os.path.exists(path(n)) for n in ("no.bmp", "no.png", "no.pdf")), "a refused size wrote a file")
+
+# PNG resolution from --dpi, as identify reads it.
+for dpi in (96, 300, 72):
+    run("--png", path(f"dpi{dpi}.png"), "--dpi", str(dpi), "--size", "400")
+    out = tool("identify", "-format", "%w %h %x %U", path(f"dpi{dpi}.png")).stdout.split()
+    check(out[:2] == ["400", "400"] and out[3] == "PixelsPerCentimeter" and
+          abs(float(out[2]) - round(dpi / 0.0254) / 100) < 1e-6, f"dpi {dpi}: identify says {out}")
+    check(round(Image.open(path(f"dpi{dpi}.png")).info["dpi"][0]) == dpi, f"dpi {dpi}: PIL reads another")
+
+# --- PDF -------------------------------------------------------------------------------------
+for size, dpi in ((800, 96), (800, 300), (7000, 300)):
+    r = run("--pdf", path(f"p{size}-{dpi}.pdf"), "--size", str(size), "--dpi", str(dpi))
+    check(r.returncode == 0, f"pdf {size} {dpi}: {r.stderr}")
+    info = tool("pdfinfo", path(f"p{size}-{dpi}.pdf")).stdout
+    m = re.search(r"Page size:\s+([\d.]+) x ([\d.]+) pts", info)
+    want = size / dpi * 72
+    check(m and abs(float(m.group(1)) - want) < 0.01 and abs(float(m.group(2)) - want) < 0.01,
+          f"pdf {size}/{dpi}: page {m and m.groups()}, want {want}")
+    check("Pages:           1" in info, "pdf pages")
+run("--pdf", path("default.pdf"), "-o", path("default.bmp"))
+fonts = tool("pdffonts", path("default.pdf")).stdout.splitlines()[2:]
+check(len(fonts) == 1 and fonts[0].split()[-5:-2] == ["yes", "yes", "yes"], f"pdffonts: {fonts}")
+digits = re.sub(r"\D", "", tool("pdftotext", path("default.pdf"), "-").stdout)
+# The 78 numbers are text: their 9 + 69 * 2 digits, each once.
+check(sorted(digits) == sorted("".join(str(k) for k in range(1, 79))), f"pdftotext finds the digits {digits}")
+tool("pdftoppm", "-r", "96", "-png", "-singlefile", path("default.pdf"), path("pdf96"))
+shown, bmp = Image.open(path("pdf96.png")).convert("RGB"), Image.open(path("default.bmp")).convert("RGB")
+check(shown.size == (800, 800), f"pdftoppm at 96 dpi gives {shown.size}")
+off = disagreement_off_edges(shown, bmp, tolerance=96)
+check(off < 200, f"the PDF differs from the BMP off the edges at {off} pixels")
+same = sum(1 for a, b in zip(shown.getdata(), bmp.getdata()) if max(abs(x - y) for x, y in zip(a, b)) < 64)
+check(same > 0.97 * 800 * 800, f"the PDF agrees with the BMP on {same / 6400:.1f}%")
+
+# --- DXF -------------------------------------------------------------------------------------
+import ezdxf
+for numbers, dpi in (("on", 96), ("off", 254)):
+    r = run("--dxf", path(f"d{numbers}.dxf"), "--dpi", str(dpi), "--numbers", numbers)
+    check(r.returncode == 0, f"dxf: {r.stderr}")
+    doc = ezdxf.readfile(path(f"d{numbers}.dxf"))
+    check(doc.header.get("$INSUNITS") == 4, f"$INSUNITS {doc.header.get('$INSUNITS')}")
+    layers = {layer.dxf.name for layer in doc.layers}
+    check({"background", "circles", "numbers"} <= layers, f"layers {layers}")
+    msp = doc.modelspace()
+    circles = [e for e in msp if e.dxftype() == "CIRCLE"]
+    mm = 25.4 / dpi  # a pixel of the 800 picture
+    painted = []
+    for op in trace_of("--numbers", numbers):
+        if op[0] != "ellipse": continue
+        x1, y1, x2, y2 = map(int, op[1:5])
+        left, right, top, bottom = min(x1, x2), max(x1, x2) - 2, min(y1, y2), max(y1, y2) - 2
+        if right >= left and bottom >= top and right >= 0 and left <= 799 and bottom >= 0 and top <= 799:
+            painted.append(((left + right + 1) / 2 * mm, (800 - (top + bottom + 1) / 2) * mm, (right + 1 - left) / 2 * mm))
+    check(len(circles) == len(painted), f"{len(circles)} CIRCLEs, the raster paints {len(painted)}")
+    for c, (x, y, radius) in zip(circles, painted):
+        if abs(c.dxf.center.x - x) > 1e-6 or abs(c.dxf.center.y - y) > 1e-6 or abs(c.dxf.radius - radius) > 1e-6:
+            fails.append(f"circle {c.dxf.center} r {c.dxf.radius}, want {(x, y, radius)}"); break
+    check(all(c.dxf.layer == "circles" and c.rgb == (255, 0, 0) for c in circles), "circles' layer and colour")
+    outlines = [e for e in msp if e.dxftype() == "LWPOLYLINE" and e.dxf.layer == "numbers"]
+    check(all(p.closed and len(p) >= 3 for p in outlines), "number outlines are closed polylines")
+    check((len(outlines) > 78) if numbers == "on" else not outlines, f"{len(outlines)} number outlines")
+    inside = all(-1e-6 <= x <= 800 * mm + 1e-6 and -1e-6 <= y <= 800 * mm + 1e-6 for p in outlines for x, y in p.vertices())
+    check(inside, "number outlines outside the page")
+    background = [e for e in msp if e.dxf.layer == "background"]
+    check(len(background) == 1 and background[0].closed, "one closed background outline")
+    corners = sorted(background[0].vertices()) if background else []
+    check(corners and abs(corners[-1][0] - 800 * mm) < 1e-6 and abs(corners[-1][1] - 800 * mm) < 1e-6, f"background {corners}")
+
+# --- SVG physical size, as Chromium lays it out ---------------------------------------------
+r = run("--svg", path("mm.svg"), "--dpi", "300")
+head = open(path("mm.svg")).read(300)
+check('width="67.7333mm" height="67.7333mm" viewBox="0 0 800 800"' in head, f"svg root: {head}")
+run("--svg", path("default.svg"))
+check('width="800" height="800" viewBox="0 0 800 800"' in open(path("default.svg")).read(300),
+      "the SVG without --dpi or --size keeps its pixel size")
+chromium = shutil.which("chromium")
+if chromium is None:
+    print("SKIP chromium: not installed")
+else:
+    profile = tempfile.mkdtemp()
+    subprocess.run([chromium, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+                    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                    f"--user-data-dir={profile}", "--hide-scrollbars", "--force-device-scale-factor=1",
+                    "--window-size=800,800", f"--screenshot={path('mm-chromium.png')}",
+                    "file://" + os.path.abspath(path("mm.svg"))], capture_output=True, timeout=120)
+    shutil.rmtree(profile, ignore_errors=True)
+    shot = Image.open(path("mm-chromium.png")).convert("RGB")
+    # 800 / 300 inches is 256 CSS pixels: the black background ends there.
+    dark = shot.convert("L").point(lambda v: 255 if v < 128 else 0).getbbox()
+    check(dark is not None and abs(dark[2] - 256) <= 1 and abs(dark[3] - 256) <= 1, f"chromium shows the SVG {dark}")
+
+# --- Recipes read back ------------------------------------------------------------------------
+odd = ["--x0=-120", "--color", "0,128,255", "--count", " 7", "--ratio=$1799C", "--numbers", "off"]
+run(*odd, "--pdf", path("odd.pdf"), "--dxf", path("odd.dxf"), "--png", path("odd.png"))
+for ext in ("pdf", "dxf"):
+    r = run("--from", path(f"odd.{ext}"), "--png", path(f"again-{ext}.png"))
+    check(r.returncode == 0, f"--from {ext}: {r.stderr}")
+    check(open(path(f"again-{ext}.png"), "rb").read() == open(path("odd.png"), "rb").read(), f"--from {ext} draws another picture")
+r = run("--from", path("800.bmp"), "--trace")
+check(r.returncode == 1 and "no goldspiral recipe" in r.stderr, f"--from a BMP: {r.stderr}")
+
+# --- A huge PNG within bounded memory ---------------------------------------------------------
+if sanitized:
+    print("SKIP the 20000-pixel PNG: the sanitizers' shadow memory does not fit an address-space limit")
+else:
+    limit = 512 << 20
+    r = subprocess.run(["prlimit", f"--as={limit}", render, "--size", "20000", "--png", path("huge.png")],
+                       capture_output=True, text=True, timeout=600)
+    check(r.returncode == 0, f"20000 png under 512 MB: exit {r.returncode} {r.stderr}")
+    # Read back chunk by chunk: every CRC right, and the rows inflate to 20000 of 1 + 3 * 20000 bytes.
+    import struct, zlib
+    with open(path("huge.png"), "rb") as f:
+        check(f.read(8) == b"\x89PNG\r\n\x1a\n", "huge png signature")
+        inflate, rows_bytes, header, crcs = zlib.decompressobj(), 0, None, True
+        while True:
+            length, kind = struct.unpack(">I4s", f.read(8))
+            data = f.read(length)
+            crcs = crcs and struct.unpack(">I", f.read(4))[0] == zlib.crc32(kind + data)
+            if kind == b"IHDR": header = struct.unpack(">IIBBBBB", data)
+            if kind == b"IDAT": rows_bytes += len(inflate.decompress(data, 0))
+            if kind == b"IEND": break
+    check(header == (20000, 20000, 8, 2, 0, 0, 0), f"huge png header {header}")
+    check(crcs and rows_bytes == 20000 * 60001, f"huge png: CRCs {crcs}, {rows_bytes} bytes of rows")
+    os.remove(path("huge.png"))
+
+print("\n".join("FAIL " + f for f in fails) or "pictures at other sizes, PDF and DXF check out")
+sys.exit(1 if fails else 0)

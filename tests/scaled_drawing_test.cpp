@@ -1,0 +1,111 @@
+// The drawing at other sizes: every exact coordinate, radius and font size times size / 800,
+// rounded as at 800; the same shapes, and the same stop.
+#include <gtest/gtest.h>
+
+#include "canvas/recording_canvas.h"
+#include "drawing/drawing_scale.h"
+#include "drawing/numbering.h"
+#include "drawing/parameters.h"
+#include "drawing/spiral.h"
+#include "drawing_fixture.h"
+#include "errors/user_error.h"
+
+namespace goldspiral::testing {
+namespace {
+
+DrawingRun runScaled(const FieldTexts& texts, int size, bool numbered = true) {
+  DrawingRun run;
+  RecordingCanvas canvas;
+  try {
+    drawSpiral(readParameters(texts, numbered), canvas, [&](const std::string& c) { canvas.recordCaption(c); },
+               DrawingScale(size));
+  } catch (const UserError& e) {
+    run.error = e.what();
+  }
+  run.ops = canvas.ops();
+  return run;
+}
+
+TEST(ScaledDrawing, FirstCircleAndLabelScaleExactly) {
+  struct Case {
+    int size;
+    std::int32_t background;
+    std::int32_t x1, y1, x2, y2;  // the first circle's box
+    std::int32_t fontSize, textX, textY;
+  };
+  // The first circle is centred on (700, 400) with radius 70 at 800: exact values, so each
+  // product is exact and only its rounding remains (1302.0, 674.0 at 1600; 81.375 -> 81).
+  const Case cases[] = {
+      {800, 801, 630, 330, 770, 470, 77, 651, 337},
+      {1600, 1601, 1260, 660, 1540, 940, 154, 1302, 674},
+      {400, 401, 315, 165, 385, 235, 38, 326, 168},  // 38.5 -> 38, 325.5 -> 326, 168.5 -> 168
+      {100, 101, 79, 41, 96, 59, 10, 81, 42},        // 78.75, 41.25, 96.25, 58.75; 9.625; 81.375, 42.125
+  };
+  for (const Case& c : cases) {
+    const DrawingRun run = runScaled(FieldTexts{}, c.size);
+    ASSERT_GE(run.ops.size(), 3u);
+    const PaintOp& fill = run.ops[0];
+    EXPECT_EQ(std::make_tuple(fill.x1, fill.y1, fill.x2, fill.y2), std::make_tuple(0, 0, c.background, c.background));
+    const PaintOp& first = run.ops[1];
+    EXPECT_EQ(std::make_tuple(first.x1, first.y1, first.x2, first.y2), std::make_tuple(c.x1, c.y1, c.x2, c.y2))
+        << "size " << c.size;
+    const PaintOp& label = run.ops[2];
+    EXPECT_EQ(std::make_tuple(label.size, label.x1, label.y1), std::make_tuple(c.fontSize, c.textX, c.textY))
+        << "size " << c.size;
+  }
+}
+
+// Ties at 800 are rounded to even there; at twice the size the exact value is a whole number.
+TEST(ScaledDrawing, LabelsFromExactValuesNotRoundedOnes) {
+  struct Case {
+    int size;
+    std::int32_t number, rr;
+    std::int32_t fontSize, x, y;
+  };
+  const Case cases[] = {
+      {800, 100, 45, 32, 468, 466},   // 31.5 -> 32, 500 - 32; 33.75 -> 34
+      {1600, 100, 45, 63, 937, 932},  // 2 (500 - 31.5), 2 (500 - 33.75) = 932.5 -> 932
+      {400, 100, 45, 16, 234, 233},   // 15.75, 234.25, 233.125
+      {1600, 5, 45, 108, 937, 932},   // 6 * 45 / 5 * 2
+      {1600, 50, 45, 90, 937, 932},
+      {1600, 7, 4, 10, 0, 0},         // rr 4 gets no number at 800, nor at any size: the font is set
+  };
+  for (const Case& c : cases) {
+    RecordingCanvas canvas;
+    labelCircle(canvas, DrawingScale(c.size), c.number, {500, 0}, {500, 0}, c.rr, 0);
+    EXPECT_EQ(canvas.fontSize(), c.fontSize) << c.size << " " << c.number;
+    if (c.rr <= 4) {
+      EXPECT_TRUE(canvas.ops().empty());
+      continue;
+    }
+    ASSERT_EQ(canvas.ops().size(), 1u);
+    EXPECT_EQ(std::make_pair(canvas.ops()[0].x1, canvas.ops()[0].y1), std::make_pair(c.x, c.y)) << c.size << " " << c.number;
+  }
+}
+
+// The same operations at every size, and a drawing that stops at 800 stops at the same circle.
+TEST(ScaledDrawing, SameShapesAndSameStopAtEverySize) {
+  const FieldTexts cases[] = {FieldTexts{}, fieldsWith({{Field::Ratio, "200000"}}),
+                              fieldsWith({{Field::Ratio, "-96500"}, {Field::Count, "500"}}),
+                              fieldsWith({{Field::X0, "2147483647"}, {Field::Radius, "2147483647"}})};
+  for (const FieldTexts& texts : cases) {
+    const DrawingRun at800 = runDrawing(texts);
+    for (const int size : {1, 799, 801, 1600, 32768}) {
+      const DrawingRun scaled = runScaled(texts, size);
+      EXPECT_EQ(scaled.error, at800.error) << size;
+      ASSERT_EQ(scaled.ops.size(), at800.ops.size()) << size;
+      for (std::size_t i = 0; i < at800.ops.size(); ++i) ASSERT_EQ(scaled.ops[i].kind, at800.ops[i].kind) << size << " op " << i;
+      EXPECT_EQ(scaled.texts().size(), at800.texts().size());
+    }
+  }
+}
+
+// The scale's own limits.
+TEST(ScaledDrawing, SizesOutsideOneToTheLimitAreRefused) {
+  for (const int size : {0, -1, DrawingScale::maxSize + 1}) EXPECT_THROW(DrawingScale{size}, std::invalid_argument) << size;
+  EXPECT_TRUE(DrawingScale().unity());
+  EXPECT_EQ(DrawingScale(DrawingScale::maxSize).size(), 32768);
+}
+
+}  // namespace
+}  // namespace goldspiral::testing
