@@ -301,7 +301,9 @@ TEST(SafeWriter, AReplacedFileKeepsItsAclAttributesAndOwner) {
   const fs::path dir = scratchDir("writer_acl");
   const fs::path file = dir / "kept.bmp";
   writeText(file, "old");
-  const std::string q = "'" + file.string() + "'";
+  std::string q = "'";  // quoted for the shell (g++ 12 warns wrongly of "'" + a string)
+  q += file.string();
+  q += '\'';
   if (std::system(("setfacl -m u:65534:rw,g::r,m::r " + q + " && setfattr -n user.origin -v kept " + q +
                    " && chown 65534:65534 " + q + " && chmod 0640 " + q + " && setfacl -d -m u:0:rwx '" + dir.string() + "'")
                       .c_str()) != 0)
