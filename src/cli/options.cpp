@@ -64,13 +64,16 @@ const char* const usageText =
 
 namespace {
 
-// Fills the fields of one option: a single text, or R,G,B texts for an option that names three
-// fields of the table.
+bool isFieldOption(const std::string& name) {
+  return std::any_of(std::begin(fieldTable), std::end(fieldTable), [&](const FieldInfo& info) { return name == info.option; });
+}
+
+// Fills the fields of one field option: a single text, or R,G,B texts for an option that names
+// three fields of the table.
 void setFields(RenderOptions& options, const std::string& name, const std::string& value) {
   std::vector<const FieldInfo*> fields;
   for (const FieldInfo& info : fieldTable)
     if (name == info.option) fields.push_back(&info);
-  if (fields.empty()) throw UsageError("unknown option " + name);
   if (fields.size() == 1) {
     options.recipe.fields[fields[0]->field] = value;
     return;
@@ -189,11 +192,6 @@ RenderOptions parseOptions(const std::vector<std::string>& args) {
     } else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
       value = args[++i];
     }
-    const bool known = name == "-o" || name == "--output" || name == "--svg" || name == "--png" || name == "--numbers" ||
-                       name == "--svg-text" || name == "--from" ||
-                       std::any_of(std::begin(fieldTable), std::end(fieldTable),
-                                   [&](const FieldInfo& info) { return name == info.option; });
-    if (!known) throw UsageError("unknown option " + oneLine(name, shownValueLength));
     const auto needValue = [&]() -> const std::string& {
       if (!value) throw UsageError(name + " needs a value");
       return *value;
@@ -225,8 +223,11 @@ RenderOptions parseOptions(const std::vector<std::string>& args) {
       const std::string& path = needValue();
       if (path.empty()) throw UsageError("--from needs a file name");
       options.recipe = recipeFrom(path);
-    } else {
+    } else if (isFieldOption(name)) {
       setFields(options, name, needValue());
+    } else {
+      // Before its value is looked for: "--bogus --trace" is an unknown option, not one without a value.
+      throw UsageError("unknown option " + oneLine(name, shownValueLength));
     }
   }
   if (!options.help && !options.version) checkOutputs(options);
