@@ -15,6 +15,7 @@
 #include "visibility/visible_painter.h"
 #include "cli/banded_output.h"
 #include "cli/options.h"
+#include "cli/video_output.h"
 #include "drawing/drawing_errors.h"
 #include "drawing/parameters.h"
 #include "drawing/picture_geometry.h"
@@ -178,7 +179,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
-    return render(options);
+    return options.videoPath.empty() ? render(options) : writeVideo(options);
   } catch (const UserError& e) {
     std::cerr << program << ": " << messageOf(e) << '\n';
     return 1;
