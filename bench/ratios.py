@@ -16,14 +16,20 @@ floors = {
     "FarOffGiant": "FarOffGiantSpansFloor", "EncodeBmp": "CopyFloor", "SaveBmp": "WriteFloor",
     "RendererHelpFloor": "ProcessFloor", "RendererTraceOnly": "RendererHelpFloor",
     "RendererToDevNull": "RendererHelpFloor", "RendererProcess": "RendererHelpFloor",
+    "Bands4000Unnumbered": "Bands4000SpansFloor", "Bands4000Numbered": "Bands4000SpansFloor",
+    "Png16000Process": "Png16000EncoderFloor",
 }
 in_y = ("RendererProcess", "Overdraw", "DrawHeavyClicked", "DrawClicked", "WindowShown")
+
+peaks = {}  # the largest resident set of a whole process, where measured
 
 def medians(binary):
     out = subprocess.run([binary, f"--benchmark_repetitions={repetitions}", "--benchmark_report_aggregates_only=true",
                           "--benchmark_format=json"], capture_output=True, text=True, check=True).stdout
-    return {b["run_name"].removeprefix("BM_"): b["real_time"] for b in json.loads(out)["benchmarks"]
-            if b.get("aggregate_name") == "median"}
+    runs = [b for b in json.loads(out)["benchmarks"] if b.get("aggregate_name") == "median"]
+    for b in runs:
+        if "peak_MB" in b: peaks[b["run_name"].removeprefix("BM_")] = b["peak_MB"]
+    return {b["run_name"].removeprefix("BM_"): b["real_time"] for b in runs}
 
 m = medians(f"{build}/bench/render_bench")
 try:
@@ -32,9 +38,10 @@ except (OSError, subprocess.CalledProcessError):
     pass
 y = 1000 * m["MemsetFloor"]
 print(f"Y = 1000 memsets of the picture = {y:.1f} ms\n")
-print("| workload | median (ms) | floor | ratio | in Y |\n|---|---:|---|---:|---:|")
+print("| workload | median (ms) | floor | ratio | in Y | peak MB |\n|---|---:|---|---:|---:|---:|")
 for name, t in m.items():
     floor = floors.get(name)
     ratio = f"{t / m[floor]:.2f}" if floor else ""
     ys = f"{t / y:.2f}" if name.startswith(in_y) else ""
-    print(f"| {name} | {t:.3f} | {floor or '—'} | {ratio} | {ys} |")
+    peak = f"{peaks[name]:.0f}" if name in peaks else ""
+    print(f"| {name} | {t:.3f} | {floor or '—'} | {ratio} | {ys} | {peak} |")

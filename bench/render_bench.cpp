@@ -1,7 +1,9 @@
 // How long drawings, encoding and saving take, beside floors that do only the unavoidable
 // stores: clearing the picture, and the heavy drawing's ellipse spans written as plain fills.
 #include <benchmark/benchmark.h>
+#include <png.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <fcntl.h>
@@ -17,6 +19,7 @@
 #include "raster/raster_canvas.h"
 #include "canvas/recording_canvas.h"
 #include "visibility/visible_painter.h"
+#include "drawing/drawing_scale.h"
 #include "drawing/parameters.h"
 #include "drawing/spiral.h"
 #include "drawing/picture_geometry.h"
@@ -196,6 +199,7 @@ void spawnRepeatedly(benchmark::State& state, std::vector<std::string> args) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  double peakKilobytes = 0;          // the largest resident set of a run
   posix_spawn_file_actions_t quiet;  // the child's output would mix with the report
   posix_spawn_file_actions_init(&quiet);
   posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
@@ -206,9 +210,12 @@ void spawnRepeatedly(benchmark::State& state, std::vector<std::string> args) {
       break;
     }
     int status = 0;
-    waitpid(pid, &status, 0);
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    peakKilobytes = std::max<double>(peakKilobytes, static_cast<double>(usage.ru_maxrss));
   }
   posix_spawn_file_actions_destroy(&quiet);
+  state.counters["peak_MB"] = peakKilobytes / 1024;
 }
 
 // The renderer as a whole process: start, draw the default picture, write the BMP, exit.
@@ -231,6 +238,120 @@ void BM_RendererToDevNull(benchmark::State& state) { spawnRepeatedly(state, {GOL
 // Floors: a process that does nothing, and the renderer starting and stopping at --help.
 void BM_ProcessFloor(benchmark::State& state) { spawnRepeatedly(state, {"/bin/true"}); }
 void BM_RendererHelpFloor(benchmark::State& state) { spawnRepeatedly(state, {GOLDSPIRAL_RENDER, "--help"}); }
+
+// Large pictures. The drawing at 4000 pixels painted band by band (no encoder), beside its span
+// floor: the background and every ellipse span of the same drawing, stored plainly.
+constexpr int mediumSize = 4000, largeSize = 16000;
+
+std::vector<Span> scaledSpansOf(const FieldTexts& texts, int size) {
+  struct Collect : Canvas {
+    int size = 0;
+    std::vector<Span> spans;
+    void textOut(std::int32_t, std::int32_t, std::string_view) override {}
+    void rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override {
+      const LoopRange loop = clipToPicture(coveredBox(x1, y1, x2, y2), size, size);
+      for (int y = loop.y0; y <= loop.y1; ++y) spans.push_back({y, loop.x0, loop.x1});
+    }
+    void ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override {
+      const CoveredBox box = coveredBox(x1, y1, x2, y2);
+      forEachEllipseRow(box, clipToPicture(box, size, size), nullptr, [&](int y, int from, int to) { spans.push_back({y, from, to}); });
+    }
+  } collect;
+  collect.size = size;
+  drawSpiral(readParameters(texts, false), collect, [](const std::string&) {}, DrawingScale(size));
+  return collect.spans;
+}
+
+PaintOps scaledOps(const FieldTexts& texts, int size, bool numbered) {
+  RecordingCanvas recorder;
+  drawSpiral(readParameters(texts, numbered), recorder, [](const std::string&) {}, DrawingScale(size));
+  return recorder.ops();
+}
+
+// The renderer's bands: about 32 MB of pixels each.
+int bandRowsOf(int size) { return std::max(8, static_cast<int>((32ll << 20) / (4ll * size) / 8 * 8)); }
+
+void BM_Bands4000SpansFloor(benchmark::State& state) {
+  const std::vector<Span> spans = scaledSpansOf(FieldTexts{}, mediumSize);
+  Picture picture(mediumSize, mediumSize);
+  for (auto _ : state) {
+    for (const Span& s : spans) fillPixels(picture.row(s.y) + s.from, static_cast<std::size_t>(s.to - s.from + 1), 0xFFFF0000u);
+    benchmark::ClobberMemory();
+  }
+  state.counters["spans"] = static_cast<double>(spans.size());
+}
+
+void bandsOf(benchmark::State& state, int size, bool numbered) {
+  const PaintOps ops = scaledOps(FieldTexts{}, size, numbered);
+  TextPainter text;
+  const int rows = bandRowsOf(size);
+  for (auto _ : state) {
+    BandPainter painter(ops, text);
+    for (int top = 0; top < size; top += rows) {
+      Picture band(size, size, top, std::min(rows, size - top));
+      painter.paint(band);
+      benchmark::DoNotOptimize(band.pixels.data());
+    }
+  }
+}
+void BM_Bands4000Unnumbered(benchmark::State& state) { bandsOf(state, mediumSize, false); }
+void BM_Bands4000Numbered(benchmark::State& state) { bandsOf(state, mediumSize, true); }
+
+// Floor of the 16000-pixel PNG: libpng and zlib alone encoding the default drawing's rows, with
+// the renderer's settings (8-bit RGB, sRGB, pHYs, default filters and compression); the rows are
+// painted band by band outside the timing.
+void BM_Png16000EncoderFloor(benchmark::State& state) {
+  const PaintOps ops = scaledOps(FieldTexts{}, largeSize, true);
+  TextPainter text;
+  const int rows = bandRowsOf(largeSize);
+  std::vector<png_byte> rgb(static_cast<std::size_t>(largeSize) * 3);
+  const std::string path = (std::filesystem::temp_directory_path() / "goldspiral-bench-floor.png").string();
+  for (auto _ : state) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, file);
+    png_set_IHDR(png, info, largeSize, largeSize, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+    png_set_pHYs(png, info, 3780, 3780, PNG_RESOLUTION_METER);
+    png_write_info(png, info);
+    BandPainter painter(ops, text);
+    for (int top = 0; top < largeSize; top += rows) {
+      state.PauseTiming();
+      Picture band(largeSize, largeSize, top, std::min(rows, largeSize - top));
+      painter.paint(band);
+      state.ResumeTiming();
+      for (int y = top; y < top + band.rows; ++y) {
+        const std::uint32_t* pixels = band.row(y);
+        for (int x = 0; x < largeSize; ++x) {
+          rgb[3 * x] = static_cast<png_byte>(pixels[x] >> 16);
+          rgb[3 * x + 1] = static_cast<png_byte>(pixels[x] >> 8);
+          rgb[3 * x + 2] = static_cast<png_byte>(pixels[x]);
+        }
+        png_write_row(png, rgb.data());
+      }
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+  }
+  std::filesystem::remove(path);
+}
+
+// The renderer writing the 16000-pixel PNG as a whole process, and its peak memory.
+void BM_Png16000Process(benchmark::State& state) {
+  const std::string path = (std::filesystem::temp_directory_path() / "goldspiral-bench-large.png").string();
+  spawnRepeatedly(state, {GOLDSPIRAL_RENDER, "--size", std::to_string(largeSize), "--png", path});
+  std::filesystem::remove(path);
+}
+
+// The renderer writing one vector output of the heavy ring, numbered, as a whole process.
+void BM_RendererProcessOutput(benchmark::State& state, std::string option, std::string name) {
+  const std::string path = (std::filesystem::temp_directory_path() / name).string();
+  spawnRepeatedly(state, {GOLDSPIRAL_RENDER, "--count", "10001", "--ratio", "100000", option, path});
+  std::filesystem::remove(path);
+}
 
 BENCHMARK(BM_MemsetFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DefaultSpansFloor)->Unit(benchmark::kMillisecond);
@@ -282,6 +403,15 @@ BENCHMARK_CAPTURE(BM_RendererProcessWith, r3000_99900, {"--radius", "3000", "--c
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RendererProcessWith, r70000_99900, {"--radius", "70000", "--count", "10001", "--ratio", "99900"})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RendererProcessOutput, pdf_heavy, "--pdf", "goldspiral-bench.pdf")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RendererProcessOutput, dxf_heavy, "--dxf", "goldspiral-bench.dxf")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RendererProcessOutput, svg_heavy, "--svg", "goldspiral-bench.svg")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bands4000SpansFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bands4000Unnumbered)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bands4000Numbered)->Unit(benchmark::kMillisecond);
+// Seconds a run: a few repetitions of one run each.
+BENCHMARK(BM_Png16000EncoderFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_Png16000Process)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 }  // namespace
 }  // namespace goldspiral

@@ -4,7 +4,7 @@ _goldspiral_render() {
   cur=${COMP_WORDS[COMP_CWORD]}
   prev=${COMP_WORDS[COMP_CWORD-1]}
   case $prev in
-    -o|--output|--png|--svg|--from)
+    -o|--output|--png|--svg|--pdf|--dxf|--from)
       COMPREPLY=($(compgen -f -- "$cur"))
       return ;;
     --numbers)
@@ -13,10 +13,10 @@ _goldspiral_render() {
     --svg-text)
       COMPREPLY=($(compgen -W "text outlines" -- "$cur"))
       return ;;
-    --x0|--y0|--radius|--color|--count|--ratio|--number-color|--background)
+    --x0|--y0|--radius|--color|--count|--ratio|--number-color|--background|--size|--dpi)
       return ;;
   esac
   COMPREPLY=($(compgen -W "--from --x0 --y0 --radius --color --count --ratio --number-color
-    --background --numbers -o --output --png --svg --svg-text --trace --help --version" -- "$cur"))
+    --background --numbers -o --output --png --svg --svg-text --pdf --dxf --size --dpi --trace --help --version" -- "$cur"))
 }
 complete -o filenames -F _goldspiral_render goldspiral-render

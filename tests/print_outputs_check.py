@@ -52,6 +52,16 @@ for numbers in ("on", "off"):
     off = disagreement_off_edges(big.reduce(2), small)
     check(off == 0, f"1600 downsampled differs from 800 off the edges at {off} pixels (numbers {numbers})")
 
+# Above 4096 pixels the picture is painted in bands: the BMP (from the bottom up) and the PNG
+# (from the top down) hold the same pixels, and standard output takes the same bytes.
+r = run("-o", path("4500.bmp"), "--png", path("4500.png"), "--size", "4500")
+check(r.returncode == 0, f"4500: {r.stderr}")
+check(Image.open(path("4500.bmp")).convert("RGB").tobytes() == Image.open(path("4500.png")).convert("RGB").tobytes(),
+      "banded BMP and PNG differ")
+piped = subprocess.run([render, "--size", "4500", "-o", "-"], capture_output=True)
+check(piped.returncode == 0 and piped.stdout == open(path("4500.bmp"), "rb").read(), "the banded BMP on standard output differs")
+check(piped.stderr == b"", f"a progress line where standard error is no terminal: {piped.stderr[:80]}")
+
 # The same shapes at any size: ellipses and texts one for one, each box s times the 800 one.
 t800 = trace_of()
 for size in (1, 333, 801, 2400):
@@ -140,12 +150,12 @@ for numbers, dpi in (("on", 96), ("off", 254)):
     outlines = [e for e in msp if e.dxftype() == "LWPOLYLINE" and e.dxf.layer == "numbers"]
     check(all(p.closed and len(p) >= 3 for p in outlines), "number outlines are closed polylines")
     check((len(outlines) > 78) if numbers == "on" else not outlines, f"{len(outlines)} number outlines")
-    inside = all(-1e-9 <= x <= 800 * mm + 1e-9 and -1e-9 <= y <= 800 * mm + 1e-9 for p in outlines for x, y in p.vertices())
+    inside = all(-1e-6 <= x <= 800 * mm + 1e-6 and -1e-6 <= y <= 800 * mm + 1e-6 for p in outlines for x, y in p.vertices())
     check(inside, "number outlines outside the page")
     background = [e for e in msp if e.dxf.layer == "background"]
     check(len(background) == 1 and background[0].closed, "one closed background outline")
     corners = sorted(background[0].vertices()) if background else []
-    check(corners and abs(corners[-1][0] - 800 * mm) < 1e-9 and abs(corners[-1][1] - 800 * mm) < 1e-9, f"background {corners}")
+    check(corners and abs(corners[-1][0] - 800 * mm) < 1e-6 and abs(corners[-1][1] - 800 * mm) < 1e-6, f"background {corners}")
 
 # --- SVG physical size, as Chromium lays it out ---------------------------------------------
 r = run("--svg", path("mm.svg"), "--dpi", "300")

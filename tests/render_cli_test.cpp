@@ -123,7 +123,7 @@ TEST(RenderCli, OutputsAreWrittenWholeOrNotAtAll) {
       {{"--svg", "-", "--trace"}, 2,
        "goldspiral-render: --svg - and --trace would both write to standard output (see goldspiral-render --help)\n", "", {}},
       // Nothing to do, or one file twice.
-      {{}, 2, "goldspiral-render: nothing to do: add an output (-o FILE, --png FILE or --svg FILE) or --trace (see goldspiral-render --help)\n", "", {}},
+      {{}, 2, "goldspiral-render: nothing to do: add an output (-o FILE, --png FILE, --svg FILE, --pdf FILE or --dxf FILE) or --trace (see goldspiral-render --help)\n", "", {}},
       {{"-o", "{dir}/x.png", "--png", "{dir}/../" + std::string("{base}") + "/x.png"}, 2,
        "goldspiral-render: -o and --png name the same file {dir}/x.png (see goldspiral-render --help)\n", "", {}},
       // Errors say which option or which file.

@@ -14,7 +14,7 @@ TEST(Spiral, DefaultDrawing) {
   ASSERT_FALSE(run.error);
   ASSERT_FALSE(run.ops.empty());
   const PaintOp& background = run.ops.front();
-  EXPECT_EQ(background.kind, Kind::Fill);
+  EXPECT_EQ(background.kind, Kind::Rectangle);
   EXPECT_EQ(std::tie(background.x1, background.y1, background.x2, background.y2, background.colour),
             std::make_tuple(0, 0, 801, 801, 0));
 

@@ -1,11 +1,14 @@
 // Text on the raster: the face found, the cell's place, transparency, the cache, extreme sizes.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <fontconfig/fontconfig.h>
 
 #include "fonts/font_config.h"
 #include "raster/raster_canvas.h"
 #include "fonts/text_scale.h"
+#include "raster/text_caching.h"
 
 namespace goldspiral {
 namespace {
@@ -157,6 +160,46 @@ TEST_F(TextFixture, ExtremeSizesAndPlacesNeitherCrashNorHang) {
   c.setFontSize(3000);  // 4000 pixels per em
   c.textOut(-1150, -2500, "1");  // its stem crosses the picture
   EXPECT_GT(inkOf(big, white).pixels, 0);
+}
+
+}  // namespace
+}  // namespace goldspiral
+
+namespace goldspiral {
+namespace {
+
+// The visibility pass's choice between the cache and straight rendering, text after text.
+TEST(TextCachingPolicy, CachesSmallSizesAtOnceLargeOnesFromTheirSixthText) {
+  struct Text {
+    std::int64_t ppem;
+    bool allCached;
+    bool fromCache;
+  };
+  struct Case {
+    const char* name;
+    std::int64_t cacheMaxPpem;
+    std::vector<Text> texts;
+  };
+  const Case cases[] = {
+      {"small sizes always", 4096, {{1, false, true}, {255, false, true}, {256, false, true}, {256, true, true}}},
+      {"a large size from its sixth text",
+       4096,
+       {{257, false, false}, {257, false, false}, {257, false, false}, {257, false, false}, {257, false, false},
+        {257, false, true}, {257, false, true}}},
+      {"sizes counted apart",
+       4096,
+       {{300, false, false}, {301, false, false}, {300, false, false}, {300, false, false}, {300, false, false},
+        {300, false, false}, {300, false, true}, {301, false, false}}},
+      {"a large size already cached", 4096, {{1000, true, true}, {1000, false, false}}},
+      {"above the cache never", 512, {{513, true, false}, {513, false, false}, {4096, false, false}, {512, false, false}}},
+  };
+  for (const Case& c : cases) {
+    TextCachingPolicy policy;
+    for (std::size_t i = 0; i < c.texts.size(); ++i) {
+      const Text& t = c.texts[i];
+      EXPECT_EQ(policy.fromCache(t.ppem, c.cacheMaxPpem, t.allCached), t.fromCache) << c.name << ", text " << i;
+    }
+  }
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ std::string traceLine(const PaintOp& op) {
            std::to_string(op.y2) + ' ' + std::to_string(op.colour);
   };
   switch (op.kind) {
-    case PaintOp::Kind::Fill: return "fill " + box();
+    case PaintOp::Kind::Rectangle: return "fill " + box();
     case PaintOp::Kind::Ellipse: return "ellipse " + box();
     case PaintOp::Kind::Text:
       return "text " + std::to_string(op.x1) + ' ' + std::to_string(op.y1) + ' ' + std::to_string(op.size) + ' ' +

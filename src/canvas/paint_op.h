@@ -11,8 +11,8 @@
 namespace goldspiral {
 
 struct PaintOp {
-  enum class Kind { Fill, Ellipse, Text, Caption };
-  Kind kind = Kind::Fill;
+  enum class Kind { Rectangle, Ellipse, Text, Caption };
+  Kind kind = Kind::Rectangle;
   std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // a text's place is (x1, y1)
   Colour colour = 0;                           // brush colour of shapes, font colour of text
   std::int32_t size = 0;                       // font size of text, points

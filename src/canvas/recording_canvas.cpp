@@ -14,7 +14,7 @@ PaintOp RecordingCanvas::withState(PaintOp::Kind kind) const {
 }
 
 void RecordingCanvas::rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-  PaintOp op = withState(PaintOp::Kind::Fill);
+  PaintOp op = withState(PaintOp::Kind::Rectangle);
   op.x1 = x1, op.y1 = y1, op.x2 = x2, op.y2 = y2, op.colour = brushColour();
   ops_.push_back(std::move(op));
 }
@@ -45,7 +45,7 @@ void replay(const PaintOps& ops, Canvas& canvas) {
     canvas.setBrushColour(op.brushColour);
     canvas.setBrushStyle(op.brush);
     switch (op.kind) {
-      case PaintOp::Kind::Fill: canvas.rectangle(op.x1, op.y1, op.x2, op.y2); break;
+      case PaintOp::Kind::Rectangle: canvas.rectangle(op.x1, op.y1, op.x2, op.y2); break;
       case PaintOp::Kind::Ellipse: canvas.ellipse(op.x1, op.y1, op.x2, op.y2); break;
       case PaintOp::Kind::Text:
         canvas.setFontSize(op.size);

@@ -72,31 +72,6 @@ void GlyphCache::forgetAll() {
   recentKnown_.reset();
 }
 
-// A narrow glyph's rows as bits, in the arena after its runs; none where the arena is full (the
-// glyph is then taken by its runs).
-void GlyphCache::addBits(Glyph& glyph) {
-  if (glyph.runs.empty()) return;
-  const int words = (glyph.right - glyph.left + 1 + 63) / 64;
-  if (words > Glyph::maxBitWords) return;
-  const std::size_t count = static_cast<std::size_t>(glyph.rows()) * static_cast<std::size_t>(words);
-  std::uint64_t* ink = arena_.allocate<std::uint64_t>(2 * count);
-  if (ink == nullptr) return;
-  std::uint64_t* opaque = ink + count;
-  std::fill(ink, ink + 2 * count, std::uint64_t{0});
-  for (int r = 0; r < glyph.rows(); ++r) {
-    for (const Glyph::Run& run : glyph.row(r)) {
-      for (int x = run.column - glyph.left; x < run.column - glyph.left + run.length; ++x) {
-        const std::size_t word = static_cast<std::size_t>(r * words + x / 64);
-        ink[word] |= std::uint64_t{1} << (x % 64);
-        if (run.coverage == 255) opaque[word] |= std::uint64_t{1} << (x % 64);
-      }
-    }
-  }
-  glyph.bitWords = words;
-  glyph.inkBits = {ink, count};
-  glyph.opaqueBits = {opaque, count};
-}
-
 // A narrow glyph's coverage bytes, in the arena; none where the arena is full. (The rasteriser
 // gives runs of coverage 0 too: blending by 0 leaves a picture's pixel, always opaque, as it is.)
 void GlyphCache::addCoverage(Glyph& glyph) {
@@ -165,7 +140,6 @@ const Glyph* GlyphCache::find(FontFace& face, int ppem, char32_t code) {
       std::sort(runs + rowStart[r], runs + rowStart[r + 1], byColumn);
   glyph.runs = {runs, runCount};
   glyph.rowStart = {rowStart, rowCount + 1};
-  addBits(glyph);
   addCoverage(glyph);
   const Glyph* kept = &glyphs_.emplace(keyOf(ppem, code), glyph).first->second;
   if (ppem == recentPpem_ && code < recentCodes) recent_[code] = kept, recentKnown_[code] = true;

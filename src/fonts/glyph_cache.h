@@ -29,13 +29,6 @@ struct Glyph {
   // count from the baseline's row down: -1 is the row just above it.
   int left = 0, top = 0, right = -1, bottom = -1;
 
-  // For a narrow glyph (bitWords words a row, at most maxBitWords), each row's pixels as bits,
-  // bit i of word j being column left + 64 j + i: all the ink, and the opaque ink. Empty for a
-  // wider glyph.
-  static constexpr int maxBitWords = 1;
-  int bitWords = 0;
-  std::span<const std::uint64_t> inkBits, opaqueBits;
-
   // For a glyph at most maxCoverageWidth wide, every pixel of its box as a coverage byte, row
   // by row, pixel (left + i, top + r) at coverage[r * width() + i]; 0 where there is no ink.
   // Empty for a wider glyph: its bytes would take several times the memory of its runs, and
@@ -82,7 +75,6 @@ class GlyphCache {
   }
 
  private:
-  void addBits(Glyph& glyph);
   void addCoverage(Glyph& glyph);
   const Glyph* lookUp(int ppem, char32_t code) const;
   void forgetAll();

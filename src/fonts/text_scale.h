@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "fonts/font_face.h"
+#include "geometry/box.h"
 
 namespace goldspiral {
 
@@ -20,5 +21,12 @@ struct TextScale {
 // A positive size gives the em height size * 96 / 72, halves away from zero (77 -> 103);
 // 0 takes the default size; a negative size gives the whole cell that height instead.
 TextScale textScale(std::int32_t points, const FontFace& face);
+
+// The character cell of a text whose glyphs' advances add up to width, its top-left at (x, y):
+// the box a solid brush fills behind the text. Its rows run from the ascent above the baseline to
+// the descent below it.
+inline CoveredBox textCell(std::int64_t x, std::int64_t y, const TextScale& scale, std::int64_t width) {
+  return {x, y, x + width - 1, y + scale.ascent + scale.descent - 1};
+}
 
 }  // namespace goldspiral

@@ -20,7 +20,7 @@ void RasterCanvas::ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, st
 void RasterCanvas::textOut(std::int32_t x, std::int32_t y, std::string_view text) {
   std::optional<Colour> background;
   if (brushStyle() == BrushStyle::Solid) background = brushColour();
-  text_.paint(picture_, x, y, fontSize(), fontColour(), background, text, TextPainter::Caching::FromSecondUse);
+  text_.paint(picture_, x, y, fontSize(), fontColour(), background, text);
 }
 
 void RasterCanvas::fillRectangle(const CoveredBox& box, Colour colour) {

@@ -134,17 +134,12 @@ void TextPainter::paint(Picture& picture, std::int32_t x, std::int32_t y, std::i
   if (scale.ppem <= 0 || scale.ppem > maxPixelsPerEm) return;
   const std::int64_t baseline = std::int64_t{y} + scale.ascent;
   const std::uint32_t pixel = pixelOf(colour);
-  std::optional<CoveredBox> cell;
-  if (background) cell = CoveredBox{x, y, x - 1, y + scale.ascent + scale.descent - 1};  // width below
+  std::optional<CellFill> cell;
+  if (background) cell = CellFill{x, y, scale, pixelOf(*background)};
 
-  if (caching == Caching::FromSecondUse && noteSize(scale.ppem) == 0) caching = Caching::Uncached;
   if (scale.ppem > cacheMaxPpem() || caching == Caching::Uncached)
-    return paintUncached(picture, scale.ppem, x, baseline, pixel, shown, clip, text, cell,
-                         background ? pixelOf(*background) : 0);
-  if (cell) {
-    cell->right += measure(scale.ppem, text);
-    fillBox(picture, *cell, pixelOf(*background));
-  }
+    return paintUncached(picture, scale.ppem, x, baseline, pixel, shown, clip, text, cell);
+  if (cell) fillBox(picture, textCell(x, y, scale, measure(scale.ppem, text)), cell->pixel);
   paintCached(picture, scale.ppem, x, baseline, pixel, text);
 }
 
@@ -164,7 +159,7 @@ void TextPainter::paintGlyph(Picture& picture, std::int64_t ppem, char32_t code,
 
 void TextPainter::paintUncached(Picture& picture, std::int64_t ppem, std::int64_t x, std::int64_t baseline,
                                 std::uint32_t pixel, const ShownPixels* shown, const LoopRange* clip, std::string_view text,
-                                const std::optional<CoveredBox>& cell, std::uint32_t cellPixel) {
+                                const std::optional<CellFill>& cell) {
   // Each outline is loaded once: its copy gives the advance and is rendered.
   std::vector<std::pair<std::unique_ptr<OutlineCopy>, std::int64_t>> glyphs;
   std::int64_t width = 0;
@@ -176,7 +171,7 @@ void TextPainter::paintUncached(Picture& picture, std::int64_t ppem, std::int64_
     glyphs.emplace_back(std::move(copy), advance);
     width += advance;
   });
-  if (cell) fillBox(picture, {cell->left, cell->top, cell->left + width - 1, cell->bottom}, cellPixel);
+  if (cell) fillBox(picture, textCell(cell->x, cell->y, cell->scale, width), cell->pixel);
 
   if (clip != nullptr && clip->empty()) return;
   SpanTarget target{&picture, baseline, pixel, shown};

@@ -5,13 +5,14 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 
 #include "canvas/colour.h"
 #include "fonts/text_layout.h"
+#include "fonts/text_scale.h"
 #include "geometry/box.h"
 #include "raster/picture.h"
 #include "raster/shown_pixels.h"
+#include "raster/text_caching.h"
 
 namespace goldspiral {
 
@@ -29,14 +30,12 @@ class TextPainter : public TextLayout {
   // is filled with it first. Uncached, the glyphs are rendered straight into the picture even at
   // a size the cache would hold, only the shown pixels (where given) written, and only the rows
   // and columns of the clip box (where given) rasterised.
-  // FromSecondUse renders a size met for the first time straight, and caches it from then on.
-  enum class Caching { Cached, Uncached, FromSecondUse };
+  enum class Caching { Cached, Uncached };
   void paint(Picture& picture, std::int32_t x, std::int32_t y, std::int32_t points, Colour colour,
              std::optional<Colour> background, std::string_view text, Caching caching = Caching::Cached,
              const ShownPixels* shown = nullptr, const LoopRange* clip = nullptr);
-  // Notes that text of this size is to be written; how many times it was noted before: a size
-  // that comes only a few times may not be worth rendering into the cache.
-  int noteSize(std::int64_t ppem) { return sizesNoted_[ppem]++; }
+  // Which texts the visibility pass takes from the cache; kept from drawing to drawing.
+  TextCachingPolicy& cachingPolicy() { return cachingPolicy_; }
   // A second painter for a second thread: a face of its own from the same font file, a cache of
   // the same size, kept from drawing to drawing. The face is opened when text first needs it.
   TextPainter& partner();
@@ -47,16 +46,22 @@ class TextPainter : public TextLayout {
                   Colour colour, const ShownPixels* shown, int firstRow, int lastRow);
 
  private:
+  // A text's cell, to be filled once the glyphs' advances are known.
+  struct CellFill {
+    std::int64_t x, y;
+    TextScale scale;
+    std::uint32_t pixel;
+  };
   void paintCached(Picture& picture, std::int64_t ppem, std::int64_t x, std::int64_t baseline, std::uint32_t pixel,
                    std::string_view text);
   void paintUncached(Picture& picture, std::int64_t ppem, std::int64_t x, std::int64_t baseline,
                      std::uint32_t pixel, const ShownPixels* shown, const LoopRange* clip, std::string_view text,
-                     const std::optional<CoveredBox>& cell, std::uint32_t cellPixel);
+                     const std::optional<CellFill>& cell);
 
   TextPainter(TextPainter& lead, Partner);
 
   std::unique_ptr<TextPainter> partner_;
-  std::unordered_map<std::int64_t, int> sizesNoted_;
+  TextCachingPolicy cachingPolicy_;
 };
 
 }  // namespace goldspiral

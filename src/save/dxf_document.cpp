@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -39,6 +40,23 @@ class TemporaryFile {
 
  private:
   std::string path_;
+};
+
+// dxflib's writer with reals to a millionth of a millimetre, trailing zeros dropped: it writes
+// every real to sixteen places, three times the bytes for nothing a cutter can use.
+class CompactWriter : public DL_WriterA {
+ public:
+  using DL_WriterA::DL_WriterA;
+  void dxfReal(int gc, double value) const override {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6f", value);
+    std::size_t end = std::strlen(text);
+    while (end > 0 && text[end - 1] == '0') --end;
+    if (end > 0 && text[end - 1] == '.') ++end;  // "2." stays "2.0"
+    text[end] = '\0';
+    if (std::strcmp(text, "-0.0") == 0) std::strcpy(text, "0.0");
+    dxfString(gc, text);
+  }
 };
 
 bool printable(const std::string& text) {
@@ -88,8 +106,8 @@ std::vector<std::uint8_t> dxfDocument(const PaintOps& ops, const Recipe& recipe,
   TemporaryFile file;
   {
     DL_Dxf dxf;
-    std::unique_ptr<DL_WriterA> dw(dxf.out(file.path().c_str(), DL_Codes::AC1015));
-    if (!dw) throw DxfError(std::strerror(errno));
+    auto dw = std::make_unique<CompactWriter>(file.path().c_str(), DL_Codes::AC1015);
+    if (dw->openFailed()) throw DxfError(std::strerror(errno));
     dxf.writeHeader(*dw);
     dw->dxfString(999, recipeLine(recipe));
     if (const std::string command = recipeCommandLine(recipe); printable(command)) dw->dxfString(999, command);

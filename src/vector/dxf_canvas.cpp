@@ -5,6 +5,7 @@
 
 #include <dxflib/dl_dxf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -29,12 +30,15 @@ DL_Attributes attributesOf(const char* layer, Colour colour) {
 
 using Contour = std::vector<std::pair<double, double>>;
 
-// A glyph's outline as straight lines: each curve cut into pieces short beside the glyph.
+// A glyph's outline as straight lines: each curve cut into as many pieces as keep the lines
+// within a twentieth of a picture pixel of it (a curve bends from its chord by at most a
+// quarter of |p0 - 2 p1 + p2| for a conic; a piece of 1 / n of it by 1 / n^2 of that).
 struct Flattener {
   std::vector<Contour>* contours;
   double penX, baseline;  // picture pixels
   double lastX = 0, lastY = 0;
-  static constexpr int pieces = 8;
+  static constexpr double tolerance = 0.05;
+  static constexpr int mostPieces = 16;
 
   std::pair<double, double> at(const FT_Vector* v) const {
     return {penX + v->x / double(unitsPerPixel), baseline - v->y / double(unitsPerPixel)};
@@ -42,6 +46,9 @@ struct Flattener {
   void add(std::pair<double, double> p) {
     contours->back().push_back(p);
     lastX = p.first, lastY = p.second;
+  }
+  static int piecesFor(double bend) {
+    return std::clamp(static_cast<int>(std::ceil(std::sqrt(bend / tolerance))), 1, mostPieces);
   }
 };
 
@@ -61,8 +68,9 @@ int conicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
   const auto [x0, y0] = std::pair{f->lastX, f->lastY};
   const auto [x1, y1] = f->at(control);
   const auto [x2, y2] = f->at(to);
-  for (int i = 1; i <= Flattener::pieces; ++i) {
-    const double t = double(i) / Flattener::pieces, u = 1 - t;
+  const int pieces = Flattener::piecesFor(std::hypot(x0 - 2 * x1 + x2, y0 - 2 * y1 + y2) / 4);
+  for (int i = 1; i <= pieces; ++i) {
+    const double t = double(i) / pieces, u = 1 - t;
     f->add({u * u * x0 + 2 * u * t * x1 + t * t * x2, u * u * y0 + 2 * u * t * y1 + t * t * y2});
   }
   return 0;
@@ -73,8 +81,11 @@ int cubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void*
   const auto [x1, y1] = f->at(c1);
   const auto [x2, y2] = f->at(c2);
   const auto [x3, y3] = f->at(to);
-  for (int i = 1; i <= Flattener::pieces; ++i) {
-    const double t = double(i) / Flattener::pieces, u = 1 - t;
+  // A cubic bends from its chord by at most 3/4 of its larger second difference.
+  const double bend = 0.75 * std::max(std::hypot(x0 - 2 * x1 + x2, y0 - 2 * y1 + y2), std::hypot(x1 - 2 * x2 + x3, y1 - 2 * y2 + y3));
+  const int pieces = Flattener::piecesFor(bend);
+  for (int i = 1; i <= pieces; ++i) {
+    const double t = double(i) / pieces, u = 1 - t;
     f->add({u * u * u * x0 + 3 * u * u * t * x1 + 3 * u * t * t * x2 + t * t * t * x3,
             u * u * u * y0 + 3 * u * u * t * y1 + 3 * u * t * t * y2 + t * t * t * y3});
   }

@@ -97,9 +97,10 @@ void SvgCanvas::textOut(std::int32_t x, std::int32_t y, std::string_view text) {
   const TextScale scale = textScale(fontSize(), face);
   if (scale.ppem <= 0 || scale.ppem > maxPixelsPerEm) return;  // as the raster: not written
   if (brushStyle() == BrushStyle::Solid) {
-    const std::int64_t width = text_.measure(scale.ppem, text);
-    body_ += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" + std::to_string(width) +
-             "\" height=\"" + std::to_string(scale.ascent + scale.descent) + "\" " + fillOf(brushColour()) + "/>\n";
+    const CoveredBox cell = textCell(x, y, scale, text_.measure(scale.ppem, text));
+    body_ += "<rect x=\"" + std::to_string(cell.left) + "\" y=\"" + std::to_string(cell.top) + "\" width=\"" +
+             std::to_string(cell.right - cell.left + 1) + "\" height=\"" + std::to_string(cell.bottom - cell.top + 1) + "\" " +
+             fillOf(brushColour()) + "/>\n";
   }
   const std::int64_t baseline = std::int64_t{y} + scale.ascent;
   if (textAs_ == TextAs::Outlines) {

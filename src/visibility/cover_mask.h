@@ -43,11 +43,11 @@ class CoverMask {
     return none ? Cover::None : all ? Cover::All : Cover::Some;
   }
   bool covered(int y, int from, int to) const { return coverOf(y, from, to) == Cover::All; }
-  bool clear(int y, int from, int to) const { return coverOf(y, from, to) == Cover::None; }
+  bool uncovered(int y, int from, int to) const { return coverOf(y, from, to) == Cover::None; }
   // Calls visit(a, b) for each run a … b of uncovered pixels within from … to of row y.
   template <class Visit>
   void forEachUncovered(int y, int from, int to, Visit&& visit) const {
-    if (clear(y, from, to)) return visit(from, to);
+    if (uncovered(y, from, to)) return visit(from, to);
     for (int x = nextWith(y, from, to, false); x <= to;) {
       const int end = nextWith(y, x, to, true);
       visit(x, end - 1);

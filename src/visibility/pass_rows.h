@@ -1,0 +1,64 @@
+// The rows one visibility pass works on: the picture's rows top … bottom and the mask of what
+// later opaque layers cover there.
+#pragma once
+
+#include <algorithm>
+
+#include "geometry/box.h"
+#include "raster/picture.h"
+#include "visibility/cover_mask.h"
+
+namespace goldspiral {
+
+struct PassRows {
+  // Rows top … bottom of the picture (top a multiple of the mask's band height); a drawing with
+  // texts keeps the owners of the pixels.
+  PassRows(Picture& picture, bool owners, int top, int bottom)
+      : picture(picture), mask(picture.width, bottom - top + 1, top), rows{0, top, picture.width - 1, bottom} {
+    if (owners) mask.keepOwners();
+  }
+
+  Picture& picture;
+  CoverMask mask;
+  LoopRange rows;  // every column of the pass's rows
+
+  // A box's part inside the pass's rows of the picture.
+  LoopRange inRows(const CoveredBox& box) const {
+    LoopRange loop = clipToPicture(box, picture.width, picture.height);
+    loop.y0 = std::max(loop.y0, rows.y0), loop.y1 = std::min(loop.y1, rows.y1);
+    return loop;
+  }
+
+  // Calls visit(y) for each row of loop, except those of bands covered across loop's columns:
+  // for those, covered(first, last) once for each band's rows.
+  template <class Visit, class Covered>
+  void forEachRowOutsideCover(const LoopRange& loop, Visit&& visit, Covered&& covered) const {
+    for (int y = loop.y0; y <= loop.y1;) {
+      const int band = y / CoverMask::bandRows;
+      const int last = std::min(loop.y1, band * CoverMask::bandRows + CoverMask::bandRows - 1);
+      if (mask.bandCovered(band, loop.x0, loop.x1)) {
+        covered(y, last);
+      } else {
+        for (int r = y; r <= last; ++r) visit(r);
+      }
+      y = last + 1;
+    }
+  }
+
+  // How much of a box in the picture is covered: none, some, or all of it.
+  CoverMask::Cover coverOfBox(const LoopRange& loop) const {
+    bool none = true, all = true;
+    forEachRowOutsideCover(
+        loop,
+        [&](int y) {
+          if (!none && !all) return;
+          const CoverMask::Cover cover = mask.coverOf(y, loop.x0, loop.x1);
+          none = none && cover == CoverMask::Cover::None;
+          all = all && cover == CoverMask::Cover::All;
+        },
+        [&](int, int) { none = false; });
+    return none ? CoverMask::Cover::None : all ? CoverMask::Cover::All : CoverMask::Cover::Some;
+  }
+};
+
+}  // namespace goldspiral
