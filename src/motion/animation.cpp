@@ -27,8 +27,8 @@ std::int32_t valueOf(const Recipe& recipe, Field field, const char* whose) {
 }
 
 // from + (to - from) * step / steps, the change rounded half away from zero (so a sweep back
-// passes the same values): the first frame is from, the
-// last to, and the ones between evenly spread.
+// passes the same values): the first frame is from, the last to, and the ones between evenly
+// spread.
 std::int32_t between(std::int32_t from, std::int32_t to, int step, int steps) {
   if (steps == 0) return to;
   const std::int64_t num = (static_cast<std::int64_t>(to) - from) * step;

@@ -156,8 +156,8 @@ VideoEncoder::VideoEncoder(VideoFormat format, int size, int fps, const std::str
   if (format == VideoFormat::WebM) {
     av_dict_set(&codecOptions, "crf", "20", 0);
     av_dict_set(&codecOptions, "b", "0", 0);
-    av_dict_set(&codecOptions, "deadline", "good", 0);
-    av_dict_set(&codecOptions, "cpu-used", "5", 0);
+    av_dict_set(&codecOptions, "deadline", "realtime", 0);
+    av_dict_set(&codecOptions, "cpu-used", "8", 0);
     av_dict_set(&codecOptions, "row-mt", "1", 0);
   } else if (format == VideoFormat::Mp4) {
     av_dict_set(&codecOptions, "crf", "18", 0);
