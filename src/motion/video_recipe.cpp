@@ -41,7 +41,7 @@ constexpr std::uint8_t pngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, 
 // A text no longer than this is no animation's: a guard against a damaged length.
 constexpr std::uint32_t longestText = 1u << 20;
 
-std::optional<std::string> pngText(std::ifstream& in) {
+std::optional<std::string> pngText(std::istream& in) {
   in.seekg(8);
   std::uint8_t header[8];
   while (in.read(reinterpret_cast<char*>(header), 8)) {
@@ -62,7 +62,7 @@ std::optional<std::string> pngText(std::ifstream& in) {
 }
 
 // The comment comes right after the screen's colour table, before any image.
-std::optional<std::string> gifText(std::ifstream& in) {
+std::optional<std::string> gifText(std::istream& in) {
   std::uint8_t screen[13];
   if (!in.seekg(0) || !in.read(reinterpret_cast<char*>(screen), 13)) return std::nullopt;
   if (screen[10] & 0x80) in.seekg(3 << ((screen[10] & 7) + 1), std::ios::cur);
@@ -131,16 +131,28 @@ std::optional<std::size_t> metadataPlace(VideoFormat format, std::span<const std
   return std::nullopt;
 }
 
+std::optional<AnimatedRecipe> readImageAnimation(std::istream& in) {
+  std::uint8_t head[8] = {};
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return std::nullopt;
+  std::optional<std::string> text;
+  if (std::memcmp(head, pngSignature, 8) == 0) text = pngText(in);
+  else if (std::memcmp(head, "GIF89a", 6) == 0) text = gifText(in);
+  if (!text) return std::nullopt;
+  return parseAnimationText(*text);
+}
+
 std::optional<AnimatedRecipe> readVideoRecipe(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::uint8_t head[12] = {};
   if (!in || !in.read(reinterpret_cast<char*>(head), sizeof head)) return std::nullopt;
-  std::optional<std::string> text;
-  if (std::memcmp(head, pngSignature, 8) == 0) text = pngText(in);
-  else if (std::memcmp(head, "GIF89a", 6) == 0) text = gifText(in);
-  else if (std::memcmp(head, "\x1A\x45\xDF\xA3", 4) == 0 || std::memcmp(head + 4, "ftyp", 4) == 0) text = containerTag(path);
-  if (!text) return std::nullopt;
-  return parseAnimationText(*text);
+  if (std::memcmp(head, "\x1A\x45\xDF\xA3", 4) == 0 || std::memcmp(head + 4, "ftyp", 4) == 0) {
+    const auto text = containerTag(path);
+    if (!text) return std::nullopt;
+    return parseAnimationText(*text);
+  }
+  in.clear();
+  in.seekg(0);
+  return readImageAnimation(in);
 }
 
 }  // namespace goldspiral

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <istream>
 #include <optional>
 #include <span>
 #include <string>
@@ -26,5 +27,7 @@ std::optional<std::size_t> metadataPlace(VideoFormat format, std::span<const std
 // The animation a video goldspiral wrote was made from; nothing for another file or one
 // without it.
 std::optional<AnimatedRecipe> readVideoRecipe(const std::string& path);
+// The same for an animated PNG or a GIF read from a stream.
+std::optional<AnimatedRecipe> readImageAnimation(std::istream& in);
 
 }  // namespace goldspiral
