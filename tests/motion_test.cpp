@@ -2,6 +2,8 @@
 // the frame source against the still drawing of each frame.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <numeric>
 #include <random>
 #include <thread>
 
@@ -195,7 +197,9 @@ void expectNearest(const Picture& picture, bool exact) {
       for (std::uint32_t entry : palette) best = std::min(best, distance(colour, entry));
       const std::uint32_t shown = palette[indexes[static_cast<std::size_t>(y) * picture.width + x]];
       ASSERT_EQ(distance(colour, shown), best) << x << "," << y;
-      if (exact) ASSERT_EQ(shown, colour) << x << "," << y;
+      if (exact) {
+        ASSERT_EQ(shown, colour) << x << "," << y;
+      }
     }
 }
 
