@@ -20,6 +20,8 @@ floors = {
     "Bands4000Unnumbered": "Bands4000SpansFloor", "Bands4000Numbered": "Bands4000SpansFloor",
     "Png16000Process": "Png16000EncoderFloor",
 }
+for kind in ("webm", "mp4", "gif", "png"):
+    floors[f"Growth200/{kind}"] = f"Encoder200/{kind}"
 in_y = ("RendererProcess", "Overdraw", "DrawHeavyClicked", "DrawClicked", "WindowShown")
 
 peaks = {}  # the largest resident set of a whole process, where measured
@@ -33,6 +35,10 @@ def medians(binary):
     return {b["run_name"].removeprefix("BM_"): b["real_time"] for b in runs}
 
 m = medians(f"{build}/bench/render_bench")
+try:
+    m.update(medians(f"{build}/bench/motion_bench"))
+except (OSError, subprocess.CalledProcessError):
+    pass
 try:
     m.update(medians(f"{build}/bench/window_bench"))
 except (OSError, subprocess.CalledProcessError):

@@ -11,9 +11,9 @@ seconds=${1:-60}
 command -v clang++ >/dev/null || { echo "fuzz: clang++ is not installed, skipping the fuzz runs"; exit 0; }
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGOLDSPIRAL_FUZZ=ON \
       -DGOLDSPIRAL_WINDOW=OFF -DGOLDSPIRAL_BENCH=OFF -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-fuzz -j"$(nproc)" --target field_conversion_fuzz drawing_fuzz bmp_fuzz recipe_fuzz
+cmake --build build-fuzz -j"$(nproc)" --target field_conversion_fuzz drawing_fuzz bmp_fuzz recipe_fuzz video_recipe_fuzz
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
-for target in field_conversion drawing bmp recipe; do
+for target in field_conversion drawing bmp recipe video_recipe; do
   # libFuzzer writes new inputs into its first corpus folder: the build tree's.
   grown="build-fuzz/corpus/$target"
   mkdir -p "$grown" "fuzz/corpus/$target"

@@ -16,6 +16,7 @@
 #include "visibility/visible_painter.h"
 #include "cli/banded_output.h"
 #include "cli/options.h"
+#include "cli/video_output.h"
 #include "drawing/drawing_errors.h"
 #include "drawing/parameters.h"
 #include "drawing/picture_geometry.h"
@@ -201,7 +202,7 @@ int run(int argc, char** argv) {
     writeToStandardOutput({bytesOf(std::string(program) + " " + GOLDSPIRAL_VERSION + "\n")});
     return 0;
   }
-  return render(options);
+  return options.videoPath.empty() ? render(options) : writeVideo(options);
 }
 
 }  // namespace

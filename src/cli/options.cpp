@@ -14,6 +14,7 @@
 #include <cctype>
 
 #include "errors/shown_text.h"
+#include "motion/video_recipe.h"
 #include "save/safe_writer.h"
 
 namespace goldspiral {
@@ -52,6 +53,19 @@ const char* const usageText =
     "  --dpi N            pixels per inch (1 to 100000, default 96): the PNG's resolution, and\n"
     "                     the SVG, PDF and DXF drawn SIZE / N inches a side\n"
     "  --trace            each painting operation and the angle caption, on standard output\n"
+    "\n"
+    "Animations (written alone; every frame is the still picture of its own fields):\n"
+    "  --animate count    the count grows from 1 to n=, one circle a frame (or spread over --frames)\n"
+    "  --animate FIELD=FROM..TO  one field swept evenly over the frames: x0, y0, radius, count,\n"
+    "                     ratio, color.red (.green, .blue), number-color.red …, background.red …\n"
+    "  --animate-to FILE  every field tweened to the values of FILE (a picture or video goldspiral\n"
+    "                     wrote); the numbering changes at the middle frame\n"
+    "  --frames N         frames drawn (1 to 100000; a growth's default n=, others' 60)\n"
+    "  --fps F            frames a second (1 to 240, default 30)\n"
+    "  --hold SECONDS     the last frame kept this long (0 to 3600, default 0)\n"
+    "  --video FILE       .webm (VP9), .mp4 (H.264), .gif (a palette per frame) or .png (animated\n"
+    "                     PNG, exact); --size up to 4096, even for .webm and .mp4. The video keeps\n"
+    "                     its animation, which --from reads back\n"
     "\n"
     "Examples:\n"
     "  goldspiral-render -o spiral.bmp --png spiral.png\n"
@@ -165,6 +179,69 @@ int numberIn(const std::string& name, const std::string& text, int first, int la
   return static_cast<int>(v);
 }
 
+// The animation's options; --frames, --fps and --hold are kept apart until the end, so that
+// they may come before the animation they change.
+void readAnimationOption(RenderOptions& options, const std::string& name, const std::string& value) {
+  if (name == "--animate") {
+    const auto animation = parseAnimate(value);
+    if (!animation)
+      throw UsageError("--animate takes count or FIELD=FROM..TO (x0=0..300, ratio=90000..99000, color.red=0..255)");
+    options.animation = animation;
+    options.animateOption = true;
+  } else if (name == "--animate-to") {
+    if (value.empty()) throw UsageError("--animate-to needs a file name");
+    Animation animation;
+    animation.kind = Animation::Kind::Tween;
+    if (auto animated = readVideoRecipe(value)) animation.target = animated->start;
+    else animation.target = recipeFrom(value);
+    options.animation = animation;
+    options.animateOption = true;
+  } else if (name == "--video") {
+    if (value.empty()) throw UsageError("--video needs a file name");
+    options.videoPath = value;
+  } else if (name == "--frames") {
+    options.frames = numberIn(name, value, 1, Animation::maxFrames);
+  } else if (name == "--fps") {
+    options.fps = numberIn(name, value, 1, Animation::maxFps);
+  } else {
+    // Seconds with up to three decimals.
+    const std::size_t dot = value.find('.');
+    const std::string whole = value.substr(0, dot), part = dot == std::string::npos ? "" : value.substr(dot + 1);
+    const bool digits = !whole.empty() && whole.size() <= 4 && part.size() <= 3 &&
+                        whole.find_first_not_of("0123456789") == std::string::npos &&
+                        part.find_first_not_of("0123456789") == std::string::npos && (dot == std::string::npos || !part.empty());
+    const long milliseconds = digits ? std::stol(whole) * 1000 + (part.empty() ? 0 : std::stol((part + "00").substr(0, 3))) : -1;
+    if (milliseconds < 0 || milliseconds > Animation::maxHoldSeconds * 1000L)
+      throw UsageError("--hold takes seconds from 0 to " + std::to_string(Animation::maxHoldSeconds) + " (1.5, say)");
+    options.holdMilliseconds = static_cast<int>(milliseconds);
+  }
+}
+
+// A video is written alone, from an animation; --frames, --fps and --hold change that animation.
+void checkAnimation(RenderOptions& options) {
+  const bool tuned = options.frames || options.fps || options.holdMilliseconds;
+  if (options.videoPath.empty()) {
+    if (options.animateOption) throw UsageError("--animate and --animate-to make a video: add --video FILE");
+    if (tuned) throw UsageError("--frames, --fps and --hold change an animation: add --video FILE");
+    return;
+  }
+  if (!options.animation) throw UsageError("--video needs an animation: --animate count, --animate FIELD=FROM..TO or --animate-to FILE");
+  if (!options.bmpPath.empty() || !options.pngPath.empty() || !options.svgPath.empty() || !options.pdfPath.empty() ||
+      !options.dxfPath.empty() || options.trace)
+    throw UsageError("--video is written alone: draw the pictures and the trace in another run");
+  if (options.videoPath == "-") throw UsageError("--video needs a file (its type comes from its name)");
+  const auto format = videoFormatOf(options.videoPath);
+  if (!format) throw UsageError("--video " + options.videoPath + ": the name must end in .webm, .mp4, .gif or .png");
+  if (options.size > maxVideoSize)
+    throw UsageError("--size " + std::to_string(options.size) + " is too large for a video (at most " +
+                     std::to_string(maxVideoSize) + " pixels a side)");
+  if (needsEvenSize(*format) && options.size % 2 != 0)
+    throw UsageError("--size " + std::to_string(options.size) + " is odd: a .webm or .mp4 video needs an even size");
+  if (options.frames) options.animation->frames = *options.frames;
+  if (options.fps) options.animation->fps = *options.fps;
+  if (options.holdMilliseconds) options.animation->holdMilliseconds = *options.holdMilliseconds;
+}
+
 }  // namespace
 
 RenderOptions parseOptions(const std::vector<std::string>& args) {
@@ -222,7 +299,15 @@ RenderOptions parseOptions(const std::vector<std::string>& args) {
     } else if (name == "--from") {
       const std::string& path = needValue();
       if (path.empty()) throw UsageError("--from needs a file name");
-      options.recipe = recipeFrom(path);
+      if (auto animated = readVideoRecipe(path)) {
+        options.recipe = animated->start;
+        options.animation = animated->animation;
+      } else {
+        options.recipe = recipeFrom(path);
+      }
+    } else if (name == "--animate" || name == "--animate-to" || name == "--video" || name == "--frames" ||
+               name == "--fps" || name == "--hold") {
+      readAnimationOption(options, name, needValue());
     } else if (isFieldOption(name)) {
       setFields(options, name, needValue());
     } else {
@@ -230,7 +315,8 @@ RenderOptions parseOptions(const std::vector<std::string>& args) {
       throw UsageError("unknown option " + oneLine(name, shownValueLength));
     }
   }
-  if (!options.help && !options.version) checkOutputs(options);
+  if (!options.help && !options.version && options.videoPath.empty()) checkOutputs(options);
+  if (!options.help && !options.version) checkAnimation(options);
   return options;
 }
 

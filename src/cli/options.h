@@ -1,10 +1,12 @@
 // The renderer's command line: field texts by option, outputs, and the switches.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "motion/animation.h"
 #include "save/recipe.h"
 
 namespace goldspiral {
@@ -19,6 +21,12 @@ struct RenderOptions {
   int size = 800;               // the raster outputs' side in pixels
   int dpi = 96;                 // pixels per inch: PNG resolution, and the vector outputs' physical size
   bool physicalSize = false;    // --size or --dpi given: the SVG states its size in millimetres
+  // An animation: --animate or --animate-to (or --from a video) and --video; --frames, --fps
+  // and --hold, given in any order, change it.
+  std::optional<Animation> animation;
+  std::string videoPath;
+  std::optional<int> frames, fps, holdMilliseconds;
+  bool animateOption = false;  // --animate or --animate-to given (not only a video's --from)
   bool svgOutlines = false;  // numbers as glyph outlines instead of text
   bool trace = false;
   bool help = false;

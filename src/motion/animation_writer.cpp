@@ -1,0 +1,196 @@
+// The frame source, and the two threads of a video's making.
+#include "motion/animation_writer.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <thread>
+
+#include "canvas/recording_canvas.h"
+#include "drawing/parameters.h"
+#include "drawing/spiral.h"
+#include "motion/frame_queue.h"
+#include "motion/video_encoder.h"
+#include "motion/video_format.h"
+#include "motion/video_recipe.h"
+#include "raster/picture.h"
+#include "save/streamed_file.h"
+#include "visibility/visible_painter.h"
+
+namespace goldspiral {
+namespace {
+
+bool sameOp(const PaintOp& a, const PaintOp& b) {
+  return a.kind == b.kind && a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2 && a.colour == b.colour &&
+         a.size == b.size && a.text == b.text && a.pen == b.pen && a.penColour == b.penColour && a.brush == b.brush &&
+         a.brushColour == b.brushColour;
+}
+
+// The muxers write to a scratch file in the temporary folder, removed when done with.
+class ScratchFile {
+ public:
+  explicit ScratchFile(VideoFormat format) {
+    const char* extension = format == VideoFormat::WebM ? ".webm"
+                            : format == VideoFormat::Mp4 ? ".mp4"
+                            : format == VideoFormat::Gif ? ".gif"
+                                                         : ".png";
+    std::string pattern = (std::filesystem::temp_directory_path() / "goldspiral-video-XXXXXX").string() + extension;
+    const int fd = mkstemps(pattern.data(), static_cast<int>(std::strlen(extension)));
+    if (fd < 0) throw FileCreateError(pattern, errno);
+    close(fd);
+    path_ = pattern;
+  }
+  ~ScratchFile() { unlink(path_.c_str()); }
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// The scratch file's bytes into the target, with the animation's text where the format keeps it
+// in the file's bytes.
+void deliver(const ScratchFile& scratch, VideoFormat format, const std::string& text, StreamedFile& target) {
+  std::FILE* in = std::fopen(scratch.path().c_str(), "rb");
+  if (in == nullptr) throw FileCreateError(scratch.path(), errno);
+  std::vector<std::uint8_t> buffer(1 << 20);
+  const std::vector<std::uint8_t> block = metadataBlock(format, text);
+  bool first = true;
+  for (;;) {
+    const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), in);
+    if (got == 0) break;
+    std::span<const std::uint8_t> bytes(buffer.data(), got);
+    if (first && !block.empty()) {
+      const auto place = metadataPlace(format, bytes);
+      if (!place) {
+        std::fclose(in);
+        throw VideoError("the encoder wrote a file of another kind");
+      }
+      target.write(bytes.first(*place));
+      target.write(block);
+      bytes = bytes.subspan(*place);
+    }
+    first = false;
+    target.write(bytes);
+  }
+  const bool failed = std::ferror(in) != 0;
+  std::fclose(in);
+  if (failed) throw FileWriteError(EIO);
+}
+
+}  // namespace
+
+struct FrameSource::State {
+  State(const FramePlan& plan, int size) : plan(plan), scale(size), picture(size, size) {}
+  const FramePlan& plan;
+  DrawingScale scale;
+  TextPainter text;
+  Picture picture;
+  PaintOps last;  // the operations the picture holds
+  bool painted = false;
+};
+
+FrameSource::FrameSource(const FramePlan& plan, int size)
+    : state_(std::make_unique<State>(plan, size)) {}
+
+FrameSource::~FrameSource() = default;
+
+const Picture& FrameSource::paint(int frame) {
+  State& s = *state_;
+  const Recipe recipe = s.plan.recipe(frame);
+  const DrawingParameters parameters = readParameters(recipe.fields, recipe.numbered);
+  RecordingCanvas recorder;
+  recorder.reserve(operationsOf(parameters));
+  drawSpiral(parameters, recorder, [&](const std::string& caption) { recorder.recordCaption(caption); }, s.scale);
+  const PaintOps& ops = recorder.ops();
+  bool continues = s.painted && ops.size() >= s.last.size();
+  for (std::size_t i = 0; continues && i < s.last.size(); ++i) continues = sameOp(ops[i], s.last[i]);
+  if (continues) {
+    // Painting the new operations over the picture of the old is painting them all in order.
+    const PaintOps added(ops.begin() + static_cast<std::ptrdiff_t>(s.last.size()), ops.end());
+    paintVisible(added, s.picture, s.text);
+  } else {
+    std::fill(s.picture.pixels.begin(), s.picture.pixels.end(), Picture::white);
+    paintVisible(ops, s.picture, s.text);
+  }
+  s.last = ops;
+  s.painted = true;
+  return s.picture;
+}
+
+bool writeAnimation(const Recipe& start, const Animation& animation, int size, const std::string& path,
+                    const FrameProgress& progress) {
+  const auto format = videoFormatOf(path);
+  if (!format) throw AnimationError(path + ": a video's name ends in .webm, .mp4, .gif or .png");
+  if (size > maxVideoSize)
+    throw AnimationError("a video's frames are at most " + std::to_string(maxVideoSize) + " pixels a side");
+  if (needsEvenSize(*format) && size % 2 != 0)
+    throw AnimationError("a .webm or .mp4 video needs an even size (its colours are kept for 2 x 2 pixels)");
+  const FramePlan plan(start, animation);
+  // The first and last frames' fields are read before anything is made: a bad one fails at once.
+  const Recipe first = plan.recipe(0), last = plan.recipe(plan.frames() - 1);
+  readParameters(first.fields, first.numbered);
+  readParameters(last.fields, last.numbered);
+
+  const std::string text = animationText(start, animation);
+  StreamedFile target(path);
+  const ScratchFile scratch(*format);
+  VideoEncoder encoder(*format, size, animation.fps, text, scratch.path());
+
+  // Pictures go round: drawn into a spare one, queued, encoded, handed back.
+  constexpr int inFlight = 3;
+  BoundedQueue<Picture> ready(inFlight), spare(inFlight);
+  for (int i = 0; i < inFlight; ++i) spare.push(Picture(size, size));
+  std::exception_ptr drawingFailed;
+  std::thread drawer([&] {
+    try {
+      FrameSource source(plan, size);
+      for (int frame = 0; frame < plan.frames(); ++frame) {
+        std::optional<Picture> picture = spare.pop();
+        if (!picture) break;
+        picture->pixels = source.paint(frame).pixels;
+        if (!ready.push(std::move(*picture))) break;
+      }
+    } catch (...) {
+      drawingFailed = std::current_exception();
+    }
+    ready.close();
+  });
+  const auto stop = [&] {
+    spare.close();
+    ready.close();
+    drawer.join();
+  };
+  int done = 0;
+  bool cancelled = false;
+  try {
+    while (std::optional<Picture> picture = ready.pop()) {
+      encoder.add(*picture);
+      ++done;
+      if (done == plan.frames())
+        for (int held = 0; held < plan.heldFrames(); ++held) encoder.add(*picture);
+      if (progress && !progress(done, plan.frames())) {
+        cancelled = true;
+        break;
+      }
+      spare.push(std::move(*picture));
+    }
+  } catch (...) {
+    stop();
+    throw;
+  }
+  stop();
+  if (drawingFailed) std::rethrow_exception(drawingFailed);
+  if (cancelled) return false;
+  encoder.finish();
+  deliver(scratch, *format, text, target);
+  target.commit();
+  return true;
+}
+
+}  // namespace goldspiral

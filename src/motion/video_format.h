@@ -1,0 +1,23 @@
+// The kinds of video the renderer writes, told by the file's extension.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace goldspiral {
+
+enum class VideoFormat {
+  WebM,  // VP9
+  Mp4,   // H.264, 4:2:0
+  Gif,   // a palette made for each frame's colours
+  Apng,  // animated PNG, every frame exactly
+};
+
+// ".webm", ".mp4", ".gif" or ".png", in any case; nothing for another name.
+std::optional<VideoFormat> videoFormatOf(const std::string& path);
+// The lossy kinds hold their frames in 4:2:0, which needs an even size.
+inline bool needsEvenSize(VideoFormat format) { return format == VideoFormat::WebM || format == VideoFormat::Mp4; }
+// The largest side of a video's frames: each frame is held whole while it is made and encoded.
+inline constexpr int maxVideoSize = 4096;
+
+}  // namespace goldspiral
