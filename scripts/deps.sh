@@ -6,13 +6,14 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libfreetype-dev libfontconfig-dev libpng-dev libexpat1-dev fonts-ipafont-gothic
-          qt6-base-dev qt6-qpa-plugins qt6-wayland libqt6svg6 libgl-dev gzip)
+          qt6-base-dev qt6-qpa-plugins qt6-wayland libqt6svg6 libqt6printsupport6 libqt6concurrent6 libgl-dev gzip)
 if [ "${1:-}" = package ]; then
   packages+=(dpkg-dev lintian file)
 fi
 if [ "${1:-}" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev python3 python3-pil imagemagick util-linux
-             clang libclang-rt-dev chromium appstream desktop-file-utils)
+             clang libclang-rt-dev chromium appstream desktop-file-utils
+             xvfb xauth x11-utils openbox xdotool poppler-utils)
 fi
 
 missing=()
