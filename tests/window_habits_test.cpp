@@ -143,9 +143,7 @@ TEST_F(HabitsFixture, AFileWithoutARecipeGetsTheRenderersMessage) {
   EXPECT_EQ(form->Edit1->text(), "5");  // the fields stay
   EXPECT_EQ(form->picture()->pixels, before);
   // A folder: the renderer's message for a file it cannot open.
-  ErrorBoxWatcher again;
   const QString folder = QString::fromStdString(dir.string());
-  QMetaObject::invokeMethod(form.get(), [&] { form->Recent1->clear(); }, Qt::DirectConnection);
   try {
     form->openFile(folder);
     ADD_FAILURE() << "a folder opened";

@@ -2,6 +2,8 @@
 #include "ui/live_drawing.h"
 
 #include <QtConcurrent/QtConcurrentRun>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "canvas/visible_painter.h"
 #include "drawing/picture_geometry.h"
@@ -38,6 +40,8 @@ void LiveDrawing::start(Job job) {
   running_ = true;
   TextPainter* text = text_.get();
   watcher_.setFuture(QtConcurrent::run([job = std::move(job), text]() mutable {
+    // The interface thread comes first: on a busy machine its turns wait for no preview.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
     auto result = std::make_shared<LiveResult>();
     result->recipe = job.recipe;
     result->recorder = std::move(job.state);

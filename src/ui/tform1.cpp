@@ -758,7 +758,8 @@ void TForm1::drawLive() {
 }
 
 void TForm1::showLiveResult(const std::shared_ptr<LiveResult>& result) {
-  if (!LivePreview1->isChecked()) return;
+  // A drawing made meanwhile (by "draw", the history or another change) has the last word.
+  if (!LivePreview1->isChecked() || result->recipe != currentRecipe()) return;
   if (result->error) {
     status_->setText(QString::fromStdString(*result->error));  // the picture stays as it was
     return;
