@@ -20,7 +20,11 @@ namespace {
 struct RealDisplay : WindowFixture {
   void SetUp() override {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X display (tests/with_xvfb.sh)";
-    WindowFixture::SetUp();
+    // A window manager on a busy machine may take its time to map and activate the window.
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), 20000));
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form.get(); }, 20000));
     QTest::qWait(300);  // the window manager has placed and framed the window
   }
 };

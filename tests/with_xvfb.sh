@@ -5,21 +5,22 @@
 set -euo pipefail
 size=$1
 shift
-display=
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free display number" >&2; exit 1; }
-Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp -dpi 96 >/dev/null 2>&1 &
+# Xvfb picks a free display number itself and writes it when it is ready, so tests running side
+# by side never share one.
+number=$(mktemp)
+Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp -dpi 96 5>"$number" >/dev/null 2>&1 &
 xvfb=$!
 wm=
 stop() {
   [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true
   wait 2>/dev/null || true
+  rm -f "$number"
 }
 trap stop EXIT
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
+for _ in $(seq 200); do [ -s "$number" ] && break; sleep 0.05; done
+[ -s "$number" ] || { echo "Xvfb did not start" >&2; exit 1; }
+display=":$(head -n1 "$number")"
 export DISPLAY=$display
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
