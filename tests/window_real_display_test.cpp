@@ -21,8 +21,14 @@ struct RealDisplay : WindowFixture {
   void SetUp() override {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X display (tests/with_xvfb.sh)";
     // A window manager on a busy machine may take its time to map and activate the window.
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), 20000));
+    // A window mapped while the window manager still starts up may never be shown: shown again.
+    bool exposed = false;
+    for (int attempt = 0; attempt < 3 && !exposed; ++attempt) {
+      form->hide();
+      form->show();
+      exposed = QTest::qWaitForWindowExposed(form.get(), 5000);
+    }
+    ASSERT_TRUE(exposed);
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form.get(); }, 20000));
     QTest::qWait(300);  // the window manager has placed and framed the window

@@ -25,4 +25,5 @@ export DISPLAY=$display
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
 for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
+sleep 0.5  # the window manager announces itself before it has taken over the screen
 "$@"
