@@ -287,7 +287,10 @@ TForm1::TForm1(QWidget* parent)
 TForm1::~TForm1() = default;
 
 void TForm1::buildMenus() {
-  menuBar()->setStyle(new AltNavigationStyle);
+  // A widget does not own the style it is given: one, kept for the program's life, serves
+  // every window.
+  static AltNavigationStyle* const altNavigation = new AltNavigationStyle;
+  menuBar()->setStyle(altNavigation);
   File1 = menuBar()->addMenu(QString::fromUtf8("ファイル"));
   SaveAs1 = File1->addAction(QString::fromUtf8("名前を付けて保存"));
   File1->addSeparator();
