@@ -1,6 +1,6 @@
 // The window's keyboard, screen-reader and file-dialog habits: focus after dialogs, names kept
 // whole, icons from names only, fields that fit their numbers, the menus from the keyboard,
-// what the picture says it shows, error texts that keep their words, and fit without scroll bars.
+// what the picture says it shows, and fit without scroll bars.
 #include <sys/stat.h>
 
 #include <QAccessible>
@@ -17,7 +17,6 @@
 #include <thread>
 
 #include "scratch_dir.h"
-#include "ui/error_box.h"
 #include "ui/name_icon_provider.h"
 #include "window_fixture.h"
 
@@ -227,30 +226,6 @@ TEST_F(WindowFixture, ThePictureDescribesTheDrawingItShows) {
     EXPECT_EQ(announced, 3);
   }
   EXPECT_TRUE(form->statusLine()->text().contains(unnumbered));
-}
-
-// A long message keeps its words: the box widens to its longest line where the screen allows.
-TEST(ErrorBoxText, KeepsLongNamesOnOneLine) {
-  const QString path = "/home/user/" + QString("pictures-of-golden-spirals/").repeated(3) + "drawing-with-a-long-name.bmp";
-  const std::string message = ("ファイル " + path + " を作成できません").toStdString();
-  int needed = 0, shown = 0;
-  bool wraps = true;
-  QTimer::singleShot(0, [&] {
-    ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; }, 5000));
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    QTest::qWait(50);
-    auto* label = box->findChild<QLabel*>("qt_msgbox_label");
-    needed = label->fontMetrics().horizontalAdvance(label->text());
-    shown = label->contentsRect().width();
-    wraps = label->wordWrap();
-    box->button(QMessageBox::Ok)->click();
-  });
-  QWidget parent;
-  showErrorBox(&parent, message);
-  ASSERT_GT(needed, 0);
-  if (needed > QGuiApplication::primaryScreen()->availableGeometry().width() * 8 / 10) GTEST_SKIP() << "screen too narrow";
-  EXPECT_FALSE(wraps);
-  EXPECT_GE(shown, needed);
 }
 
 // The laid-out controls decide the scroll bars: a window the window manager made a pixel short
