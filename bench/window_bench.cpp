@@ -2,7 +2,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 
 #include "fonts/font_config.h"
 #include "ui/tform1.h"
@@ -41,9 +45,47 @@ void BM_DrawHeavyClicked(benchmark::State& state) {
   }
 }
 
+// The live preview of the heaviest fields (radius 70000, ratio 100000, n = 10001): from the
+// change typed to the new picture shown, the interface thread's longest stall between two
+// turns of its event loop (a 1 ms timer measures it), reported as StallMs. A frame is 16 ms.
+void BM_LiveRedrawHeaviestStall(benchmark::State& state) {
+  TForm1 form;
+  form.show();
+  if (!QTest::qWaitForWindowExposed(&form)) state.SkipWithError("window not exposed");
+  form.LivePreview1->setChecked(true);
+  form.Edit3->setText("70000");
+  form.Edit7->setText("10001");
+  form.Edit8->setText("100000");
+  double longest = 0;
+  int x0 = 0;
+  for (auto _ : state) {
+    QElapsedTimer clock;
+    qint64 last = 0, stall = 0;
+    QTimer tick;
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+      const qint64 now = clock.nsecsElapsed();
+      stall = std::max(stall, now - last);
+      last = now;
+    });
+    const int drawn = form.history().index();
+    clock.start();
+    tick.start();
+    form.Edit1->setFocus();
+    form.Edit1->setText(QString::number(++x0 % 2 == 0 ? 300 : 301));
+    emit form.Edit1->textEdited(form.Edit1->text());
+    // Each live drawing of new fields is a new step in the history.
+    QTest::qWaitFor([&] { return !form.liveDrawingBusy() && form.history().index() != drawn; }, 30000);
+    tick.stop();
+    longest = std::max(longest, stall / 1e6);
+  }
+  state.counters["StallMs"] = longest;
+}
+
 BENCHMARK(BM_WindowShown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawClicked)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawHeavyClicked)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiveRedrawHeaviestStall)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 }  // namespace
 }  // namespace goldspiral
@@ -51,6 +93,9 @@ BENCHMARK(BM_DrawHeavyClicked)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   goldspiral::installFontRules();
+  // The window's remembered settings stay out of the user's.
+  const QByteArray config = QDir::tempPath().toUtf8() + "/goldspiral-bench-config";
+  qputenv("XDG_CONFIG_HOME", config);
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -7,14 +7,14 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config libfreetype-dev libfontconfig-dev libpng-dev libexpat1-dev zlib1g-dev libcairo2-dev libdxflib-dev
           libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
-          fonts-ipafont-gothic qt6-base-dev qt6-qpa-plugins qt6-wayland libqt6svg6 libgl-dev gzip)
+          fonts-ipafont-gothic qt6-base-dev qt6-qpa-plugins qt6-wayland libqt6svg6 libqt6printsupport6 libqt6concurrent6 libgl-dev gzip)
 if [ "${1:-}" = package ]; then
   packages+=(dpkg-dev lintian file)
 fi
 if [ "${1:-}" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev python3 python3-pil imagemagick util-linux
              clang libclang-rt-dev acl attr strace chromium appstream desktop-file-utils
-             poppler-utils python3-ezdxf ffmpeg)
+             poppler-utils python3-ezdxf ffmpeg xvfb xauth x11-utils openbox xdotool)
 fi
 
 missing=()

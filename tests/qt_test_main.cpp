@@ -5,11 +5,14 @@
 #include <QApplication>
 
 #include "fonts/font_config.h"
+#include "scratch_dir.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // The window tests run headless unless told otherwise.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The window's remembered settings go to a folder of this run, never the user's.
+  qputenv("XDG_CONFIG_HOME", goldspiral::testing::scratchDir("config").string().c_str());
   goldspiral::installFontRules();
   QApplication app(argc, argv);
   QApplication::setApplicationName("goldspiral");

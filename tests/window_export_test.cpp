@@ -1,8 +1,11 @@
 // "エクスポート…" and "画像をコピー": the renderer's own files, and the picture on the clipboard.
 #include <QClipboard>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMimeData>
 #include <cstring>
+
+#include "save/recipe.h"
 
 #include "command_runner.h"
 #include "scratch_dir.h"
@@ -108,28 +111,74 @@ TEST_F(ExportFixture, FailuresShowTheSaveCommandsMessages) {
   EXPECT_EQ(readBytes(disk.path() / "old.png").size(), 3u);
 }
 
-// The real dialog offers PNG first and SVG, adds the chosen type's extension, and asks before
-// replacing a file.
-TEST_F(WindowFixture, TheExportDialogOffersPngAndSvgAndAsksBeforeReplacing) {
+// The real dialog: its own title, PNG first and SVG, the question before replacing about the
+// file the name comes to ("b.jpg" is written to "b.jpg.png"), and the last file offered again.
+TEST_F(WindowFixture, TheExportDialogAsksAboutTheFileItWritesAndRemembersIt) {
+  const fs::path dir = scratchDir("export_real");
+  writeText(dir / "b.jpg.png", "old");
+  writeText(dir / "b.jpg", "jpeg");
   click(form->Button1);
-  QStringList filters;
-  QString suffix;
-  bool confirms = false;
-  QTimer::singleShot(0, [&] {
-    ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; }, 5000));
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    filters = dialog->nameFilters();
-    suffix = dialog->defaultSuffix();
-    confirms = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
-    dialog->selectNameFilter(filters.value(1));
-    emit dialog->filterSelected(filters.value(1));
-    suffix += "," + dialog->defaultSuffix();
-    dialog->reject();
-  });
-  form->Export1->trigger();
-  EXPECT_EQ(filters, QStringList({"PNG (*.png)", "SVG (*.svg)"}));
-  EXPECT_EQ(suffix, "png,svg");
-  EXPECT_TRUE(confirms);
+  form->Edit3->setFocus();
+
+  struct Seen {
+    QString title, prefill, question;
+    QStringList filters;
+  };
+  // Types the name and accepts, then answers the question (when one comes): Yes, or No and the
+  // dialog given up with Escape.
+  const auto answer = [&](const QString& typed, std::optional<bool> replace, Seen& seen) {
+    QFileDialog* dialog = nullptr;
+    std::vector<ModalScript::Step> steps = {[&, typed](QWidget* modal) {
+      dialog = qobject_cast<QFileDialog*>(modal);
+      if (dialog == nullptr) return false;
+      seen.title = dialog->windowTitle();
+      seen.filters = dialog->nameFilters();
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      seen.prefill = name->text();
+      if (typed.isEmpty()) {
+        QTest::keyClick(name, Qt::Key_Escape);
+        return true;
+      }
+      dialog->setDirectory(QString::fromStdString(dir.string()));
+      name->setText(typed);
+      QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+      return true;
+    }};
+    if (replace) {
+      steps.push_back([&, replace](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box == nullptr) return false;
+        seen.question = box->text();
+        box->button(*replace ? QMessageBox::Yes : QMessageBox::No)->click();
+        return true;
+      });
+      if (!*replace)
+        steps.push_back([&](QWidget* modal) {
+          if (modal != dialog) return false;
+          dialog->reject();
+          return true;
+        });
+    }
+    ModalScript script(steps);
+    form->Export1->trigger();
+    EXPECT_TRUE(script.finished());
+  };
+
+  Seen first, second, third;
+  answer("b.jpg", false, first);
+  EXPECT_EQ(first.title, QString::fromUtf8("エクスポート"));
+  EXPECT_EQ(first.filters, QStringList({"PNG (*.png)", "SVG (*.svg)"}));
+  EXPECT_TRUE(first.question.contains(QString::fromStdString((dir / "b.jpg.png").string()))) << first.question.toStdString();
+  EXPECT_EQ(readBytes(dir / "b.jpg.png").size(), 3u);  // "No" kept it
+
+  answer("b.jpg", true, second);
+  EXPECT_EQ(readRecipe(readBytes(dir / "b.jpg.png")), Recipe());
+  EXPECT_EQ(readBytes(dir / "b.jpg").size(), 4u);  // the typed name itself is never touched
+  EXPECT_EQ(form->exportDialog().lastPath().toStdString(), (dir / "b.jpg.png").string());
+
+  answer("", std::nullopt, third);  // the next showing offers the file just written
+  EXPECT_EQ(third.prefill, "b.jpg.png");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form->Edit3; }, 2000));
 }
 
 TEST_F(WindowFixture, CopyPutsThePictureOnTheClipboardAsAnImage) {
@@ -154,14 +203,42 @@ TEST_F(WindowFixture, CopyPutsThePictureOnTheClipboardAsAnImage) {
 
 TEST_F(WindowFixture, TheFileMenuHoldsSaveThenExportAndCopy) {
   const QList<QAction*> items = form->File1->actions();
-  ASSERT_EQ(items.size(), 4);
+  ASSERT_EQ(items.size(), 9);
   EXPECT_EQ(items[0], form->SaveAs1);
   EXPECT_TRUE(items[1]->isSeparator());
   EXPECT_EQ(items[2]->text(), QString::fromUtf8("エクスポート…"));
   EXPECT_EQ(items[3]->text(), QString::fromUtf8("画像をコピー"));
-  for (QAction* item : items) EXPECT_TRUE(item->shortcut().isEmpty());
-  EXPECT_FALSE(items[2]->text().contains('&'));
-  EXPECT_FALSE(items[3]->text().contains('&'));
+  EXPECT_TRUE(items[4]->isSeparator());
+  EXPECT_EQ(items[5], form->Open1);
+  EXPECT_EQ(items[6], form->Recent1->menuAction());
+  EXPECT_TRUE(items[7]->isSeparator());
+  EXPECT_EQ(items[8], form->Print1);
+  // The document's item and the two beside it keep no key of their own; the additions take the
+  // desktop's.
+  for (QAction* item : {items[0], items[2], items[3]}) {
+    EXPECT_TRUE(item->shortcut().isEmpty());
+    EXPECT_FALSE(item->text().contains('&'));
+  }
+  EXPECT_EQ(form->Open1->shortcut(), QKeySequence(QKeySequence::Open));
+  EXPECT_EQ(form->Print1->shortcut(), QKeySequence(QKeySequence::Print));
+  for (QMenu* menu : {form->File1, form->History1, form->View1, form->Help1})
+    for (QAction* item : menu->actions()) EXPECT_NE(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z)) << item->text().toStdString();
+}
+
+// Export, Copy and Print have nothing to work on before a drawing: greyed out until one.
+// Save stays as it always is.
+TEST_F(WindowFixture, CommandsThatNeedAPictureWaitForTheFirstDrawing) {
+  EXPECT_TRUE(form->SaveAs1->isEnabled());
+  for (QAction* needs : {form->Export1, form->CopyImage1, form->Print1}) EXPECT_FALSE(needs->isEnabled());
+  form->Edit1->setText("abc");  // a drawing that fails on a field makes no picture
+  {
+    ErrorBoxWatcher watcher;
+    click(form->Button1);
+  }
+  for (QAction* needs : {form->Export1, form->CopyImage1, form->Print1}) EXPECT_FALSE(needs->isEnabled());
+  form->Edit1->setText("300");
+  click(form->Button1);
+  for (QAction* needs : {form->SaveAs1, form->Export1, form->CopyImage1, form->Print1}) EXPECT_TRUE(needs->isEnabled());
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "ui/tform1.h"
 
@@ -39,6 +41,28 @@ class ErrorBoxWatcher {
   std::vector<Seen> seen;
 
  private:
+  QTimer timer_;
+};
+
+// Answers the dialogs a command opens, one step at a time: each step is tried on the active
+// modal window every few milliseconds until it says it is done. Steps run from the dialogs' own
+// event loops, so a question a dialog asks inside its accept() is answered too.
+class ModalScript {
+ public:
+  using Step = std::function<bool(QWidget* modal)>;
+  explicit ModalScript(std::vector<Step> steps) : steps_(std::move(steps)) {
+    timer_.setInterval(20);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (next_ < steps_.size() && modal != nullptr && steps_[next_](modal)) ++next_;
+    });
+    timer_.start();
+  }
+  bool finished() const { return next_ == steps_.size(); }
+
+ private:
+  std::vector<Step> steps_;
+  std::size_t next_ = 0;
   QTimer timer_;
 };
 

@@ -1,6 +1,8 @@
 // Painting the picture without copying it.
 #include "ui/picture_view.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace goldspiral {
@@ -17,7 +19,23 @@ void PictureView::showPicture(const Picture* picture) {
 void PictureView::paintEvent(QPaintEvent*) {
   if (image_.isNull()) return;  // the window colour shows through
   QPainter painter(this);
-  painter.drawImage(QRect(0, 0, image_.width(), image_.height()), image_);
+  if (size() != image_.size()) painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(rect(), image_);
+}
+
+void PictureView::mousePressEvent(QMouseEvent* event) {
+  pressed_ = event->button() == Qt::LeftButton;
+  pressedAt_ = event->position().toPoint();
+  QWidget::mousePressEvent(event);
+}
+
+void PictureView::mouseMoveEvent(QMouseEvent* event) {
+  if (pressed_ && (event->buttons() & Qt::LeftButton) &&
+      (event->position().toPoint() - pressedAt_).manhattanLength() >= QApplication::startDragDistance()) {
+    pressed_ = false;
+    if (!image_.isNull()) emit dragStarted();
+  }
+  QWidget::mouseMoveEvent(event);
 }
 
 }  // namespace goldspiral

@@ -1,4 +1,5 @@
-// Image1: shows the picture the drawing paints, or nothing (the window colour) before it exists.
+// Image1: shows the picture the drawing paints, or nothing (the window colour) before it exists;
+// at another zoom than 1 the picture is scaled to the view.
 #pragma once
 
 #include <QImage>
@@ -21,9 +22,17 @@ class PictureView : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ signals:
+  // The left button pressed on the picture moved far enough to start a drag.
+  void dragStarted();
 
  private:
   QImage image_;
+  QPoint pressedAt_;
+  bool pressed_ = false;
 };
 
 }  // namespace goldspiral

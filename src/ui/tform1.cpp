@@ -5,14 +5,33 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
-#include <QIcon>
-#include <QMimeData>
-#include <QScreen>
+#include <QDir>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QIcon>
 #include <QMenuBar>
-#include <QScrollArea>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProxyStyle>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSettings>
+#include <QShortcut>
+#include <QStatusBar>
 #include <QStyle>
+#include <QStyleOptionFrame>
+#include <QUrl>
+#include <cmath>
+#include <QTemporaryDir>
+#include <cstring>
 #include <limits>
+#include <utility>
 
 #include "fonts/font_config.h"
 #include "visibility/visible_painter.h"
@@ -22,7 +41,11 @@
 #include "save/png.h"
 #include "save/safe_writer.h"
 #include "save/svg_document.h"
+#include "drawing/field_conversion.h"
 #include "ui/error_box.h"
+#include "ui/history.h"
+#include "ui/name_icon_provider.h"
+#include "ui/painter_canvas.h"
 #include "ui/window_place.h"
 
 // Resources of a static library are registered by hand.
@@ -92,6 +115,57 @@ QAccessibleInterface* pictureAccessible(const QString& key, QObject* object) {
   return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
 }
 
+// Settings kept between runs. The fields are not among them: they start at their defaults.
+QSettings settings() { return QSettings(QStringLiteral("goldspiral"), QStringLiteral("goldspiral")); }
+const QString saveFolderKey = QStringLiteral("save/folder");
+const QString exportPathKey = QStringLiteral("export/last");
+const QString openFolderKey = QStringLiteral("open/folder");
+const QString livePreviewKey = QStringLiteral("view/live");
+const QString recentKey = QStringLiteral("recent/files");
+constexpr int recentMost = 8;
+constexpr int livePause = 300;  // ms after the last change before the live preview draws
+
+// The menu bar takes Alt alone: pressed and released, it highlights the first menu and shows
+// the menus' keys, as desktop menus do.
+class AltNavigationStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* r) const override {
+    if (hint == SH_MenuBar_AltKeyNavigation) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, r);
+  }
+};
+
+// The widest text of a number that a field must show whole: five characters (the largest count,
+// 10001, and a radius such as 70000), or the default's length where that is more.
+QString widestNumber(QLineEdit* edit, int characters) {
+  const QFontMetrics metrics(edit->font());
+  QChar widest = '0';
+  for (QChar c : QStringLiteral("0123456789-"))
+    if (metrics.horizontalAdvance(c) > metrics.horizontalAdvance(widest)) widest = c;
+  return QString(characters, widest);
+}
+
+// The room a field gives its text in its style.
+int textRoom(QLineEdit* edit) {
+  QStyleOptionFrame option;
+  option.initFrom(edit);
+  option.rect = edit->rect();
+  option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+  const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+  const QMargins margins = edit->textMargins();
+  return contents.width() - margins.left() - margins.right() - 2 * 2;  // the field's own 2-pixel margins
+}
+
+// The field's face narrowed, as the captions' are, until the widest number fits its laid-out width.
+void fitNumbers(QLineEdit* edit, int characters) {
+  QFont font = edit->font();
+  for (int stretch = 100; stretch > 50; stretch -= 2) {
+    font.setStretch(stretch);
+    edit->setFont(font);
+    if (QFontMetrics(font).horizontalAdvance(widestNumber(edit, characters)) <= textRoom(edit)) return;
+  }
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
@@ -105,15 +179,20 @@ TForm1::TForm1(QWidget* parent)
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, palette.color(QPalette::Button));
   setPalette(palette);
+  setAcceptDrops(true);
 
   auto* client = new QWidget;
+  client_ = client;
   client->setFixedSize(clientWidth, clientHeight);
   auto* scroll = new QScrollArea;
+  scroll_ = scroll;
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidget(client);
+  scroll->installEventFilter(this);
   setCentralWidget(scroll);
 
   Image1 = new PictureView(client);
+  Image1->setObjectName("Image1");
   Image1->setGeometry(8, 8, pictureSize, pictureSize);
   Label1 = label(client, 840, 112, 130, "The first image", 21);
   Label2 = label(client, 840, 144, 51, "position");
@@ -160,21 +239,38 @@ TForm1::TForm1(QWidget* parent)
   for (qsizetype i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
   scroll->setFocusPolicy(Qt::NoFocus);  // the scroll area is no stop of its own
 
-  File1 = menuBar()->addMenu(QString::fromUtf8("ファイル"));
-  SaveAs1 = File1->addAction(QString::fromUtf8("名前を付けて保存"));
-  File1->addSeparator();
-  // No mnemonics or shortcuts: the window's keys keep the meanings they have.
-  Export1 = File1->addAction(QString::fromUtf8("エクスポート…"));
-  CopyImage1 = File1->addAction(QString::fromUtf8("画像をコピー"));
+  for (QWidget* w : client->findChildren<QWidget*>()) {
+    const int pixels = w->font().pixelSize();
+    laidOut_.push_back({w, w->geometry(), pixels});
+  }
 
+  buildMenus();
   describeForAssistiveTechnology();
+
+  // The live preview's line, shown while the preview is on.
+  status_ = new QLabel;
+  status_->setObjectName("LiveStatus");
+  status_->setAccessibleName(QString::fromUtf8("ライブ描画 (live preview)"));
+  statusBar()->addWidget(status_, 1);
+  statusBar()->setSizeGripEnabled(false);
+  statusBar()->hide();
+  liveTimer_.setSingleShot(true);
+  liveTimer_.setInterval(livePause);
+  connect(&liveTimer_, &QTimer::timeout, this, &TForm1::drawLive);
+  connect(&live_, &LiveDrawing::drawn, this, &TForm1::showLiveResult);
+  for (QLineEdit* e : edits_) connect(e, &QLineEdit::textEdited, this, &TForm1::scheduleLiveDrawing);
 
   connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
   connect(Button1, &QPushButton::clicked, this, [this] { runCommand([this] { Button1Click(); }); });
   connect(RadioGroup1, &RadioGroup::selectionChanged, this, [this] { runCommand([this] { RadioGroup1Click(); }); });
-  connect(SaveAs1, &QAction::triggered, this, [this] { runCommand([this] { SaveAs1Click(); }); });
-  connect(Export1, &QAction::triggered, this, [this] { runCommand([this] { Export1Click(); }); });
-  connect(CopyImage1, &QAction::triggered, this, [this] { runCommand([this] { CopyImage1Click(); }); });
+  connect(Image1, &PictureView::dragStarted, this, &TForm1::startDrag);
+
+  // Where a drawing was remembered, the folders the dialogs start in.
+  {
+    const QSettings s = settings();
+    SaveDialog1->setStartFolder(s.value(saveFolderKey).toString());
+    ExportDialog1->setLastPath(s.value(exportPathKey).toString());
+  }
 
   // The laid-out outer size and place, where the screen has room for them.
   resize(clientWidth, clientHeight + menuBar()->sizeHint().height());
@@ -183,10 +279,80 @@ TForm1::TForm1(QWidget* parent)
   const QRect placed = placeWindow({windowLeft, windowTop, laidOutOuterWidth, laidOutOuterHeight}, available);
   resize(placed.size() - frame);
   move(placed.topLeft());
+  updateCommands();
+  setLivePreview(settings().value(livePreviewKey, false).toBool());
   BitBtn1->setFocus();
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::buildMenus() {
+  // A widget does not own the style it is given: one, kept for the program's life, serves
+  // every window.
+  static AltNavigationStyle* const altNavigation = new AltNavigationStyle;
+  menuBar()->setStyle(altNavigation);
+  File1 = menuBar()->addMenu(QString::fromUtf8("ファイル"));
+  SaveAs1 = File1->addAction(QString::fromUtf8("名前を付けて保存"));
+  File1->addSeparator();
+  // No mnemonics or shortcuts: the window's keys keep the meanings they have.
+  Export1 = File1->addAction(QString::fromUtf8("エクスポート…"));
+  CopyImage1 = File1->addAction(QString::fromUtf8("画像をコピー"));
+  File1->addSeparator();
+  Open1 = File1->addAction(QString::fromUtf8("開く…"));
+  Open1->setShortcut(QKeySequence::Open);
+  Recent1 = File1->addMenu(QString::fromUtf8("最近使ったファイル"));
+  File1->addSeparator();
+  Print1 = File1->addAction(QString::fromUtf8("印刷…"));
+  Print1->setShortcut(QKeySequence::Print);
+
+  History1 = menuBar()->addMenu(QString::fromUtf8("編集"));
+  // Ctrl+Z stays the fields' own: inside a field it undoes the field's text.
+  Back1 = History1->addAction(QString::fromUtf8("戻る"));
+  Back1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+  Forward1 = History1->addAction(QString::fromUtf8("進む"));
+  Forward1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+
+  View1 = menuBar()->addMenu(QString::fromUtf8("表示"));
+  LivePreview1 = View1->addAction(QString::fromUtf8("ライブ描画"));
+  LivePreview1->setCheckable(true);
+  View1->addSeparator();
+  ZoomIn1 = View1->addAction(QString::fromUtf8("拡大"));
+  ZoomIn1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+  ZoomOut1 = View1->addAction(QString::fromUtf8("縮小"));
+  ZoomOut1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+  ActualSize1 = View1->addAction(QString::fromUtf8("等倍"));
+  ActualSize1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+  FitWindow1 = View1->addAction(QString::fromUtf8("全体を表示"));
+
+  Help1 = menuBar()->addMenu(QString::fromUtf8("ヘルプ"));
+  About1 = Help1->addAction(QString::fromUtf8("goldspiral について"));
+
+  // F10 opens the first menu, as on every desktop.
+  auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+  connect(f10, &QShortcut::activated, this, [this] { menuBar()->setActiveAction(File1->menuAction()); });
+
+  connect(SaveAs1, &QAction::triggered, this, [this] { runCommand([this] { SaveAs1Click(); }); });
+  connect(Export1, &QAction::triggered, this, [this] { runCommand([this] { Export1Click(); }); });
+  connect(CopyImage1, &QAction::triggered, this, [this] { runCommand([this] { CopyImage1Click(); }); });
+  connect(Open1, &QAction::triggered, this, [this] { runCommand([this] { Open1Click(); }); });
+  connect(Print1, &QAction::triggered, this, [this] { runCommand([this] { Print1Click(); }); });
+  connect(Back1, &QAction::triggered, this, [this] { runCommand([this] { if (history_.canUndo()) history_.undo(); }); });
+  connect(Forward1, &QAction::triggered, this, [this] { runCommand([this] { if (history_.canRedo()) history_.redo(); }); });
+  connect(&history_, &QUndoStack::canUndoChanged, Back1, &QAction::setEnabled);
+  connect(&history_, &QUndoStack::canRedoChanged, Forward1, &QAction::setEnabled);
+  Back1->setEnabled(false);
+  Forward1->setEnabled(false);
+  connect(LivePreview1, &QAction::toggled, this, [this](bool on) {
+    setLivePreview(on);
+    settings().setValue(livePreviewKey, on);
+  });
+  connect(ZoomIn1, &QAction::triggered, this, [this] { setZoom(zoom_ * 1.25); });
+  connect(ZoomOut1, &QAction::triggered, this, [this] { setZoom(zoom_ / 1.25); });
+  connect(ActualSize1, &QAction::triggered, this, [this] { setZoom(1.0); });
+  connect(FitWindow1, &QAction::triggered, this, [this] { setZoom(fittingZoom()); });
+  connect(About1, &QAction::triggered, this, &TForm1::showAbout);
+  updateRecentMenu();
+}
 
 QLineEdit* TForm1::field(QWidget* parent, Field field, int left, int top, int width) {
   const FieldInfo& info = infoOf(field);
@@ -194,6 +360,7 @@ QLineEdit* TForm1::field(QWidget* parent, Field field, int left, int top, int wi
   edit->setObjectName(info.control);
   edit->setGeometry(left, top, width, 24);
   edit->setMaxLength(std::numeric_limits<int>::max());
+  fitNumbers(edit, std::max<int>(5, static_cast<int>(std::strlen(info.defaultText))));
   edits_[indexOf(field)] = edit;
   return edit;
 }
@@ -212,38 +379,91 @@ void TForm1::showRecorded() {
 }
 
 void TForm1::runCommand(const std::function<void()>& command) {
+  // A dialog closed from the keyboard may leave no window active (the window manager gives the
+  // keyboard to none): the window takes it back, and the control that had it gets it again.
+  QPointer<QWidget> had = QApplication::focusWidget();
+  if (had && had->window() != this) had = nullptr;
+  const auto giveBack = [&] {
+    if (!isVisible()) return;
+    if (QApplication::activeModalWidget() == nullptr && QApplication::activeWindow() != this) activateWindow();
+    if (had && had->isVisible() && had->isEnabled() && QApplication::focusWidget() != had) had->setFocus(Qt::OtherFocusReason);
+  };
   try {
     command();
   } catch (const std::exception& e) {
     showErrorBox(this, e.what());
   }
+  giveBack();
+}
+
+Recipe TForm1::currentRecipe() const {
+  Recipe recipe;
+  for (const FieldInfo& info : fieldTable) recipe.fields[info.field] = edit(info.field)->text().toStdString();
+  recipe.numbered = RadioGroup1->itemIndex() == 0;
+  return recipe;
+}
+
+void TForm1::fillFields(const Recipe& recipe) {
+  for (const FieldInfo& info : fieldTable) edit(info.field)->setText(QString::fromStdString(recipe.fields[info.field]));
+  RadioGroup1->setItemIndex(recipe.numbered ? 0 : 1);
+  markField(nullptr);
 }
 
 void TForm1::Button1Click() {
-  FieldTexts texts;
-  for (const FieldInfo& info : fieldTable) texts[info.field] = edit(info.field)->text().toStdString();
-  const bool numbered = RadioGroup1->itemIndex() == 0;
-  const DrawingParameters parameters = readParameters(texts, numbered);
-  recipe_ = Recipe{texts, numbered};
+  liveTimer_.stop();
+  const Recipe recipe = currentRecipe();
+  const DrawingParameters parameters = readParameters(recipe.fields, recipe.numbered);
+  recipe_ = recipe;
 
   // The drawing is recorded, then painted: only what shows of it. What it drew before an error
   // is painted and shown all the same.
   ensurePicture();
   recorder_.clear();
   recorder_.reserve(operationsOf(parameters));
+  const auto finish = [&] {
+    showRecorded();
+    updateCommands();
+    remember(recipe);
+    describeDrawing();
+  };
   try {
     drawSpiral(parameters, recorder_, [this](const std::string& caption) {
       Label12->setText(QString::fromStdString(caption));
       Label12->adjustSize();
     });
   } catch (...) {
-    showRecorded();
+    finish();
     throw;
   }
-  showRecorded();
+  finish();
 }
 
 void TForm1::RadioGroup1Click() { Button1Click(); }
+
+void TForm1::remember(const Recipe& drawn) {
+  const std::optional<Recipe> before = std::exchange(lastDrawn_, drawn);
+  if (fromHistory_ || !before || *before == drawn) return;
+  // Each step holds the drawing before it and its own: back and forth fill and draw them.
+  history_.push(new DrawCommand(*before, drawn, [this](const Recipe& recipe) {
+    try {
+      drawFromHistory(recipe);
+    } catch (const std::exception& e) {
+      showErrorBox(this, e.what());
+    }
+  }));
+}
+
+void TForm1::drawFromHistory(const Recipe& recipe) {
+  fillFields(recipe);
+  fromHistory_ = true;
+  try {
+    Button1Click();
+  } catch (...) {
+    fromHistory_ = false;
+    throw;
+  }
+  fromHistory_ = false;
+}
 
 void TForm1::describeForAssistiveTechnology() {
   static const bool installed = [] {
@@ -254,34 +474,317 @@ void TForm1::describeForAssistiveTechnology() {
   for (const FieldInfo& info : fieldTable) edit(info.field)->setAccessibleName(QString::fromUtf8(info.name));
   Image1->setAccessibleName(QStringLiteral("picture: the spiral of circles"));
   Image1->setAccessibleDescription(QStringLiteral("empty until the first drawing"));
+  Label12->setAccessibleName(QStringLiteral("phi (deg*0.0001): not drawn yet"));
   Button1->setAccessibleName(QStringLiteral("draw"));
   BitBtn1->setAccessibleName(QString::fromUtf8("閉じる (close)"));
   RadioGroup1->setAccessibleName(QString::fromUtf8("番号 (numbers on the circles)"));
   for (int i = 0; i < RadioGroup1->count(); ++i) RadioGroup1->item(i)->setAccessibleName(RadioGroup1->item(i)->text());
 }
 
+void TForm1::describeDrawing() {
+  if (!recipe_) return;
+  const FieldTexts& f = recipe_->fields;
+  const QString phi = Label12->text().trimmed();
+  const QString description =
+      QStringLiteral("%1 circles, %2, first at (%3, %4) with radius %5, shrinking by %6 x 0.00001 each step; phi = %7 deg*0.0001")
+          .arg(QString::fromStdString(f[Field::Count]),
+               recipe_->numbered ? QStringLiteral("numbered") : QStringLiteral("not numbered"),
+               QString::fromStdString(f[Field::X0]), QString::fromStdString(f[Field::Y0]),
+               QString::fromStdString(f[Field::Radius]), QString::fromStdString(f[Field::Ratio]), phi);
+  Image1->setAccessibleDescription(description);
+  Label12->setAccessibleName(QStringLiteral("phi = %1 deg*0.0001").arg(phi));
+  // Qt's accessibility has no announcement of its own here: the changed description, and the
+  // status line's new text (read politely by screen readers that follow the status bar).
+  QAccessibleEvent changed(Image1, QAccessible::DescriptionChanged);
+  QAccessible::updateAccessibility(&changed);
+  const QString said = QStringLiteral("drawn: ") + description;
+  status_->setText(said);
+  QAccessibleEvent spoken(status_, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&spoken);
+}
+
+void TForm1::updateCommands() {
+  // Save stays as it always is: it asks for a name and writes nothing before a drawing.
+  Export1->setEnabled(picture_ != nullptr && recipe_.has_value());
+  CopyImage1->setEnabled(picture_ != nullptr);
+  Print1->setEnabled(picture_ != nullptr && recipe_.has_value());
+}
+
 void TForm1::SaveAs1Click() {
   if (!SaveDialog1->execute(this)) return;
+  settings().setValue(saveFolderKey, QFileInfo(SaveDialog1->fileName()).absolutePath());
   if (!picture_) return;  // nothing drawn yet: nothing is written
   writeFileSafely(QFile::encodeName(SaveDialog1->fileName()).toStdString(), encodeBmp(*picture_));
 }
 
 void TForm1::Export1Click() {
+  if (!picture_ || !recipe_) return;  // nothing drawn yet: nothing to export
   const std::optional<ExportDialog::Choice> choice = ExportDialog1->execute(this);
-  if (!choice || !picture_ || !recipe_) return;  // nothing drawn yet: nothing is written
+  if (!choice) return;
+  settings().setValue(exportPathKey, choice->path);
   const std::string path = QFile::encodeName(choice->path).toStdString();
-  if (choice->type == ExportDialog::Type::Png) return writeFileSafely(path, encodePng(*picture_, &*recipe_));
-  const std::string svg = svgDocument(recorder_.ops(), *recipe_, text_);
-  writeFileSafely(path, {reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()});
+  if (choice->type == ExportDialog::Type::Png) {
+    writeFileSafely(path, encodePng(*picture_, &*recipe_));
+  } else {
+    const std::string svg = svgDocument(recorder_.ops(), *recipe_, text_);
+    writeFileSafely(path, {reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()});
+  }
+  addRecent(QFileInfo(choice->path).absoluteFilePath());
 }
 
-void TForm1::CopyImage1Click() {
-  if (!picture_) return;
+QMimeData* TForm1::pictureMimeData() {
+  if (!picture_) return nullptr;
   auto* data = new QMimeData;
   data->setImageData(Image1->image().copy());
   const std::vector<std::uint8_t> png = encodePng(*picture_, recipe_ ? &*recipe_ : nullptr);
-  data->setData(QStringLiteral("image/png"), QByteArray(reinterpret_cast<const char*>(png.data()), static_cast<qsizetype>(png.size())));
-  QGuiApplication::clipboard()->setMimeData(data);
+  const QByteArray bytes(reinterpret_cast<const char*>(png.data()), static_cast<qsizetype>(png.size()));
+  data->setData(QStringLiteral("image/png"), bytes);
+  // A real file for file managers and chats, in a folder of this run's own.
+  if (!dragFolder_) dragFolder_ = std::make_unique<QTemporaryDir>();
+  if (dragFolder_->isValid()) {
+    const QString path = dragFolder_->filePath(QStringLiteral("goldspiral.png"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) {
+      file.close();
+      data->setUrls({QUrl::fromLocalFile(path)});
+    }
+  }
+  return data;
+}
+
+void TForm1::CopyImage1Click() {
+  if (QMimeData* data = pictureMimeData()) QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void TForm1::startDrag() {
+  QMimeData* data = pictureMimeData();
+  if (data == nullptr) return;
+  auto* drag = new QDrag(Image1);
+  drag->setMimeData(data);
+  drag->setPixmap(QPixmap::fromImage(Image1->image().scaled(128, 128, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+  drag->exec(Qt::CopyAction);
+}
+
+void TForm1::Open1Click() {
+  QFileDialog dialog(this);
+  dialog.setObjectName("OpenDialog1");
+  dialog.setWindowTitle(QString::fromUtf8("開く"));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  useNamesOnly(dialog);
+  dialog.setNameFilters({QString::fromUtf8("goldspiral の図 (*.png *.svg)"), QString::fromUtf8("すべてのファイル (*)")});
+  const QString folder = settings().value(openFolderKey).toString();
+  if (!folder.isEmpty() && QFileInfo(folder).isDir()) dialog.setDirectory(folder);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const QString path = dialog.selectedFiles().constFirst();
+  settings().setValue(openFolderKey, QFileInfo(path).absolutePath());
+  openFile(path);
+}
+
+void TForm1::openFile(const QString& path) {
+  const std::string shown = QFile::encodeName(path).toStdString();
+  const QFileInfo info(path);
+  // Only a plain file is read: a device or a pipe could keep the window waiting for good.
+  QFile file(path);
+  if (!info.isFile() || !file.open(QIODevice::ReadOnly)) throw FileError(shown + " を開けません (cannot open the file)", errno);
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) throw FileError(shown + " を読めません (cannot read the file)", errno);
+  const std::optional<Recipe> recipe =
+      readRecipe({reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
+  if (!recipe) throw RecipeError(shown);
+  addRecent(info.absoluteFilePath());
+  fillFields(*recipe);
+  Button1Click();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (event->source() == nullptr && !urls.isEmpty() && urls.constFirst().isLocalFile()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.isEmpty() || !urls.constFirst().isLocalFile()) return;
+  event->acceptProposedAction();
+  const QString path = urls.constFirst().toLocalFile();
+  // After the drop has ended, so that an error box does not sit inside the drag.
+  QTimer::singleShot(0, this, [this, path] { runCommand([this, path] { openFile(path); }); });
+}
+
+QStringList TForm1::recentFiles() const { return settings().value(recentKey).toStringList(); }
+
+void TForm1::addRecent(const QString& path) {
+  QStringList files = recentFiles();
+  files.removeAll(path);
+  files.prepend(path);
+  while (files.size() > recentMost) files.removeLast();
+  settings().setValue(recentKey, files);
+  updateRecentMenu();
+}
+
+void TForm1::updateRecentMenu() {
+  Recent1->clear();
+  const QStringList files = recentFiles();
+  for (const QString& path : files) {
+    QAction* item = Recent1->addAction(QDir::toNativeSeparators(path));
+    connect(item, &QAction::triggered, this, [this, path] { runCommand([this, path] { openFile(path); }); });
+  }
+  Recent1->setEnabled(!files.isEmpty());
+}
+
+void TForm1::printOn(QPrinter& printer) {
+  if (!recipe_) return;
+  QPainter painter;
+  if (!painter.begin(&printer)) throw UserError("印刷を始められません (cannot start printing)");
+  // The drawing's 800 x 800 coordinates, as large as the page inside its margins allows, centred.
+  const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
+  const double scale = std::min(page.width(), page.height()) / pictureSize;
+  painter.translate((page.width() - scale * pictureSize) / 2, (page.height() - scale * pictureSize) / 2);
+  painter.scale(scale, scale);
+  painter.setClipRect(QRectF(0, 0, pictureSize, pictureSize));
+  painter.setRenderHint(QPainter::Antialiasing);
+  PainterCanvas canvas(painter);
+  replay(recorder_.ops(), canvas);
+  painter.end();
+}
+
+void TForm1::Print1Click() {
+  if (!recipe_) return;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(QStringLiteral("goldspiral"));
+  QPrintDialog dialog(&printer, this);
+  dialog.setObjectName("PrintDialog1");
+  if (dialog.exec() != QDialog::Accepted) return;
+  printOn(printer);
+}
+
+double TForm1::fittingZoom() const {
+  const QSize room = scroll_->size();
+  return std::min(double(room.width()) / clientWidth, double(room.height()) / clientHeight);
+}
+
+void TForm1::setZoom(double zoom) {
+  zoom = std::clamp(zoom, 0.25, 4.0);
+  if (std::abs(zoom - 1.0) < 0.01) zoom = 1.0;
+  zoom_ = zoom;
+  const auto scaled = [zoom](int v) { return static_cast<int>(std::lround(v * zoom)); };
+  for (const LaidOut& l : laidOut_) {
+    if (!l.widget) continue;
+    if (l.pixelSize > 0) {
+      QFont font = l.widget->font();
+      font.setPixelSize(std::max(1, scaled(l.pixelSize)));
+      l.widget->setFont(font);
+    }
+    l.widget->setGeometry(scaled(l.geometry.x()), scaled(l.geometry.y()), scaled(l.geometry.width()),
+                          scaled(l.geometry.height()));
+    if (auto* caption = qobject_cast<QLabel*>(l.widget.data())) caption->adjustSize();
+  }
+  client_->setFixedSize(scaled(clientWidth), scaled(clientHeight));
+  updateScrollBars();
+}
+
+void TForm1::updateScrollBars() {
+  // The window manager may round the window's size down by a device pixel (at 150 %, 811 laid-out
+  // pixels are 1216.5): what counts is whether the controls fit, not the last pixel of margin.
+  QRect used;
+  for (const LaidOut& l : laidOut_)
+    if (l.widget && l.widget->parentWidget() == client_) used |= l.widget->geometry();
+  const QSize room = scroll_->size();
+  const bool fits = room.width() > used.right() && room.height() > used.bottom();
+  const Qt::ScrollBarPolicy policy = fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
+  scroll_->setHorizontalScrollBarPolicy(policy);
+  scroll_->setVerticalScrollBarPolicy(policy);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == scroll_ && event->type() == QEvent::Resize) updateScrollBars();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::setLivePreview(bool on) {
+  if (LivePreview1->isChecked() != on) {
+    const QSignalBlocker quiet(LivePreview1);
+    LivePreview1->setChecked(on);
+  }
+  if (statusBar()->isVisible() == on) return;
+  // The status line adds its height below the layout, so the layout keeps its room.
+  const int line = statusBar()->sizeHint().height();
+  statusBar()->setVisible(on);
+  if (isVisible() || on) resize(width(), height() + (on ? line : -line));
+  if (!on) {
+    liveTimer_.stop();
+    markField(nullptr);
+  }
+}
+
+void TForm1::scheduleLiveDrawing() {
+  if (LivePreview1->isChecked()) liveTimer_.start();
+}
+
+void TForm1::markField(QLineEdit* bad) {
+  if (marked_ && marked_ != bad) {
+    marked_->setPalette(QPalette());
+    marked_->setAccessibleDescription(QString());
+  }
+  marked_ = bad;
+  if (bad == nullptr) return;
+  QPalette palette = bad->palette();
+  palette.setColor(QPalette::Base, QColor(255, 220, 220));
+  palette.setColor(QPalette::Text, QColor(160, 0, 0));
+  bad->setPalette(palette);
+}
+
+void TForm1::drawLive() {
+  const Recipe recipe = currentRecipe();
+  // The first field that does not read is marked and named; the picture stays as it was.
+  for (const FieldInfo& info : fieldTable) {
+    if (parseField(recipe.fields[info.field])) continue;
+    QLineEdit* bad = edit(info.field);
+    markField(bad);
+    const QString message = QString::fromUtf8("%1 (%2): '%3' は整数ではありません")
+                                .arg(QString::fromUtf8(info.control), QString::fromUtf8(info.name), bad->text());
+    bad->setAccessibleDescription(message);
+    status_->setText(message);
+    return;
+  }
+  DrawingParameters parameters;
+  try {
+    parameters = readParameters(recipe.fields, recipe.numbered);
+  } catch (const std::exception& e) {
+    markField(Edit7);  // the count is the one field that reads yet may be refused
+    status_->setText(QString::fromUtf8("Edit7 (n=): ") + QString::fromStdString(e.what()));
+    return;
+  }
+  markField(nullptr);
+  status_->setText(QString::fromUtf8("描画中… (drawing)"));
+  live_.request(recipe, parameters, recorder_);
+}
+
+void TForm1::showLiveResult(const std::shared_ptr<LiveResult>& result) {
+  // A drawing made meanwhile (by "draw", the history or another change) has the last word.
+  if (!LivePreview1->isChecked() || result->recipe != currentRecipe()) return;
+  if (result->error) {
+    status_->setText(QString::fromStdString(*result->error));  // the picture stays as it was
+    return;
+  }
+  ensurePicture();
+  picture_->pixels = std::move(result->picture->pixels);
+  Image1->showPicture(picture_.get());
+  recorder_ = std::move(result->recorder);
+  recipe_ = result->recipe;
+  Label12->setText(QString::fromStdString(result->caption));
+  Label12->adjustSize();
+  updateCommands();
+  remember(result->recipe);
+  describeDrawing();
+}
+
+void TForm1::showAbout() {
+  QMessageBox::about(this, QString::fromUtf8("goldspiral について"),
+                     QString::fromUtf8("goldspiral %1\n\n黄金角で回る円の渦巻きを描きます。\n"
+                                       "Draws a spiral of circles turned by the golden angle.\n\n"
+                                       "MIT License. Copyright (c) 2026 the goldspiral authors.")
+                         .arg(QStringLiteral(GOLDSPIRAL_VERSION)));
 }
 
 }  // namespace goldspiral

@@ -1,0 +1,167 @@
+// The window on a real X display with a window manager (tests/with_xvfb.sh starts both): keys
+// typed through xdotool as a person types them, the fit at the scale factor QT_SCALE_FACTOR
+// asks for. Skipped on any other platform.
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QFileDialog>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QScreen>
+#include <QScrollBar>
+
+#include "scratch_dir.h"
+#include "window_fixture.h"
+
+namespace goldspiral::testing {
+namespace {
+
+struct RealDisplay : WindowFixture {
+  void SetUp() override {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X display (tests/with_xvfb.sh)";
+    // A window manager on a busy machine may take its time to map and activate the window.
+    // A window mapped while the window manager still starts up may never be shown: shown again.
+    bool exposed = false;
+    for (int attempt = 0; attempt < 3 && !exposed; ++attempt) {
+      form->hide();
+      form->show();
+      exposed = QTest::qWaitForWindowExposed(form.get(), 5000);
+    }
+    ASSERT_TRUE(exposed);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form.get(); }, 20000));
+    QTest::qWait(300);  // the window manager has placed and framed the window
+  }
+};
+
+// Keys sent as the X server's own, to whichever window has the keyboard.
+void typeKeys(const QStringList& keys) {
+  QProcess::execute("xdotool", QStringList{"key", "--delay", "40"} + keys);
+}
+
+TEST_F(RealDisplay, FitsWithNoScrollBarsWhereTheScreenHasRoom) {
+  const QRect available = form->screen()->availableGeometry();
+  const QRect frame = form->frameGeometry();
+  SCOPED_TRACE(QString("scale %1, screen %2 x %3, frame %4 x %5")
+                   .arg(form->devicePixelRatioF())
+                   .arg(available.width())
+                   .arg(available.height())
+                   .arg(frame.width())
+                   .arg(frame.height())
+                   .toStdString());
+  EXPECT_TRUE(available.contains(frame));
+  EXPECT_FALSE(form->scrollArea()->horizontalScrollBar()->isVisible());
+  EXPECT_FALSE(form->scrollArea()->verticalScrollBar()->isVisible());
+  const QRect viewport = form->scrollArea()->viewport()->rect();
+  for (QWidget* control : {static_cast<QWidget*>(form->Image1), static_cast<QWidget*>(form->Edit14),
+                           static_cast<QWidget*>(form->BitBtn1), static_cast<QWidget*>(form->Label10)})
+    EXPECT_TRUE(viewport.contains(control->geometry())) << control->objectName().toStdString();
+}
+
+// Every dialog closed from the keyboard gives the keyboard back to the control that had it:
+// the window is active again, and the next key typed lands in that field where it shows.
+TEST_F(RealDisplay, EveryDialogClosedFromTheKeyboardGivesTheFocusBack) {
+  const fs::path dir = scratchDir("real_keys");
+  writeText(dir / "b.jpg.png", "old");
+  click(form->Button1);
+  struct Case {
+    const char* what;
+    QAction* command;
+    QStringList keys;  // typed once the dialog has the keyboard
+    bool question;     // a question or an error box follows, answered with these keys
+    QStringList answer;
+    bool dialogAgain;  // the dialog comes back after the answer and is given up with Escape
+  };
+  const QString existing = QString::fromStdString((dir / "b.jpg").string());
+  const QString gone = QString::fromStdString((dir / "gone" / "x.bmp").string());
+  const QString saved = QString::fromStdString((dir / "saved.bmp").string());
+  const Case cases[] = {
+      {"export, replace with Alt+Y", form->Export1, {"ctrl+a"}, true, {"alt+y"}, false},
+      {"export, no with Escape, then Escape", form->Export1, {"ctrl+a"}, true, {"Escape"}, true},
+      {"save typed, Enter", form->SaveAs1, {"ctrl+a"}, false, {}, false},
+      {"save failing, error box closed with Enter", form->SaveAs1, {"ctrl+a"}, true, {"Return"}, false},
+      {"save cancelled with Escape", form->SaveAs1, {"Escape"}, false, {}, false},
+      {"open cancelled with Escape", form->Open1, {"Escape"}, false, {}, false},
+      {"print cancelled with Escape", form->Print1, {"Escape"}, false, {}, false},
+      {"about closed with Enter", form->About1, {"Return"}, false, {}, false},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QLineEdit* field = form->edit(fieldTable[static_cast<std::size_t>(index++ % 14)].field);
+    field->setText("300");
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == field; }, 2000));
+    const QString name = index == 3 ? saved : index == 4 ? gone : existing;
+    std::vector<ModalScript::Step> steps = {[&, name](QWidget* modal) {
+      if (QApplication::activeWindow() != modal) {  // the dialog has the keyboard first
+        modal->activateWindow();
+        return false;
+      }
+      QStringList keys = c.keys;
+      if (keys.first() == "ctrl+a") {
+        keys << "BackSpace";
+        typeKeys(keys);
+        QProcess::execute("xdotool", {"type", "--delay", "20", name});
+        QTest::qWait(300);  // the completer and the dialog read the typed folder
+        auto* box = modal->findChild<QLineEdit*>("fileNameEdit");
+        if (box != nullptr && box->completer() != nullptr && box->completer()->popup()->isVisible()) {
+          typeKeys({"Escape"});  // the completer's list
+          QTest::qWait(100);
+        }
+        if (QApplication::activeModalWidget() == modal) typeKeys({"Return"});
+      } else {
+        typeKeys(keys);
+      }
+      return true;
+    }};
+    if (c.question)
+      steps.push_back([&](QWidget* modal) {
+        if (qobject_cast<QMessageBox*>(modal) == nullptr) return false;
+        if (QApplication::activeWindow() != modal) {
+          modal->activateWindow();
+          return false;
+        }
+        typeKeys(c.answer);
+        return true;
+      });
+    if (c.dialogAgain)
+      steps.push_back([&](QWidget* modal) {
+        if (qobject_cast<QFileDialog*>(modal) == nullptr) return false;
+        if (QApplication::activeWindow() != modal) {
+          modal->activateWindow();
+          return false;
+        }
+        typeKeys({"Escape"});
+        return true;
+      });
+    ModalScript script(steps);
+    c.command->trigger();
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form.get() && QApplication::focusWidget() == field; }, 3000))
+        << "focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+    typeKeys({"End", "9"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field->text() == "3009"; }, 2000)) << field->text().toStdString();
+  }
+  EXPECT_EQ(readRecipe(readBytes(dir / "b.jpg.png")).has_value(), true);  // Alt+Y replaced it
+  EXPECT_TRUE(fs::exists(dir / "saved.bmp"));
+}
+
+TEST_F(RealDisplay, F10AndAltReachTheMenus) {
+  form->Edit4->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form->Edit4; }, 2000));
+  typeKeys({"F10"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->File1->isVisible(); }, 2000));
+  typeKeys({"Escape"});
+  QTest::qWait(200);
+  if (form->menuBar()->activeAction() != nullptr) typeKeys({"Escape"});  // the bar's keyboard mode
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->File1->isVisible() && QApplication::focusWidget() == form->Edit4; }, 2000));
+  typeKeys({"Alt_L"});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form->menuBar()->activeAction() == form->File1->menuAction(); }, 2000));
+  typeKeys({"Escape"});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form->Edit4; }, 2000));
+}
+
+}  // namespace
+}  // namespace goldspiral::testing
