@@ -75,7 +75,10 @@ void BM_LiveRedrawHeaviestStall(benchmark::State& state) {
     form.Edit1->setText(QString::number(++x0 % 2 == 0 ? 300 : 301));
     emit form.Edit1->textEdited(form.Edit1->text());
     // Each live drawing of new fields is a new step in the history.
-    QTest::qWaitFor([&] { return !form.liveDrawingBusy() && form.history().index() != drawn; }, 30000);
+    if (!QTest::qWaitFor([&] { return !form.liveDrawingBusy() && form.history().index() != drawn; }, 30000)) {
+      state.SkipWithError("the live drawing did not finish in 30 s");
+      break;
+    }
     tick.stop();
     longest = std::max(longest, stall / 1e6);
   }

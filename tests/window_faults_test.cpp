@@ -248,7 +248,9 @@ TEST_F(WindowFixture, ScrollBarsOnlyWhereTheControlsDoNotFit) {
     EXPECT_EQ(shown, c.bars) << c.narrower << " narrower, " << c.shorter << " shorter";
     const bool everyControlShows = scroll->viewport()->rect().contains(
         QRect(form->Image1->geometry().topLeft(), form->Edit14->geometry().bottomRight()).united(form->BitBtn1->geometry()));
-    if (!c.bars) EXPECT_TRUE(everyControlShows);
+    if (!c.bars) {
+      EXPECT_TRUE(everyControlShows);
+    }
   }
 }
 

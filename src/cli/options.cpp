@@ -15,6 +15,7 @@
 
 #include "errors/shown_text.h"
 #include "motion/video_recipe.h"
+#include "save/recipe_file.h"
 #include "save/safe_writer.h"
 
 namespace goldspiral {
@@ -102,35 +103,6 @@ void setFields(RenderOptions& options, const std::string& name, const std::strin
   }
 }
 
-// The recipe of a file goldspiral wrote, read no further than the reader asks: a huge or endless
-// file (a sparse image, /dev/zero) costs no more than the reader's limits allow.
-Recipe recipeFrom(const std::string& path) {
-  const std::string shown = oneLine(path);
-  // Not waiting for a pipe's writer to open it; it is read as a file once open.
-  const int fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) throw FileError(shown + " を開けません (cannot open the file)", errno);
-  struct Close {
-    int fd;
-    ~Close() { close(fd); }
-  } closing{fd};
-  struct stat st {};
-  if (fstat(fd, &st) != 0) throw FileError(shown + " を読めません (cannot read the file)", errno);
-  if (S_ISDIR(st.st_mode)) throw FileError(shown + " を読めません (cannot read the file)", EISDIR);
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  RecipeInput input([&](std::uint8_t* into, std::size_t most) -> std::size_t {
-    for (;;) {
-      const ssize_t n = ::read(fd, into, most);
-      if (n >= 0) return static_cast<std::size_t>(n);
-      if (errno != EINTR) throw FileError(shown + " を読めません (cannot read the file)", errno);
-    }
-  });
-  try {
-    return readRecipe(input);
-  } catch (const RecipeRefused& e) {
-    throw RecipeError(shown, e.what());
-  }
-}
-
 // Two outputs may not name one file, and only one may be standard output.
 void checkOutputs(const RenderOptions& options) {
   std::vector<std::pair<std::string, std::string>> outputs;  // option, path
@@ -193,7 +165,7 @@ void readAnimationOption(RenderOptions& options, const std::string& name, const 
     Animation animation;
     animation.kind = Animation::Kind::Tween;
     if (auto animated = readVideoRecipe(value)) animation.target = animated->start;
-    else animation.target = recipeFrom(value);
+    else animation.target = readRecipeFile(value);
     options.animation = animation;
     options.animateOption = true;
   } else if (name == "--video") {
@@ -303,7 +275,7 @@ RenderOptions parseOptions(const std::vector<std::string>& args) {
         options.recipe = animated->start;
         options.animation = animated->animation;
       } else {
-        options.recipe = recipeFrom(path);
+        options.recipe = readRecipeFile(path);
       }
     } else if (name == "--animate" || name == "--animate-to" || name == "--video" || name == "--frames" ||
                name == "--fps" || name == "--hold") {

@@ -97,10 +97,12 @@ std::optional<std::string> containerTag(const std::string& path) {
 std::vector<std::uint8_t> metadataBlock(VideoFormat format, const std::string& text) {
   std::vector<std::uint8_t> block;
   if (format == VideoFormat::Apng) {
-    std::vector<std::uint8_t> chunk{'t', 'E', 'X', 't'};
-    chunk.insert(chunk.end(), animationPngKeyword, animationPngKeyword + std::strlen(animationPngKeyword));
-    chunk.push_back(0);
-    chunk.insert(chunk.end(), text.begin(), text.end());
+    // Type, keyword, its NUL and the text, made as one string (g++ 12 warns wrongly of a
+    // vector grown byte by byte here).
+    std::string body = "tEXt";
+    body.append(animationPngKeyword).push_back('\0');
+    body.append(text);
+    const std::vector<std::uint8_t> chunk(body.begin(), body.end());
     putBigEndian(block, static_cast<std::uint32_t>(chunk.size() - 4));
     block.insert(block.end(), chunk.begin(), chunk.end());
     putBigEndian(block, crc32(chunk));

@@ -40,6 +40,7 @@
 #include "save/bmp.h"
 #include "save/png.h"
 #include "save/safe_writer.h"
+#include "save/recipe_file.h"
 #include "save/svg_document.h"
 #include "drawing/field_conversion.h"
 #include "ui/error_box.h"
@@ -585,15 +586,11 @@ void TForm1::openFile(const QString& path) {
   const std::string shown = QFile::encodeName(path).toStdString();
   const QFileInfo info(path);
   // Only a plain file is read: a device or a pipe could keep the window waiting for good.
-  QFile file(path);
-  if (!info.isFile() || !file.open(QIODevice::ReadOnly)) throw FileError(shown + " を開けません (cannot open the file)", errno);
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) throw FileError(shown + " を読めません (cannot read the file)", errno);
-  const std::optional<Recipe> recipe =
-      readRecipe({reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
-  if (!recipe) throw RecipeError(shown);
+  if (!info.isFile()) throw FileError(shown + " を開けません (cannot open the file)", info.exists() ? EINVAL : ENOENT);
+  // Read as the renderer reads --from: only as far as the recipe, within the reader's limits.
+  const Recipe recipe = readRecipeFile(shown);
   addRecent(info.absoluteFilePath());
-  fillFields(*recipe);
+  fillFields(recipe);
   Button1Click();
 }
 
