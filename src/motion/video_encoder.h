@@ -4,7 +4,6 @@
 // it has a place for it (WebM and MP4 tags).
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "errors/user_error.h"
@@ -33,12 +32,10 @@ class VideoEncoder {
   void finish();
 
   // The encoder's name in libavcodec ("libvpx-vp9" …).
-  static const char* encoderName(VideoFormat format);
-
-  struct State;
+  static const char* encoderName(VideoFormat format) { return encoderNameOf(format); }
 
  private:
-  std::unique_ptr<State> state_;
+  void* encoder_;  // the FFmpeg module's
 };
 
 }  // namespace goldspiral

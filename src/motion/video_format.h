@@ -15,6 +15,16 @@ enum class VideoFormat {
 
 // ".webm", ".mp4", ".gif" or ".png", in any case; nothing for another name.
 std::optional<VideoFormat> videoFormatOf(const std::string& path);
+// The encoder's name in libavcodec ("libvpx-vp9" …).
+inline const char* encoderNameOf(VideoFormat format) {
+  switch (format) {
+    case VideoFormat::WebM: return "libvpx-vp9";
+    case VideoFormat::Mp4: return "libx264";
+    case VideoFormat::Gif: return "gif";
+    case VideoFormat::Apng: return "apng";
+  }
+  return "";
+}
 // The lossy kinds hold their frames in 4:2:0, which needs an even size.
 inline bool needsEvenSize(VideoFormat format) { return format == VideoFormat::WebM || format == VideoFormat::Mp4; }
 // The largest side of a video's frames: each frame is held whole while it is made and encoded.

@@ -1,16 +1,13 @@
 // Writing and reading the animation's text in each kind of video.
 #include "motion/video_recipe.h"
 
-extern "C" {
-#include <libavformat/avformat.h>
-#include <libavutil/dict.h>
-}
-
 #include <sys/stat.h>
 
 #include <array>
 #include <cstring>
 #include <fstream>
+
+#include "motion/ffmpeg_module.h"
 
 namespace goldspiral {
 namespace {
@@ -83,15 +80,6 @@ std::optional<std::string> gifText(std::istream& in) {
   }
 }
 
-std::optional<std::string> containerTag(const std::string& path) {
-  AVFormatContext* container = nullptr;
-  if (avformat_open_input(&container, path.c_str(), nullptr, nullptr) < 0) return std::nullopt;
-  std::optional<std::string> text;
-  if (const AVDictionaryEntry* tag = av_dict_get(container->metadata, animationTag, nullptr, 0)) text = tag->value;
-  avformat_close_input(&container);
-  return text;
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> metadataBlock(VideoFormat format, const std::string& text) {
@@ -154,7 +142,7 @@ std::optional<AnimatedRecipe> readVideoRecipe(const std::string& path) {
   std::uint8_t head[12] = {};
   if (!in || !in.read(reinterpret_cast<char*>(head), sizeof head)) return std::nullopt;
   if (std::memcmp(head, "\x1A\x45\xDF\xA3", 4) == 0 || std::memcmp(head + 4, "ftyp", 4) == 0) {
-    const auto text = containerTag(path);
+    const auto text = ffmpegModule().containerTag(path, animationTag);
     if (!text) return std::nullopt;
     return parseAnimationText(*text);
   }

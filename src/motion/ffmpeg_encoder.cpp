@@ -1,0 +1,247 @@
+// The part of the animations that links FFmpeg's libraries, built as a module of its own: the
+// encoding loop of FFmpeg's examples (make a frame, send it, take the packets, write them; flush
+// at the end), and the metadata of a WebM or MP4 file.
+#include "motion/ffmpeg_module.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <memory>
+
+#include "motion/gif_palette.h"
+#include "motion/video_encoder.h"
+#include "save/safe_writer.h"
+
+namespace goldspiral {
+
+namespace {
+
+std::string avMessage(int error) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(error, text, sizeof text);
+  return text;
+}
+
+// A write that failed for want of room or of the device is a file error like any other save's.
+[[noreturn]] void fail(int error, const std::string& what) {
+  for (int e : {ENOSPC, EIO, EDQUOT, EFBIG, EROFS})
+    if (error == AVERROR(e)) throw FileWriteError(e);
+  throw VideoError(what + ": " + avMessage(error));
+}
+
+const char* muxerName(VideoFormat format) {
+  switch (format) {
+    case VideoFormat::WebM: return "webm";
+    case VideoFormat::Mp4: return "mp4";
+    case VideoFormat::Gif: return "gif";
+    case VideoFormat::Apng: return "apng";
+  }
+  return "";
+}
+
+AVPixelFormat pixelFormatOf(VideoFormat format) {
+  switch (format) {
+    case VideoFormat::Gif: return AV_PIX_FMT_PAL8;
+    case VideoFormat::Apng: return AV_PIX_FMT_RGB24;
+    default: return AV_PIX_FMT_YUV420P;
+  }
+}
+
+struct EncoderState {
+  VideoFormat format;
+  int size;
+  AVFormatContext* container = nullptr;
+  AVCodecContext* codec = nullptr;
+  AVStream* stream = nullptr;
+  AVFrame* frame = nullptr;
+  AVPacket* packet = nullptr;
+  SwsContext* scaler = nullptr;
+  std::int64_t next = 0;  // the next frame's time, in frames
+  bool headerWritten = false;
+
+  ~EncoderState() {
+    sws_freeContext(scaler);
+    av_packet_free(&packet);
+    av_frame_free(&frame);
+    avcodec_free_context(&codec);
+    if (container != nullptr) {
+      if (container->pb != nullptr) avio_closep(&container->pb);
+      avformat_free_context(container);
+    }
+  }
+
+  // Takes every packet the encoder has ready and writes it.
+  void drain() {
+    for (;;) {
+      const int got = avcodec_receive_packet(codec, packet);
+      if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return;
+      if (got < 0) fail(got, "the encoder failed");
+      av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+      packet->stream_index = stream->index;
+      const int written = av_interleaved_write_frame(container, packet);
+      if (written < 0) fail(written, "the file could not be written");
+    }
+  }
+
+  void send(AVFrame* f) {
+    const int sent = avcodec_send_frame(codec, f);
+    if (sent < 0) fail(sent, "the encoder refused a frame");
+    drain();
+  }
+};
+
+void* openEncoder(VideoFormat format, int size, int fps, const std::string& metadata, const std::string& path) {
+  // Failures reach the user as our own messages; the libraries' chatter would only hide them.
+  av_log_set_level(AV_LOG_QUIET);
+  auto state = std::make_unique<EncoderState>();
+  EncoderState& s = *state;
+  s.format = format;
+  s.size = size;
+  const AVCodec* encoder = avcodec_find_encoder_by_name(encoderNameOf(format));
+  if (encoder == nullptr)
+    throw VideoError(std::string("this system's libavcodec has no ") + encoderNameOf(format) + " encoder");
+  int done = avformat_alloc_output_context2(&s.container, nullptr, muxerName(format), path.c_str());
+  if (done < 0 || s.container == nullptr) throw VideoError(std::string("no ") + muxerName(format) + " muxer");
+  s.stream = avformat_new_stream(s.container, nullptr);
+  s.codec = avcodec_alloc_context3(encoder);
+  s.frame = av_frame_alloc();
+  s.packet = av_packet_alloc();
+  if (s.stream == nullptr || s.codec == nullptr || s.frame == nullptr || s.packet == nullptr) throw std::bad_alloc();
+
+  AVCodecContext* c = s.codec;
+  c->width = size;
+  c->height = size;
+  c->time_base = AVRational{1, fps};
+  c->framerate = AVRational{fps, 1};
+  c->pix_fmt = pixelFormatOf(format);
+  c->thread_count = 2;
+  AVDictionary* codecOptions = nullptr;
+  if (format == VideoFormat::WebM || format == VideoFormat::Mp4) {
+    // sRGB pictures turned to limited-range BT.601 by swscale's default matrix, and said so.
+    c->colorspace = AVCOL_SPC_SMPTE170M;
+    c->color_range = AVCOL_RANGE_MPEG;
+    c->color_primaries = AVCOL_PRI_BT709;
+    c->color_trc = AVCOL_TRC_IEC61966_2_1;
+    c->gop_size = 2 * fps;
+  }
+  if (format == VideoFormat::WebM) {
+    av_dict_set(&codecOptions, "crf", "20", 0);
+    av_dict_set(&codecOptions, "b", "0", 0);
+    av_dict_set(&codecOptions, "deadline", "realtime", 0);
+    av_dict_set(&codecOptions, "cpu-used", "8", 0);
+    av_dict_set(&codecOptions, "row-mt", "1", 0);
+  } else if (format == VideoFormat::Mp4) {
+    av_dict_set(&codecOptions, "crf", "18", 0);
+    av_dict_set(&codecOptions, "preset", "fast", 0);
+    av_dict_set(&codecOptions, "profile", "high", 0);
+  }
+  if (s.container->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  done = avcodec_open2(c, encoder, &codecOptions);
+  av_dict_free(&codecOptions);
+  if (done < 0) fail(done, std::string("the ") + encoderNameOf(format) + " encoder did not open");
+  done = avcodec_parameters_from_context(s.stream->codecpar, c);
+  if (done < 0) fail(done, "the stream could not be set up");
+  s.stream->time_base = c->time_base;
+  s.stream->avg_frame_rate = c->framerate;
+
+  AVDictionary* muxOptions = nullptr;
+  if (format == VideoFormat::WebM || format == VideoFormat::Mp4)
+    av_dict_set(&s.container->metadata, "goldspiral", metadata.c_str(), 0);
+  if (format == VideoFormat::Mp4) av_dict_set(&muxOptions, "movflags", "+use_metadata_tags+faststart", 0);
+  if (format == VideoFormat::Apng) av_dict_set(&muxOptions, "plays", "0", 0);
+  if (format == VideoFormat::Gif) av_dict_set(&muxOptions, "loop", "0", 0);
+  done = avio_open(&s.container->pb, path.c_str(), AVIO_FLAG_WRITE);
+  if (done < 0) {
+    av_dict_free(&muxOptions);
+    fail(done, "the scratch file could not be opened");
+  }
+  done = avformat_write_header(s.container, &muxOptions);
+  av_dict_free(&muxOptions);
+  if (done < 0) fail(done, "the file's header could not be written");
+  s.headerWritten = true;
+
+  s.frame->format = c->pix_fmt;
+  s.frame->width = size;
+  s.frame->height = size;
+  done = av_frame_get_buffer(s.frame, 0);
+  if (done < 0) throw std::bad_alloc();
+  if (c->pix_fmt == AV_PIX_FMT_YUV420P) {
+    s.scaler = sws_getContext(size, size, AV_PIX_FMT_BGRA, size, size, AV_PIX_FMT_YUV420P,
+                              SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP, nullptr, nullptr, nullptr);
+    if (s.scaler == nullptr) throw VideoError("no conversion to YUV 4:2:0");
+  }
+  return state.release();
+}
+
+void addFrame(void* encoder, const Picture& picture) {
+  EncoderState& s = *static_cast<EncoderState*>(encoder);
+  AVFrame* f = s.frame;
+  // The encoder may still hold the last frame's buffers.
+  if (av_frame_make_writable(f) < 0) throw std::bad_alloc();
+  switch (s.format) {
+    case VideoFormat::WebM:
+    case VideoFormat::Mp4: {
+      // 0xFFRRGGBB in memory order is B, G, R, A.
+      const std::uint8_t* source[1] = {reinterpret_cast<const std::uint8_t*>(picture.pixels.data())};
+      const int stride[1] = {picture.width * 4};
+      sws_scale(s.scaler, source, stride, 0, s.size, f->data, f->linesize);
+      break;
+    }
+    case VideoFormat::Apng:
+      for (int y = 0; y < s.size; ++y) {
+        const std::uint32_t* in = picture.row(y);
+        std::uint8_t* out = f->data[0] + static_cast<std::ptrdiff_t>(y) * f->linesize[0];
+        for (int x = 0; x < s.size; ++x, out += 3) {
+          out[0] = static_cast<std::uint8_t>(in[x] >> 16);
+          out[1] = static_cast<std::uint8_t>(in[x] >> 8);
+          out[2] = static_cast<std::uint8_t>(in[x]);
+        }
+      }
+      break;
+    case VideoFormat::Gif:
+      indexColours(picture, f->data[0], f->linesize[0], reinterpret_cast<std::uint32_t*>(f->data[1]));
+      break;
+  }
+  f->pts = s.next++;
+  s.send(f);
+}
+
+void finishEncoder(void* encoder) {
+  EncoderState& s = *static_cast<EncoderState*>(encoder);
+  s.send(nullptr);
+  const int done = av_write_trailer(s.container);
+  if (done < 0) fail(done, "the file could not be completed");
+  avio_flush(s.container->pb);
+  const int error = s.container->pb->error;
+  if (error < 0) fail(error, "the file could not be written");
+  if (avio_closep(&s.container->pb) < 0) throw FileWriteError(EIO);
+}
+
+void closeEncoder(void* encoder) { delete static_cast<EncoderState*>(encoder); }
+
+std::optional<std::string> containerTag(const std::string& path, const char* key) {
+  AVFormatContext* container = nullptr;
+  if (avformat_open_input(&container, path.c_str(), nullptr, nullptr) < 0) return std::nullopt;
+  std::optional<std::string> text;
+  if (const AVDictionaryEntry* tag = av_dict_get(container->metadata, key, nullptr, 0)) text = tag->value;
+  avformat_close_input(&container);
+  return text;
+}
+
+}  // namespace
+
+}  // namespace goldspiral
+
+extern "C" const goldspiral::FfmpegModule* goldspiral_ffmpeg_module() {
+  static const goldspiral::FfmpegModule module{goldspiral::openEncoder, goldspiral::addFrame, goldspiral::finishEncoder,
+                                               goldspiral::closeEncoder, goldspiral::containerTag};
+  return &module;
+}
