@@ -6,9 +6,11 @@
 #include <fcntl.h>
 
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include "save/safe_writer.h"
+#include "save/streamed_file.h"
 #include "scratch_dir.h"
 
 namespace goldspiral::testing {
@@ -352,6 +354,175 @@ TEST(SafeWriter, APipeWhoseReaderLeavesIsAWriteError) {
     EXPECT_EQ(e.file(), fifo.string());
   }
   EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+
+// Both writers, held to one set of rules: the staged one given the whole file, and the streamed
+// one given it in pieces as they come.
+struct Writer {
+  const char* name;
+  void (*write)(const std::string& path, std::span<const std::uint8_t> bytes);
+};
+const Writer writers[] = {
+    {"staged", [](const std::string& path, std::span<const std::uint8_t> bytes) { writeFileSafely(path, bytes); }},
+    {"streamed",
+     [](const std::string& path, std::span<const std::uint8_t> bytes) {
+       StreamedFile file(path);
+       for (std::size_t at = 0; at < bytes.size(); at += 65536) file.write(bytes.subspan(at, std::min<std::size_t>(65536, bytes.size() - at)));
+       file.commit();
+     }},
+};
+
+// A planted link in a sticky folder is not followed and a loop is refused, by either writer; a
+// file of two names is written in place and both see the new bytes.
+TEST(SafeWriter, BothWritersFollowLinksAndKeepIdentitiesAlike) {
+  for (const Writer& writer : writers) {
+    const fs::path dir = scratchDir(std::string("writers_links_") + writer.name);
+    fs::create_directories(dir / "private");
+    writeText(dir / "private" / "secret", "secret");
+    if (geteuid() == 0) {
+      fs::create_directories(dir / "sticky");
+      fs::permissions(dir / "sticky", fs::perms(01777));
+      const fs::path planted = dir / "sticky" / "planted";
+      fs::create_symlink(dir / "private" / "secret", planted);
+      ASSERT_EQ(lchown(planted.c_str(), 65534, 65534), 0);
+      try {
+        writer.write(planted.string(), picture);
+        ADD_FAILURE() << writer.name << ": a planted link was followed";
+      } catch (const FileCreateError& e) {
+        EXPECT_NE(e.reason().find("sticky"), std::string::npos) << writer.name << ": " << e.reason();
+      }
+      EXPECT_EQ(readText(dir / "private" / "secret"), "secret") << writer.name;
+      EXPECT_TRUE(fs::is_symlink(planted)) << writer.name;
+      EXPECT_EQ(namesIn(dir / "sticky"), std::vector<std::string>{"planted"}) << writer.name;
+    }
+    fs::create_symlink("b", dir / "a");
+    fs::create_symlink("a", dir / "b");
+    try {
+      writer.write((dir / "a").string(), picture);
+      ADD_FAILURE() << writer.name << ": a loop was written";
+    } catch (const FileCreateError& e) {
+      EXPECT_EQ(e.reason(), std::strerror(ELOOP)) << writer.name;
+    }
+    EXPECT_TRUE(fs::is_symlink(dir / "a")) << writer.name;
+
+    writeText(dir / "linked.bmp", std::string(500000, 'x'));  // longer than the new bytes
+    fs::create_hard_link(dir / "linked.bmp", dir / "other-name.bmp");
+    const ino_t before = statOf(dir / "linked.bmp").st_ino;
+    writer.write((dir / "linked.bmp").string(), picture);
+    EXPECT_EQ(statOf(dir / "linked.bmp").st_ino, before) << writer.name;
+    EXPECT_EQ(readBytes(dir / "other-name.bmp"), picture) << writer.name;
+
+    writeText(dir / "plain.bmp", "old");
+    const ino_t plain = statOf(dir / "plain.bmp").st_ino;
+    writer.write((dir / "plain.bmp").string(), picture);
+    EXPECT_NE(statOf(dir / "plain.bmp").st_ino, plain) << writer.name;  // renamed over
+    EXPECT_EQ(readBytes(dir / "plain.bmp"), picture) << writer.name;
+    std::vector<std::string> expected{"a", "b", "linked.bmp", "other-name.bmp", "plain.bmp", "private"};
+    if (geteuid() == 0) expected.push_back("sticky");
+    EXPECT_EQ(namesIn(dir), expected) << writer.name << ": a staged file is left";
+  }
+}
+
+// A file renamed over keeps its ACL and extended attributes, owner and mode, whichever writer
+// wrote it.
+TEST(SafeWriter, BothWritersKeepAclAndAttributes) {
+  if (geteuid() != 0 || !fs::exists("/usr/bin/setfacl") || !fs::exists("/usr/bin/setfattr"))
+    GTEST_SKIP() << "needs root and the acl and attr tools";
+  for (const Writer& writer : writers) {
+    const fs::path dir = scratchDir(std::string("writers_acl_") + writer.name);
+    const fs::path file = dir / "kept.bmp";
+    writeText(file, "old");
+    std::string q = "'";
+    q += file.string();
+    q += '\'';
+    if (std::system(("setfacl -m u:65534:rw,g::r,m::r " + q + " && setfattr -n user.origin -v kept " + q +
+                     " && chown 65534:65534 " + q + " && chmod 0640 " + q)
+                        .c_str()) != 0)
+      GTEST_SKIP() << "this file system takes no ACL or user attributes";
+    const std::string acl = run("getfacl -cpn " + q), attributes = run("getfattr -d -m - " + q + " 2>/dev/null");
+    ASSERT_NE(attributes.find("user.origin=\"kept\""), std::string::npos) << attributes;
+    const struct stat before = statOf(file);
+    writer.write(file.string(), picture);
+    const struct stat after = statOf(file);
+    EXPECT_NE(after.st_ino, before.st_ino) << writer.name;
+    EXPECT_EQ(readBytes(file), picture) << writer.name;
+    EXPECT_EQ(run("getfacl -cpn " + q), acl) << writer.name;
+    EXPECT_EQ(run("getfattr -d -m - " + q + " 2>/dev/null"), attributes) << writer.name;
+    EXPECT_EQ(after.st_uid, 65534u) << writer.name;
+    EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777) << writer.name;
+    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"kept.bmp"}) << writer.name;
+  }
+}
+
+// A full disk leaves the old file whole and nothing staged behind, by either route and either
+// writer: a plain file renamed over, and a file of two names whose reservation fails.
+TEST(SafeWriter, BothWritersLeaveTheOldFileOnAFullDisk) {
+  const std::vector<std::uint8_t> big(400000, 0x77);
+  for (const Writer& writer : writers) {
+    SmallTmpfs disk(scratchDir(std::string("writers_full_") + writer.name) / "disk", "300k");
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+    const fs::path d = disk.path();
+    writeText(d / "plain.bmp", "precious");
+    writeText(d / "linked.bmp", "precious");
+    fs::create_hard_link(d / "linked.bmp", d / "second-name.bmp");
+    for (const char* name : {"plain.bmp", "linked.bmp", "new.bmp"}) {
+      try {
+        writer.write((d / name).string(), big);
+        ADD_FAILURE() << writer.name << " " << name << ": written on a full disk";
+      } catch (const FileWriteError& e) {
+        EXPECT_EQ(e.reason(), "No space left on device") << writer.name << " " << name;
+        EXPECT_EQ(e.file(), (d / name).string()) << writer.name;
+      }
+      for (const char* kept : {"plain.bmp", "linked.bmp", "second-name.bmp"})
+        EXPECT_EQ(readText(d / kept), "precious") << writer.name << " " << name << ": " << kept;
+      EXPECT_EQ(namesIn(d), (std::vector<std::string>{"linked.bmp", "plain.bmp", "second-name.bmp"})) << writer.name;
+    }
+  }
+}
+
+// A streamed output that names the same file as another output, by another name or the same,
+// is refused before any is put in place.
+TEST(SafeWriter, AStreamedOutputNamingAnotherOutputsFileIsRefused) {
+  const fs::path dir = scratchDir("writers_same_file");
+  writeText(dir / "one.bmp", "old");
+  fs::create_symlink("one.bmp", dir / "soft.bmp");
+  fs::create_hard_link(dir / "one.bmp", dir / "hard.bmp");
+  struct Case {
+    std::string streamedPath, otherPath;
+    bool otherStreamed;
+  };
+  const Case cases[] = {{"one.bmp", "soft.bmp", false}, {"hard.bmp", "one.bmp", false},
+                        {"new.bmp", "new.bmp", false},  {"one.bmp", "soft.bmp", true},
+                        {"new.bmp", "./new.bmp", true}};
+  for (const Case& c : cases) {
+    StreamedFile streamed((dir / c.streamedPath).string());
+    streamed.write(picture);
+    std::vector<StagedFile*> streamedFiles{streamed.staged()};
+    std::optional<StreamedFile> other;
+    std::vector<FileToWrite> files;
+    if (c.otherStreamed) {
+      other.emplace((dir / c.otherPath).string());
+      other->write(picture);
+      streamedFiles.push_back(other->staged());
+    } else {
+      files.push_back({(dir / c.otherPath).string(), Pieces{picture}});
+    }
+    try {
+      writeFilesSafely(files, {}, streamedFiles);
+      ADD_FAILURE() << c.streamedPath << " and " << c.otherPath << " written as two files";
+    } catch (const FileCreateError& e) {
+      EXPECT_NE(e.reason().find("the same file as"), std::string::npos) << e.reason();
+    }
+    EXPECT_EQ(readText(dir / "one.bmp"), "old") << c.streamedPath << " " << c.otherPath;
+  }
+  EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"hard.bmp", "one.bmp", "soft.bmp"}));
+  // Two different files are both written, the streamed one with the rest.
+  StreamedFile streamed((dir / "one.bmp").string());
+  streamed.write(picture);
+  writeFilesSafely({{(dir / "other.bmp").string(), Pieces{picture}}}, {}, {streamed.staged()});
+  EXPECT_EQ(readBytes(dir / "hard.bmp"), picture);
+  EXPECT_EQ(readBytes(dir / "other.bmp"), picture);
 }
 
 }  // namespace

@@ -147,10 +147,12 @@ int render(const RenderOptions& options) {
   output(options.svgPath, {bytesOf(svg)});
   output(options.pdfPath, {pdf});
   output(options.dxfPath, {dxf});
-  writeFilesSafely(files, [&] {
-    if (!toStandardOutput.empty()) writeToStandardOutput(toStandardOutput);
-    for (auto& file : streamed) file->commit();
-  });
+  // The streamed files are held to the same rules: none names the same file as another output.
+  std::vector<StagedFile*> streamedFiles;
+  for (auto& file : streamed)
+    if (file->staged() != nullptr) streamedFiles.push_back(file->staged());
+  writeFilesSafely(
+      files, [&] { if (!toStandardOutput.empty()) writeToStandardOutput(toStandardOutput); }, streamedFiles);
   return 0;
 }
 

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -288,7 +289,8 @@ bool writeAll(int fd, const Pieces& pieces) {
   return true;
 }
 
-StagedFile::StagedFile(const std::string& path, Pieces pieces) : shown_(shownPath(path)), pieces_(std::move(pieces)) {
+StagedFile::StagedFile(const std::string& path, Pieces pieces, bool appended)
+    : shown_(shownPath(path)), pieces_(std::move(pieces)), appended_(appended) {
   for (const auto& piece : pieces_) length_ += static_cast<off_t>(piece.size());
   if (path.empty()) throw FileCreateError(shown_, ENOENT);
   const Resolved resolved = followLinks(path, shown_);
@@ -321,7 +323,10 @@ StagedFile::StagedFile(const std::string& path, Pieces pieces) : shown_(shownPat
   regular_ = S_ISREG(st.st_mode);
   identity_ = {st.st_dev, st.st_ino, {}};
   inPlace_ = !regular_ || staysInPlace(st, folder_) || !stageByRename(&st);
-  if (inPlace_) return;
+  if (inPlace_) {
+    if (appended_) openSpill();
+    return;
+  }
   close(fd_);
   fd_ = -1;
 }
@@ -359,7 +364,8 @@ bool StagedFile::stageByRename(const struct stat* old) {
       return false;
     }
   }
-  const bool written = writeAll(fd, pieces_) && fsync(fd) == 0;
+  // Appended bytes are flushed by commit(), once they have all come.
+  const bool written = writeAll(fd, pieces_) && (appended_ || fsync(fd) == 0);
   const int error = errno;
   if (!written) {
     close(fd);
@@ -370,6 +376,51 @@ bool StagedFile::stageByRename(const struct stat* old) {
   }
   staged_ = fd;
   return true;
+}
+
+// An unnamed file in the temporary folder for the bytes of an in-place target: a killed process
+// leaves nothing behind. Where the file system has no unnamed files, a named one loses its name
+// at once.
+void StagedFile::openSpill() {
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string folder = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+  spill_ = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (spill_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    for (int attempt = 0; spill_ < 0 && attempt < 100; ++attempt) {
+      const std::string name = (fs::path(folder) / randomName()).string();
+      spill_ = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+      if (spill_ >= 0) unlink(name.c_str());
+      else if (errno != EEXIST) break;
+    }
+  }
+  if (spill_ < 0) {
+    const int error = errno;
+    if (fd_ >= 0) close(fd_);  // a constructor that throws has no destructor to do it
+    fd_ = -1;
+    throw FileCreateError(shown_, error, "no temporary file in " + folder);
+  }
+}
+
+void StagedFile::append(std::span<const std::uint8_t> bytes) {
+  const int to = inPlace_ ? spill_ : staged_;
+  if (!appended_ || to < 0) throw FileWriteError(EBADF, shown_);
+  if (!writeAll(to, Pieces{bytes})) throw FileWriteError(errno, shown_);
+  length_ += static_cast<off_t>(bytes.size());
+}
+
+// The new bytes over the target from its start: the pieces, or what was appended.
+bool StagedFile::writeInPlace() {
+  if (regular_ && lseek(fd_, 0, SEEK_SET) != 0) return false;
+  if (spill_ < 0) return writeAll(fd_, pieces_);
+  if (lseek(spill_, 0, SEEK_SET) != 0) return false;
+  std::vector<std::uint8_t> buffer(std::size_t{1} << 20);
+  for (;;) {
+    const ssize_t n = read(spill_, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    if (!writeAll(fd_, Pieces{std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(n))})) return false;
+  }
 }
 
 void StagedFile::dropStaged() {
@@ -384,6 +435,7 @@ void StagedFile::dropStaged() {
 StagedFile::~StagedFile() {
   dropStaged();
   if (fd_ >= 0) close(fd_);
+  if (spill_ >= 0) close(spill_);
 }
 
 void StagedFile::lock() {
@@ -405,14 +457,17 @@ void StagedFile::commit() {
     // request to stop waits until a regular file is whole (a pipe may block for good, so it
     // does not hold them).
     const HeldStopSignals held(regular_);
-    const bool written = (!regular_ || lseek(fd_, 0, SEEK_SET) == 0) && writeAll(fd_, pieces_) &&
-                         (!regular_ || (ftruncate(fd_, length_) == 0 && fsync(fd_) == 0));
+    const bool written = writeInPlace() && (!regular_ || (ftruncate(fd_, length_) == 0 && fsync(fd_) == 0));
     const int writeError = errno;
     const bool closed = close(fd_) == 0;
     fd_ = -1;
+    if (spill_ >= 0) close(spill_);
+    spill_ = -1;
     if (!written || !closed) throw FileWriteError(written ? errno : writeError, shown_);
     return;
   }
+  if (staged_ < 0) throw FileWriteError(EBADF, shown_);  // put in place already
+  if (appended_ && fsync(staged_) != 0) throw FileWriteError(errno, shown_);
   if (anonymous_) {
     // The unnamed file gets a name beside the target only now, for the rename.
     const std::string own = "/proc/self/fd/" + std::to_string(staged_);
@@ -446,17 +501,27 @@ void writeFileSafely(const std::string& path, std::span<const std::uint8_t> byte
   writeFilesSafely({{path, Pieces{bytes}}});
 }
 
-void writeFilesSafely(const std::vector<FileToWrite>& files, const std::function<void()>& beforeCommit) {
-  std::vector<std::unique_ptr<StagedFile>> staged;
+void writeFilesSafely(const std::vector<FileToWrite>& files, const std::function<void()>& beforeCommit,
+                      const std::vector<StagedFile*>& streamed) {
+  // The streamed files come first: they are staged already.
+  std::vector<std::unique_ptr<StagedFile>> owned;
+  std::vector<StagedFile*> staged;
+  for (StagedFile* file : streamed) {
+    for (const StagedFile* other : staged)
+      if (other->identity() == file->identity())
+        throw FileCreateError(file->shown(), EINVAL, "the same file as " + other->shown());
+    staged.push_back(file);
+  }
   for (const FileToWrite& file : files) {
-    staged.push_back(std::make_unique<StagedFile>(file.path, file.pieces));
-    for (std::size_t i = 0; i + 1 < staged.size(); ++i)
-      if (staged[i]->identity() == staged.back()->identity())
-        throw FileCreateError(shownPath(file.path), EINVAL, "the same file as " + shownPath(files[i].path));
+    owned.push_back(std::make_unique<StagedFile>(file.path, file.pieces));
+    for (const StagedFile* other : staged)
+      if (other->identity() == owned.back()->identity())
+        throw FileCreateError(owned.back()->shown(), EINVAL, "the same file as " + other->shown());
+    staged.push_back(owned.back().get());
   }
   std::vector<StagedFile*> inPlace;
-  for (auto& file : staged)
-    if (file->inPlace()) inPlace.push_back(file.get());
+  for (StagedFile* file : staged)
+    if (file->inPlace()) inPlace.push_back(file);
   std::sort(inPlace.begin(), inPlace.end(), [](const StagedFile* a, const StagedFile* b) {
     return std::pair(a->identity().device, a->identity().inode) < std::pair(b->identity().device, b->identity().inode);
   });
@@ -465,9 +530,9 @@ void writeFilesSafely(const std::vector<FileToWrite>& files, const std::function
   // A request to stop waits until every file is in place, unless one is a pipe or a device that
   // may block for good.
   const bool mayBlock =
-      std::any_of(staged.begin(), staged.end(), [](const auto& file) { return file->inPlace() && !file->regular(); });
+      std::any_of(staged.begin(), staged.end(), [](const StagedFile* file) { return file->inPlace() && !file->regular(); });
   const HeldStopSignals held(!mayBlock);
-  for (auto& file : staged) file->commit();
+  for (StagedFile* file : staged) file->commit();
 }
 
 }  // namespace goldspiral

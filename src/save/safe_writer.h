@@ -81,24 +81,38 @@ std::optional<FileIdentity> identityOf(const std::string& path);
 // writing, or a folder, is refused. Symbolic links are followed to the file they name, as the
 // kernel's own rule for sticky world-writable folders has it: there a link is followed only when
 // it belongs to us or to the folder's owner. A loop of links is refused.
+//
+// A file too large to hold is made with the path alone and given its bytes by append() as they
+// come: to the same staged file beside the target, or, where it is written in place, to an
+// unnamed file in the temporary folder ($TMPDIR or /tmp), copied over the target by commit()
+// once the lock has reserved its length, now known.
 class StagedFile {
  public:
+  // Bytes come later, by append().
+  explicit StagedFile(const std::string& path) : StagedFile(path, Pieces{}, true) {}
   // The bytes must outlive the staged file.
   StagedFile(const std::string& path, std::span<const std::uint8_t> bytes) : StagedFile(path, Pieces{bytes}) {}
   // The pieces, one after another, are the file.
-  StagedFile(const std::string& path, Pieces pieces);
+  StagedFile(const std::string& path, Pieces pieces) : StagedFile(path, std::move(pieces), false) {}
   ~StagedFile();  // a staged file never put in place leaves nothing behind
   StagedFile(const StagedFile&) = delete;
   StagedFile& operator=(const StagedFile&) = delete;
 
   const FileIdentity& identity() const { return identity_; }
+  const std::string& shown() const { return shown_; }  // the full path, as messages name it
   bool inPlace() const { return inPlace_; }
   bool regular() const { return regular_; }  // a regular file, not a device or a pipe
+  // The next bytes of a file made with the path alone; throws FileWriteError when they cannot
+  // all be written.
+  void append(std::span<const std::uint8_t> bytes);
   void lock();
   void commit();
 
  private:
+  StagedFile(const std::string& path, Pieces pieces, bool appended);
   bool stageByRename(const struct stat* old);
+  void openSpill();
+  bool writeInPlace();
   void dropStaged();
 
   std::string shown_;   // the full path, for messages
@@ -110,6 +124,8 @@ class StagedFile {
   bool inPlace_ = false;
   bool regular_ = false;
   bool locked_ = false;
+  bool appended_ = false;     // the bytes come by append()
+  int spill_ = -1;            // where appended bytes wait for an in-place commit
   int fd_ = -1;               // the target, opened to be written in place
   int staged_ = -1;           // the staged file, until committed
   bool anonymous_ = false;    // the staged file has no name until commit()
@@ -132,6 +148,9 @@ struct FileToWrite {
   std::string path;
   Pieces pieces;
 };
-void writeFilesSafely(const std::vector<FileToWrite>& files, const std::function<void()>& beforeCommit = {});
+// Files given their bytes by append() beforehand (streamed) are held to the same rules and put
+// in place with the rest, after beforeCommit.
+void writeFilesSafely(const std::vector<FileToWrite>& files, const std::function<void()>& beforeCommit = {},
+                      const std::vector<StagedFile*>& streamed = {});
 
 }  // namespace goldspiral

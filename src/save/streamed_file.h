@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -10,11 +11,9 @@
 
 namespace goldspiral {
 
-// The bytes go to a temporary file as they come: beside the target, which commit() renames it
-// over; or, where the target must keep its identity (several hard links, another owner, a
-// folder we may not write or a sticky one) or is no regular file, in the temporary folder, and
-// commit() copies them over the target in place. The same targets as StagedFile's are refused,
-// when the file is made. Standard output ("-") takes the bytes as they come.
+// A StagedFile given its bytes as they come: the same targets are refused, links followed and
+// identities kept, and commit() puts it in place as the staged writer does (see StagedFile).
+// Standard output ("-") takes the bytes as they come.
 class StreamedFile {
  public:
   explicit StreamedFile(const std::string& path);
@@ -25,14 +24,12 @@ class StreamedFile {
   // Throws FileWriteError when the bytes cannot all be written.
   void write(std::span<const std::uint8_t> bytes);
   void commit();
+  // The staged file, for writeFilesSafely to put in place with the others; none for standard
+  // output.
+  StagedFile* staged() { return staged_.get(); }
 
  private:
-  std::string shown_;   // the full path, for messages
-  std::string target_;  // the name the links end at
-  int fd_ = -1;
-  bool standardOutput_ = false;
-  bool inPlace_ = false;
-  std::string temporary_;
+  std::unique_ptr<StagedFile> staged_;
 };
 
 }  // namespace goldspiral
