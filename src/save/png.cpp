@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "save/png_recipe_texts.h"
+
 namespace goldspiral {
 namespace {
 
@@ -67,20 +69,7 @@ bool encodeRows(png_structp png, png_infop info, const Picture& picture, png_byt
 std::vector<std::uint8_t> encodePng(const Picture& picture, const Recipe* recipe, int dpi) {
   Encoding encoding;
   std::vector<png_byte> row(static_cast<std::size_t>(picture.width) * 3);
-  // The recipe as tEXt chunks "goldspiral:x0" … and the command line that draws it again.
-  std::vector<std::pair<std::string, std::string>> entries;
-  if (recipe != nullptr) {
-    entries = recipeEntries(*recipe);
-    entries.emplace_back("command", recipeCommandLine(*recipe));
-    for (auto& [key, text] : entries) key = recipeKeywordPrefix + key;
-  }
-  std::vector<png_text> texts(entries.size());
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    texts[i].compression = PNG_TEXT_COMPRESSION_NONE;
-    texts[i].key = entries[i].first.data();
-    texts[i].text = entries[i].second.data();
-    texts[i].text_length = entries[i].second.size();
-  }
+  PngRecipeTexts texts(recipe);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &encoding, onError, onWarning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
@@ -89,7 +78,7 @@ std::vector<std::uint8_t> encodePng(const Picture& picture, const Recipe* recipe
   }
   const auto pixelsPerMetre = static_cast<png_uint_32>(std::lround(dpi / 0.0254));
   const bool encoded =
-      encodeRows(png, info, picture, row.data(), texts.data(), static_cast<int>(texts.size()), pixelsPerMetre);
+      encodeRows(png, info, picture, row.data(), texts.texts(), texts.count(), pixelsPerMetre);
   png_destroy_write_struct(&png, &info);
   if (!encoded) throw PngError(encoding.error);
   return std::move(encoding.bytes);

@@ -10,6 +10,8 @@
 #include <string>
 #include <utility>
 
+#include "save/png_recipe_texts.h"
+
 namespace goldspiral {
 
 struct PngStream::State {
@@ -81,19 +83,7 @@ bool writeEnd(png_structp png) {
 PngStream::PngStream(int width, int height, int dpi, const Recipe* recipe, Sink sink) : state_(new State) {
   state_->sink = std::move(sink);
   state_->row.resize(static_cast<std::size_t>(width) * 3);
-  std::vector<std::pair<std::string, std::string>> entries;
-  if (recipe != nullptr) {
-    entries = recipeEntries(*recipe);
-    entries.emplace_back("command", recipeCommandLine(*recipe));
-    for (auto& [key, text] : entries) key = recipeKeywordPrefix + key;
-  }
-  std::vector<png_text> texts(entries.size());
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    texts[i].compression = PNG_TEXT_COMPRESSION_NONE;
-    texts[i].key = entries[i].first.data();
-    texts[i].text = entries[i].second.data();
-    texts[i].text_length = entries[i].second.size();
-  }
+  PngRecipeTexts texts(recipe);
   state_->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, state_, onError, onWarning);
   state_->info = state_->png != nullptr ? png_create_info_struct(state_->png) : nullptr;
   if (state_->info == nullptr) {
@@ -103,7 +93,7 @@ PngStream::PngStream(int width, int height, int dpi, const Recipe* recipe, Sink 
   }
   const png_uint_32 perMetre = static_cast<png_uint_32>(std::lround(dpi / 0.0254));
   if (!writeHeader(state_->png, state_->info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
-                   perMetre, texts.data(), static_cast<int>(texts.size()), state_)) {
+                   perMetre, texts.texts(), texts.count(), state_)) {
     const std::exception_ptr failure = state_->failure;
     const std::string error = state_->error;
     png_destroy_write_struct(&state_->png, &state_->info);
