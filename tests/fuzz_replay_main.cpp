@@ -23,7 +23,7 @@ namespace {
 std::size_t limitBytes = 0;
 const std::string* current = nullptr;
 
-[[noreturn]] void tooLarge(std::size_t size) {
+[[noreturn, maybe_unused]] void tooLarge(std::size_t size) {  // not used where the sanitizer keeps the limit
   std::fprintf(stderr, "%s: an allocation of %zu bytes passes the limit of %zu MB\n", current ? current->c_str() : "start",
                size, limitBytes >> 20);
   std::_Exit(1);
