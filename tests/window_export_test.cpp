@@ -183,6 +183,16 @@ TEST_F(ExportFixture, ThePdfPageIsTheSizeAtTheDpi) {
   }
 }
 
+// Counts a widget's paint events.
+struct PaintCounter : QObject {
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count;
+    return false;
+  }
+  int count = 0;
+};
+
 // A cancelled export leaves no file, nothing staged beside it, and a file of that name as it
 // was; the window goes on drawing its picture meanwhile.
 TEST_F(ExportFixture, ACancelledExportLeavesNothing) {
@@ -199,13 +209,21 @@ TEST_F(ExportFixture, ACancelledExportLeavesNothing) {
     SCOPED_TRACE(c.name);
     if (c.existing) writeText(dir / c.name, "old");
     bool cancelled = false;
+    PaintCounter paints(form->Image1);
+    int paintsWhenShown = 0;
     ModalScript script({[&](QWidget* modal) {
-      auto* progress = qobject_cast<QProgressDialog*>(modal);
-      if (progress == nullptr) return false;
-      progress->cancel();
-      cancelled = true;
-      return true;
-    }});
+                          if (qobject_cast<QProgressDialog*>(modal) == nullptr) return false;
+                          paintsWhenShown = paints.count;
+                          form->Image1->update();  // the window repaints while the export runs
+                          return true;
+                        },
+                        [&](QWidget* modal) {
+                          auto* progress = qobject_cast<QProgressDialog*>(modal);
+                          if (progress == nullptr || paints.count == paintsWhenShown) return false;
+                          progress->cancel();
+                          cancelled = true;
+                          return true;
+                        }});
     ErrorBoxWatcher watcher;
     exportAs(c.name, c.type, c.size);
     EXPECT_TRUE(cancelled);
