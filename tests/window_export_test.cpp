@@ -5,6 +5,7 @@
 #include <QMimeData>
 #include <QProgressDialog>
 #include <cstring>
+#include <tuple>
 
 #include "save/recipe.h"
 
@@ -239,6 +240,29 @@ TEST_F(ExportFixture, ACancelledExportLeavesNothing) {
     EXPECT_FALSE(form->recentFiles().contains(QString::fromStdString((dir / c.name).string())));
     fs::remove_all(dir);
     fs::create_directories(dir);
+  }
+}
+
+// A drawing that stopped at an error shows what it painted, but the renderer writes nothing for
+// its fields, and neither does the export: the same error comes up in the box instead.
+TEST_F(ExportFixture, ADrawingThatStoppedAtAnErrorIsNotExported) {
+  form->Edit8->setText("200000");  // each circle larger than the last, until one cannot be rounded
+  {
+    ErrorBoxWatcher watcher;
+    click(form->Button1);
+    ASSERT_EQ(watcher.seen.size(), 1u);
+  }
+  ASSERT_TRUE(form->Export1->isEnabled());
+  const CommandResult r = runCommand(GOLDSPIRAL_RENDER, {"--ratio=200000", "--png", (dir / "reference.png").string()});
+  EXPECT_EQ(r.exitCode, 1);
+  for (const auto& [name, type, size] : {std::tuple{"a.png", ExportDialog::Type::Png, 800},
+                                         std::tuple{"b.png", ExportDialog::Type::Png, 5000},
+                                         std::tuple{"c.pdf", ExportDialog::Type::Pdf, 800}}) {
+    ErrorBoxWatcher watcher;
+    exportAs(name, type, size);
+    ASSERT_EQ(watcher.seen.size(), 1u) << name;
+    EXPECT_EQ("goldspiral-render: " + watcher.seen[0].text.toStdString() + "\n", r.err) << name;
+    EXPECT_FALSE(fs::exists(dir / name)) << name;
   }
 }
 
