@@ -31,11 +31,6 @@ class ExportDialog {
 
   // The last file exported to (or the folder to start in), empty before the first export.
   const QString& lastPath() const { return lastPath_; }
-  void setLastPath(const QString& path) { lastPath_ = path; }
-  // The options the next showing starts with.
-  Type lastType() const { return lastType_; }
-  int lastSize() const { return lastSize_; }
-  int lastDpi() const { return lastDpi_; }
 
   // What the last showings chose, kept between runs; values out of range are not taken back.
   void restore(const QSettings& settings);
