@@ -59,8 +59,8 @@ void writeTables(DL_Dxf& dxf, DL_WriterA& dw) {
 
 }  // namespace
 
-std::vector<std::uint8_t> dxfDocument(const PaintOps& ops, const Recipe& recipe, TextLayout& text, double millimetres) {
-  std::vector<std::uint8_t> bytes;
+Bytes dxfDocument(const PaintOps& ops, const Recipe& recipe, TextLayout& text, double millimetres) {
+  Bytes bytes;
   DL_Dxf dxf;
   DxfWriter dw(bytes);
   dxf.writeHeader(dw);

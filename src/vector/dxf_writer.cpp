@@ -22,7 +22,7 @@ std::size_t trimmed(char* text, std::size_t length) {
 
 }  // namespace
 
-DxfWriter::DxfWriter(std::vector<std::uint8_t>& out) : DL_WriterA("", DL_Codes::AC1015), out_(out) {}
+DxfWriter::DxfWriter(std::vector<std::uint8_t, LargePageAllocator<std::uint8_t>>& out) : DL_WriterA("", DL_Codes::AC1015), out_(out) {}
 
 void DxfWriter::code(int gc) const {
   char text[16];

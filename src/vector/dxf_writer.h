@@ -10,13 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "base/large_pages.h"
+
 namespace goldspiral {
 
 class DxfWriter : public DL_WriterA {
  public:
   // dxflib's functions take its ASCII writer: this one is made without a file and writes
   // every group through the functions below.
-  explicit DxfWriter(std::vector<std::uint8_t>& out);
+  explicit DxfWriter(std::vector<std::uint8_t, LargePageAllocator<std::uint8_t>>& out);
 
   void dxfReal(int gc, double value) const override;
   void dxfInt(int gc, int value) const override;
@@ -31,7 +33,7 @@ class DxfWriter : public DL_WriterA {
   void code(int gc) const;
   void put(const char* text, std::size_t length) const { out_.insert(out_.end(), text, text + length); }
 
-  std::vector<std::uint8_t>& out_;
+  std::vector<std::uint8_t, LargePageAllocator<std::uint8_t>>& out_;
   mutable bool outlines_ = false;
 };
 
