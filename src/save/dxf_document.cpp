@@ -60,7 +60,12 @@ void writeTables(DL_Dxf& dxf, DL_WriterA& dw) {
 }  // namespace
 
 Bytes dxfDocument(const PaintOps& ops, const Recipe& recipe, TextLayout& text, double millimetres) {
+  // Room for what the numbers' outlines take, about 1.6 kB a glyph at the sizes the spiral
+  // gives them, and the shapes': grown by copying, 60 MB of outlines would be copied twice over.
+  std::size_t characters = 0;
+  for (const PaintOp& op : ops) characters += op.kind == PaintOp::Kind::Text ? op.text.size() : 0;
   Bytes bytes;
+  bytes.reserve(64 * 1024 + ops.size() * 256 + characters * 1600);
   DL_Dxf dxf;
   DxfWriter dw(bytes);
   dxf.writeHeader(dw);

@@ -2,6 +2,7 @@
 // a line of its own.
 #include "vector/dxf_writer.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -24,7 +25,21 @@ std::size_t trimmed(char* text, std::size_t length) {
 
 DxfWriter::DxfWriter(std::vector<std::uint8_t, LargePageAllocator<std::uint8_t>>& out) : DL_WriterA("", DL_Codes::AC1015), out_(out) {}
 
+void DxfWriter::put(const char* text, std::size_t length) const {
+  // Grown without setting the new bytes (the allocator leaves them), then copied at once.
+  const std::size_t at = out_.size();
+  out_.resize(at + length);
+  std::memcpy(out_.data() + at, text, length);
+}
+
 void DxfWriter::code(int gc) const {
+  // The codes below 100 (all that vertices and entities' headers use), laid out once.
+  static const auto small = [] {
+    std::array<std::array<char, 4>, 100> codes{};
+    for (int c = 0; c < 100; ++c) codes[c] = {' ', c < 10 ? ' ' : static_cast<char>('0' + c / 10), static_cast<char>('0' + c % 10), '\n'};
+    return codes;
+  }();
+  if (gc >= 0 && gc < 100) return put(small[gc].data(), 4);
   char text[16];
   char* at = text;
   if (gc >= 0 && gc < 10) *at++ = ' ';
@@ -40,7 +55,8 @@ void DxfWriter::dxfReal(int gc, double value) const {
   std::size_t length = 0;
   if (outlines_ && std::abs(value) < 1e12) {
     // Whole thousandths, the point put in by hand: a tenth of the time of a general conversion.
-    const long long thousandths = std::llround(value * 1000);
+    const double scaled = value * 1000;
+    const long long thousandths = static_cast<long long>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
     const unsigned long long magnitude = thousandths < 0 ? 0ull - static_cast<unsigned long long>(thousandths)
                                                          : static_cast<unsigned long long>(thousandths);
     char* at = text;

@@ -31,7 +31,7 @@ class DxfWriter : public DL_WriterA {
 
  private:
   void code(int gc) const;
-  void put(const char* text, std::size_t length) const { out_.insert(out_.end(), text, text + length); }
+  void put(const char* text, std::size_t length) const;
 
   std::vector<std::uint8_t, LargePageAllocator<std::uint8_t>>& out_;
   mutable bool outlines_ = false;
