@@ -5,8 +5,6 @@
 
 #include <dxflib/dl_dxf.h>
 
-#include "vector/dxf_writer.h"
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -16,6 +14,7 @@
 #include "geometry/pen_and_brush.h"
 #include "fonts/text_scale.h"
 #include "base/utf8.h"
+#include "vector/dxf_writer.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
