@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "geometry/ellipse_rows.h"
+#include "raster/band_memory.h"
 #include "raster/fill_box.h"
 #include "raster/raster_canvas.h"
 #include "canvas/recording_canvas.h"
@@ -113,29 +114,31 @@ struct Span {
   int y, from, to;
 };
 
-std::vector<Span> spansOf(const FieldTexts& texts) {
+// The spans of a drawing at a size (what it draws before an error, for fields that stop it).
+std::vector<Span> scaledSpansOf(const FieldTexts& texts, int size) {
   struct Collect : Canvas {
+    int size = 0;
     std::vector<Span> spans;
     void textOut(std::int32_t, std::int32_t, std::string_view) override {}
     void rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override {
-      const LoopRange loop = clipToPicture(coveredBox(x1, y1, x2, y2), pictureSize, pictureSize);
+      const LoopRange loop = clipToPicture(coveredBox(x1, y1, x2, y2), size, size);
       for (int y = loop.y0; y <= loop.y1; ++y) spans.push_back({y, loop.x0, loop.x1});
     }
     void ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override {
       const CoveredBox box = coveredBox(x1, y1, x2, y2);
-      forEachEllipseRow(box, clipToPicture(box, pictureSize, pictureSize), nullptr,
-                        [&](int y, int from, int to) { spans.push_back({y, from, to}); });
+      forEachEllipseRow(box, clipToPicture(box, size, size), nullptr, [&](int y, int from, int to) { spans.push_back({y, from, to}); });
     }
   } collect;
+  collect.size = size;
   try {
-    drawSpiral(readParameters(texts, false), collect, [](const std::string&) {});
+    drawSpiral(readParameters(texts, false), collect, [](const std::string&) {}, DrawingScale(size));
   } catch (const UserError&) {
   }
   return collect.spans;
 }
 
 void spansFloor(benchmark::State& state, const FieldTexts& texts, bool wide = false) {
-  const std::vector<Span> spans = spansOf(texts);
+  const std::vector<Span> spans = scaledSpansOf(texts, pictureSize);
   Picture picture(pictureSize, pictureSize);
   const auto paint = [&](auto&& fill) {
     for (auto _ : state) {
@@ -275,25 +278,6 @@ void BM_RendererHelpFloor(benchmark::State& state) { spawnRepeatedly(state, {GOL
 // floor: the background and every ellipse span of the same drawing, stored plainly.
 constexpr int mediumSize = 4000, largeSize = 16000;
 
-std::vector<Span> scaledSpansOf(const FieldTexts& texts, int size) {
-  struct Collect : Canvas {
-    int size = 0;
-    std::vector<Span> spans;
-    void textOut(std::int32_t, std::int32_t, std::string_view) override {}
-    void rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override {
-      const LoopRange loop = clipToPicture(coveredBox(x1, y1, x2, y2), size, size);
-      for (int y = loop.y0; y <= loop.y1; ++y) spans.push_back({y, loop.x0, loop.x1});
-    }
-    void ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override {
-      const CoveredBox box = coveredBox(x1, y1, x2, y2);
-      forEachEllipseRow(box, clipToPicture(box, size, size), nullptr, [&](int y, int from, int to) { spans.push_back({y, from, to}); });
-    }
-  } collect;
-  collect.size = size;
-  drawSpiral(readParameters(texts, false), collect, [](const std::string&) {}, DrawingScale(size));
-  return collect.spans;
-}
-
 PaintOps scaledOps(const FieldTexts& texts, int size, bool numbered) {
   RecordingCanvas recorder;
   drawSpiral(readParameters(texts, numbered), recorder, [](const std::string&) {}, DrawingScale(size));
@@ -317,10 +301,13 @@ void bandsOf(benchmark::State& state, int size, bool numbered) {
   const PaintOps ops = scaledOps(FieldTexts{}, size, numbered);
   TextPainter text;
   const int rows = bandRowsOf(size);
+  // The band's memory is reused from band to band, as the renderer does; made once here, as the
+  // floor's picture is.
+  BandMemory memory(ops, size, rows);
   for (auto _ : state) {
     BandPainter painter(ops, text);
     for (int top = 0; top < size; top += rows) {
-      Picture band(size, size, top, std::min(rows, size - top));
+      Picture& band = memory.band(top, std::min(rows, size - top));
       painter.paint(band);
       benchmark::DoNotOptimize(band.pixels.data());
     }

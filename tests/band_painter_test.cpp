@@ -9,6 +9,7 @@
 #include "drawing/parameters.h"
 #include "drawing/spiral.h"
 #include "drawing_fixture.h"
+#include "raster/band_memory.h"
 #include "save/banded_output.h"
 #include "scratch_dir.h"
 #include "raster/raster_canvas.h"
@@ -18,23 +19,44 @@ namespace goldspiral::testing {
 namespace {
 
 // Paints the operations in order on the whole picture, and band by band of bandRows rows (the
-// last band shorter where the height is no multiple), and compares every row.
+// last band shorter where the height is no multiple), and compares every row: each band in new
+// memory, and in one band's memory reused from the top down and from the bottom up (as the BMP
+// is written), which starts white only where the drawing does not paint every pixel first.
 void expectSameBands(const PaintOps& ops, int size, int bandRows, const std::string& what) {
   static TextPainter text;
   Picture whole(size, size);
   RasterCanvas canvas(whole, text);
   replay(ops, canvas);
+  const auto same = [&](const Picture& band, const char* how) {
+    for (int y = band.top; y < band.top + band.rows; ++y)
+      for (int x = 0; x < size; ++x)
+        if (band.at(x, y) != whole.at(x, y)) {
+          ADD_FAILURE() << what << ", bands of " << bandRows << " " << how << ": pixel " << x << "," << y << " is "
+                        << std::hex << band.at(x, y) << ", painted whole " << whole.at(x, y);
+          return false;
+        }
+    return true;
+  };
   BandPainter painter(ops, text);
   for (int top = 0; top < size; top += bandRows) {
     Picture band(size, size, top, std::min(bandRows, size - top));
     painter.paint(band);
-    for (int y = top; y < top + band.rows; ++y)
-      for (int x = 0; x < size; ++x)
-        if (band.at(x, y) != whole.at(x, y)) {
-          ADD_FAILURE() << what << ", bands of " << bandRows << ": pixel " << x << "," << y << " is " << std::hex
-                        << band.at(x, y) << ", painted whole " << whole.at(x, y);
-          return;
-        }
+    if (!same(band, "in new memory")) return;
+  }
+  BandPainter downwards(ops, text);
+  BandMemory memory(ops, size, std::min(bandRows, size));
+  for (int top = 0; top < size; top += bandRows) {
+    Picture& band = memory.band(top, std::min(bandRows, size - top));
+    downwards.paint(band);
+    if (!same(band, "in reused memory")) return;
+  }
+  BandPainter upwards(ops, text);
+  BandMemory upMemory(ops, size, std::min(bandRows, size));
+  for (int top = (size - 1) / bandRows * bandRows; top >= 0; top -= bandRows) {
+    Picture& band = upMemory.band(top, std::min(bandRows, size - top));
+    upwards.paint(band);
+    if (!same(band, "in reused memory from the bottom up")) return;
+    for (std::uint32_t& pixel : band.pixels) pixel &= 0x00FFFFFFu;  // as the BMP writer leaves a band
   }
 }
 
@@ -48,6 +70,13 @@ TEST(BandPainter, RandomScenesPaintAsTheWholePicture) {
     const int size = scene % 2 == 0 ? 203 : 400;
     RecordingCanvas canvas;
     canvas.setPenStyle(scene % 5 == 0 ? PenStyle::Solid : PenStyle::Clear);
+    // Some scenes begin with a background over the whole picture, or one a pixel short of it:
+    // only the first may leave a band's memory unset.
+    // (A box short of the last column with the clear pen, over all of it with the solid one.)
+    if (scene % 3 != 2) {
+      canvas.setBrushColour(between(0, 0xFFFFFF));
+      canvas.rectangle(0, 0, scene % 3 == 0 ? size + 1 : size, size + 1);
+    }
     const int ops = between(1, 200);
     for (int k = 0; k < ops; ++k) {
       canvas.setBrushColour(between(0, 0xFFFFFF));

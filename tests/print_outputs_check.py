@@ -123,6 +123,18 @@ check(off < 200, f"the PDF differs from the BMP off the edges at {off} pixels")
 same = sum(1 for a, b in zip(shown.getdata(), bmp.getdata()) if max(abs(x - y) for x, y in zip(a, b)) < 64)
 check(same > 0.97 * 800 * 800, f"the PDF agrees with the BMP on {same / 6400:.1f}%")
 
+# The heavy ring: 10001 circles in 2288 boxes, each box's last circle painting over the ones before
+# it exactly, which the PDF leaves out; what it shows still agrees with the BMP, and every number
+# is still in it as text.
+heavy = ["--count", "10001", "--ratio", "100000"]
+run(*heavy, "--pdf", path("heavy.pdf"), "-o", path("heavy.bmp"))
+digits = re.sub(r"\D", "", tool("pdftotext", path("heavy.pdf"), "-").stdout)
+check(sorted(digits) == sorted("".join(str(k) for k in range(1, 10002))), "pdftotext misses numbers of the heavy ring")
+tool("pdftoppm", "-r", "96", "-png", "-singlefile", path("heavy.pdf"), path("heavy96"))
+shown, bmp = Image.open(path("heavy96.png")).convert("RGB"), Image.open(path("heavy.bmp")).convert("RGB")
+off = disagreement_off_edges(shown, bmp, tolerance=96)
+check(off < 200, f"the heavy ring's PDF differs from its BMP off the edges at {off} pixels")
+
 # --- DXF -------------------------------------------------------------------------------------
 import ezdxf
 for numbers, dpi in (("on", 96), ("off", 254)):
@@ -152,6 +164,18 @@ for numbers, dpi in (("on", 96), ("off", 254)):
     check((len(outlines) > 78) if numbers == "on" else not outlines, f"{len(outlines)} number outlines")
     inside = all(-1e-6 <= x <= 800 * mm + 1e-6 and -1e-6 <= y <= 800 * mm + 1e-6 for p in outlines for x, y in p.vertices())
     check(inside, "number outlines outside the page")
+    if numbers == "on":
+        # Each glyph is flattened once per size and moved to every number of that size: every
+        # vertex lies on the edge of the white ink the BMP paints there (within a pixel).
+        bmp = Image.open(path("default.bmp")).convert("RGB")
+        astray = 0
+        for p in outlines:
+            for x, y in p.vertices():
+                px, py = int(x / mm), int(800 - y / mm)
+                near = [min(bmp.getpixel((px + dx, py + dy))) for dx in (-1, 0, 1) for dy in (-1, 0, 1)
+                        if 0 <= px + dx < 800 and 0 <= py + dy < 800]
+                astray += max(near, default=0) < 64
+        check(astray == 0, f"{astray} number outline vertices lie away from the BMP's numbers")
     background = [e for e in msp if e.dxf.layer == "background"]
     check(len(background) == 1 and background[0].closed, "one closed background outline")
     corners = sorted(background[0].vertices()) if background else []

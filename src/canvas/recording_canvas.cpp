@@ -38,23 +38,25 @@ void RecordingCanvas::recordCaption(const std::string& caption) {
   ops_.push_back(std::move(op));
 }
 
-void replay(const PaintOps& ops, Canvas& canvas) {
-  for (const PaintOp& op : ops) {
-    if (op.kind == PaintOp::Kind::Caption) continue;
-    canvas.setPenStyle(op.pen);
-    canvas.setBrushColour(op.brushColour);
-    canvas.setBrushStyle(op.brush);
-    switch (op.kind) {
-      case PaintOp::Kind::Rectangle: canvas.rectangle(op.x1, op.y1, op.x2, op.y2); break;
-      case PaintOp::Kind::Ellipse: canvas.ellipse(op.x1, op.y1, op.x2, op.y2); break;
-      case PaintOp::Kind::Text:
-        canvas.setFontSize(op.size);
-        canvas.setFontColour(op.colour);
-        canvas.textOut(op.x1, op.y1, op.text);
-        break;
-      case PaintOp::Kind::Caption: break;
-    }
+void replay(const PaintOp& op, Canvas& canvas) {
+  if (op.kind == PaintOp::Kind::Caption) return;
+  canvas.setPenStyle(op.pen);
+  canvas.setBrushColour(op.brushColour);
+  canvas.setBrushStyle(op.brush);
+  switch (op.kind) {
+    case PaintOp::Kind::Rectangle: canvas.rectangle(op.x1, op.y1, op.x2, op.y2); break;
+    case PaintOp::Kind::Ellipse: canvas.ellipse(op.x1, op.y1, op.x2, op.y2); break;
+    case PaintOp::Kind::Text:
+      canvas.setFontSize(op.size);
+      canvas.setFontColour(op.colour);
+      canvas.textOut(op.x1, op.y1, op.text);
+      break;
+    case PaintOp::Kind::Caption: break;
   }
+}
+
+void replay(const PaintOps& ops, Canvas& canvas) {
+  for (const PaintOp& op : ops) replay(op, canvas);
 }
 
 }  // namespace goldspiral

@@ -32,5 +32,7 @@ class RecordingCanvas : public Canvas {
 // Paints recorded operations on another canvas, each with the state it was recorded in.
 // Captions paint nothing.
 void replay(const PaintOps& ops, Canvas& canvas);
+// One of them.
+void replay(const PaintOp& op, Canvas& canvas);
 
 }  // namespace goldspiral

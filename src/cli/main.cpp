@@ -103,7 +103,8 @@ int render(const RenderOptions& options) {
   std::optional<BmpOverPicture> bmp;
   std::vector<std::uint8_t> png;
   std::string svg;
-  std::vector<std::uint8_t> pdf, dxf;
+  std::vector<std::uint8_t> pdf;
+  Bytes dxf;
   if (!banded && (!options.bmpPath.empty() || !options.pngPath.empty())) {  // only a raster output needs the picture
     picture.emplace(options.size, options.size);
     paintVisible(recorder.ops(), *picture, text);

@@ -1,15 +1,11 @@
 // The frame source, and the two threads of a video's making.
 #include "motion/animation_writer.h"
 
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <exception>
-#include <filesystem>
 #include <thread>
 
+#include "base/scratch_file.h"
 #include "canvas/recording_canvas.h"
 #include "drawing/parameters.h"
 #include "drawing/spiral.h"
@@ -30,28 +26,10 @@ bool sameOp(const PaintOp& a, const PaintOp& b) {
          a.brushColour == b.brushColour;
 }
 
-// The muxers write to a scratch file in the temporary folder, removed when done with.
-class ScratchFile {
- public:
-  explicit ScratchFile(VideoFormat format) {
-    const char* extension = format == VideoFormat::WebM ? ".webm"
-                            : format == VideoFormat::Mp4 ? ".mp4"
-                            : format == VideoFormat::Gif ? ".gif"
-                                                         : ".png";
-    std::string pattern = (std::filesystem::temp_directory_path() / "goldspiral-video-XXXXXX").string() + extension;
-    const int fd = mkstemps(pattern.data(), static_cast<int>(std::strlen(extension)));
-    if (fd < 0) throw FileCreateError(pattern, errno);
-    close(fd);
-    path_ = pattern;
-  }
-  ~ScratchFile() { unlink(path_.c_str()); }
-  ScratchFile(const ScratchFile&) = delete;
-  ScratchFile& operator=(const ScratchFile&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+// The muxers write to a scratch file in the temporary folder.
+std::string extensionOf(VideoFormat format) {
+  return format == VideoFormat::WebM ? ".webm" : format == VideoFormat::Mp4 ? ".mp4" : format == VideoFormat::Gif ? ".gif" : ".png";
+}
 
 // The scratch file's bytes into the target, with the animation's text where the format keeps it
 // in the file's bytes.
@@ -139,7 +117,8 @@ bool writeAnimation(const Recipe& start, const Animation& animation, int size, c
 
   const std::string text = animationText(start, animation);
   StreamedFile target(path);
-  const ScratchFile scratch(*format);
+  const ScratchFile scratch("goldspiral-video", extensionOf(*format));
+  if (!scratch.made()) throw FileCreateError(scratch.path(), scratch.error());
   VideoEncoder encoder(*format, size, animation.fps, text, scratch.path());
 
   // Pictures go round: drawn into a spare one, queued, encoded, handed back.

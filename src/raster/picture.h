@@ -21,6 +21,17 @@ struct Picture {
   Picture(int width, int height, int top, int rows)
       : width(width), height(height), top(top), rows(rows), pixels(static_cast<std::size_t>(width) * rows, white) {}
 
+  // A band whose pixels are left unset, for a drawing that paints every one of them first.
+  static Picture unsetBand(int width, int height, int top, int rows) { return Picture(width, height, top, rows, Unset{}); }
+
+  // The same memory holding rows newTop … newTop + newRows - 1 instead, newRows at most the rows
+  // it was made with; the pixels are left as they were.
+  void holdRows(int newTop, int newRows) {
+    top = newTop;
+    rows = newRows;
+    pixels.resize(static_cast<std::size_t>(width) * rows);  // within its capacity: never moved
+  }
+
   std::uint32_t* row(int y) { return pixels.data() + static_cast<std::size_t>(y - top) * width; }
   const std::uint32_t* row(int y) const { return pixels.data() + static_cast<std::size_t>(y - top) * width; }
   std::uint32_t at(int x, int y) const { return row(y)[x]; }
@@ -36,6 +47,12 @@ struct Picture {
   int top = 0;        // the first row held
   int rows = height;  // how many rows are held
   std::vector<std::uint32_t, LargePageAllocator<std::uint32_t>> pixels;
+
+ private:
+  struct Unset {};
+  // The allocator leaves elements made without a value as they are.
+  Picture(int width, int height, int top, int rows, Unset)
+      : width(width), height(height), top(top), rows(rows), pixels(static_cast<std::size_t>(width) * rows) {}
 };
 
 }  // namespace goldspiral

@@ -9,6 +9,15 @@
 
 namespace goldspiral {
 
+bool paintsEveryPixel(const PaintOp& op, int width, int height) {
+  if (op.kind != PaintOp::Kind::Rectangle) return false;
+  const CoveredBox box = coveredBox(op.x1, op.y1, op.x2, op.y2);
+  // The clear pen leaves the box to the brush; the solid pen paints its own box first.
+  const CoveredBox painted = op.pen == PenStyle::Clear ? box : withPen(box);
+  if (op.pen == PenStyle::Clear && op.brush != BrushStyle::Solid) return false;
+  return painted.left <= 0 && painted.top <= 0 && painted.right >= width - 1 && painted.bottom >= height - 1;
+}
+
 void RasterCanvas::rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
   paintWithPenAndBrush(*this, coveredBox(x1, y1, x2, y2), [&](const CoveredBox& b, Colour c) { fillRectangle(b, c); });
 }

@@ -3,6 +3,7 @@
 
 #include "geometry/box.h"
 #include "canvas/canvas.h"
+#include "canvas/paint_op.h"
 #include "raster/picture.h"
 #include "geometry/reach_table.h"
 #include "raster/text_painter.h"
@@ -26,5 +27,9 @@ class RasterCanvas : public Canvas {
 
   ReachTable table_;
 };
+
+// Whether painting the operation stores every pixel of a width x height picture (a box over all
+// of it, filled or drawn with the pen): a picture it is painted first on need not start white.
+bool paintsEveryPixel(const PaintOp& op, int width, int height);
 
 }  // namespace goldspiral

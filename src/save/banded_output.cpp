@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "save/bmp.h"
+#include "raster/band_memory.h"
 #include "save/png_stream.h"
 #include "visibility/visible_painter.h"
 
@@ -20,8 +21,9 @@ bool writeBandedPng(const PaintOps& ops, int size, int dpi, const Recipe& recipe
   BandPainter painter(ops, text);
   PngStream png(size, size, dpi, &recipe, [&](std::span<const std::uint8_t> bytes) { file.write(bytes); });
   const int rows = bandRowsFor(size);
+  BandMemory memory(ops, size, rows);
   for (int top = 0; top < size; top += rows) {
-    Picture band(size, size, top, std::min(rows, size - top));
+    Picture& band = memory.band(top, std::min(rows, size - top));
     painter.paint(band);
     png.writeRows(band, top, band.rows);
     if (progress && !progress(top + band.rows, size)) return false;
@@ -37,8 +39,9 @@ bool writeBandedBmp(const PaintOps& ops, int size, TextPainter& text, StreamedFi
   const int rows = bandRowsFor(size);
   const int last = (size - 1) / rows * rows;  // the top of the lowest band
   long long written = 0;
+  BandMemory memory(ops, size, rows);
   for (int top = last; top >= 0; top -= rows) {
-    Picture band(size, size, top, std::min(rows, size - top));
+    Picture& band = memory.band(top, std::min(rows, size - top));
     painter.paint(band);
     // A pixel 0xFFRRGGBB less its top byte is the file's blue, green, red, 0.
     for (std::uint32_t& pixel : band.pixels) pixel &= 0x00FFFFFFu;

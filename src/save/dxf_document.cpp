@@ -3,61 +3,18 @@
 #include "save/dxf_document.h"
 
 #include <dxflib/dl_dxf.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdlib>
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <memory>
 #include <string_view>
 
 #include "canvas/recording_canvas.h"
 #include "drawing/picture_geometry.h"
 #include "save/recipe_line.h"
 #include "vector/dxf_canvas.h"
+#include "vector/dxf_writer.h"
 
 namespace goldspiral {
 namespace {
-
-// dxflib writes only to a named file: a temporary one, removed when done.
-class TemporaryFile {
- public:
-  TemporaryFile() {
-    const char* dir = std::getenv("TMPDIR");
-    path_ = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/goldspiral-dxf.XXXXXX";
-    const int fd = mkstemp(path_.data());
-    if (fd < 0) throw DxfError(std::strerror(errno));
-    close(fd);
-  }
-  ~TemporaryFile() { unlink(path_.c_str()); }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-// dxflib's writer with reals to a millionth of a millimetre, trailing zeros dropped: it writes
-// every real to sixteen places, three times the bytes for nothing a cutter can use.
-class CompactWriter : public DL_WriterA {
- public:
-  using DL_WriterA::DL_WriterA;
-  void dxfReal(int gc, double value) const override {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.6f", value);
-    std::size_t end = std::strlen(text);
-    while (end > 0 && text[end - 1] == '0') --end;
-    if (end > 0 && text[end - 1] == '.') ++end;  // "2." stays "2.0"
-    text[end] = '\0';
-    if (std::strcmp(text, "-0.0") == 0) std::strcpy(text, "0.0");
-    dxfString(gc, text);
-  }
-};
 
 bool printable(const std::string& text) {
   for (const char c : text)
@@ -79,7 +36,7 @@ void writeTables(DL_Dxf& dxf, DL_WriterA& dw) {
     dxf.writeLayer(dw, DL_LayerData(layer, 0), DL_Attributes("", 7, -1, 100, "CONTINUOUS"));
   dw.tableEnd();
   dw.tableStyle(1);
-  dxf.writeStyle(dw, DL_StyleData("standard", 0, 2.5, 1.0, 0.0, 0, 2.5, "txt", ""));
+  dxf.writeStyle(dw, DL_StyleData("Standard", 0, 2.5, 1.0, 0.0, 0, 2.5, "txt", ""));
   dw.tableEnd();
   dxf.writeView(dw);
   dxf.writeUcs(dw);
@@ -102,41 +59,39 @@ void writeTables(DL_Dxf& dxf, DL_WriterA& dw) {
 
 }  // namespace
 
-std::vector<std::uint8_t> dxfDocument(const PaintOps& ops, const Recipe& recipe, TextLayout& text, double millimetres) {
-  TemporaryFile file;
-  {
-    DL_Dxf dxf;
-    auto dw = std::make_unique<CompactWriter>(file.path().c_str(), DL_Codes::AC1015);
-    if (dw->openFailed()) throw DxfError(std::strerror(errno));
-    dxf.writeHeader(*dw);
-    dw->dxfString(999, recipeLine(recipe));
-    if (const std::string command = recipeCommandLine(recipe); printable(command)) dw->dxfString(999, command);
-    dw->dxfString(9, "$INSUNITS");
-    dw->dxfInt(70, 4);  // millimetres
-    dw->dxfString(9, "$MEASUREMENT");
-    dw->dxfInt(70, 1);  // metric
-    dw->dxfString(9, "$EXTMIN");
-    dw->dxfReal(10, 0.0);
-    dw->dxfReal(20, 0.0);
-    dw->dxfReal(30, 0.0);
-    dw->dxfString(9, "$EXTMAX");
-    dw->dxfReal(10, millimetres);
-    dw->dxfReal(20, millimetres);
-    dw->dxfReal(30, 0.0);
-    dw->sectionEnd();
-    writeTables(dxf, *dw);
-    dw->sectionEntities();
-    DxfCanvas canvas(dxf, *dw, pictureSize, pictureSize, millimetres / pictureSize, text);
-    replay(ops, canvas);
-    dw->sectionEnd();
-    dxf.writeObjects(*dw);
-    dxf.writeObjectsEnd(*dw);
-    dw->dxfEOF();
-    dw->close();
-  }
-  std::ifstream in(file.path(), std::ios::binary);
-  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad() || bytes.empty()) throw DxfError("the temporary file could not be read back");
+Bytes dxfDocument(const PaintOps& ops, const Recipe& recipe, TextLayout& text, double millimetres) {
+  // Room for what the numbers' outlines take, about 1.6 kB a glyph at the sizes the spiral
+  // gives them, and the shapes': grown by copying, 60 MB of outlines would be copied twice over.
+  std::size_t characters = 0;
+  for (const PaintOp& op : ops) characters += op.kind == PaintOp::Kind::Text ? op.text.size() : 0;
+  Bytes bytes;
+  bytes.reserve(64 * 1024 + ops.size() * 256 + characters * 1600);
+  DL_Dxf dxf;
+  DxfWriter dw(bytes);
+  dxf.writeHeader(dw);
+  dw.dxfString(999, recipeLine(recipe));
+  if (const std::string command = recipeCommandLine(recipe); printable(command)) dw.dxfString(999, command);
+  dw.dxfString(9, "$INSUNITS");
+  dw.dxfInt(70, 4);  // millimetres
+  dw.dxfString(9, "$MEASUREMENT");
+  dw.dxfInt(70, 1);  // metric
+  dw.dxfString(9, "$EXTMIN");
+  dw.dxfReal(10, 0.0);
+  dw.dxfReal(20, 0.0);
+  dw.dxfReal(30, 0.0);
+  dw.dxfString(9, "$EXTMAX");
+  dw.dxfReal(10, millimetres);
+  dw.dxfReal(20, millimetres);
+  dw.dxfReal(30, 0.0);
+  dw.sectionEnd();
+  writeTables(dxf, dw);
+  dw.sectionEntities();
+  DxfCanvas canvas(dxf, dw, pictureSize, pictureSize, millimetres / pictureSize, text);
+  replay(ops, canvas);
+  dw.sectionEnd();
+  dxf.writeObjects(dw);
+  dxf.writeObjectsEnd(dw);
+  dw.dxfEOF();
   return bytes;
 }
 

@@ -9,19 +9,13 @@
 
 #include "canvas/paint_op.h"
 #include "fonts/text_layout.h"
-#include "errors/user_error.h"
+#include "save/bytes.h"
 #include "save/recipe.h"
 
 namespace goldspiral {
 
-// The document could not be written (dxflib writes through a temporary file).
-class DxfError : public UserError {
- public:
-  explicit DxfError(const std::string& reason) : UserError("DXF を書き出せません（" + reason + "）") {}
-};
-
 // The operations of the 800-pixel drawing on a square `millimetres` a side.
-std::vector<std::uint8_t> dxfDocument(const PaintOps& ops, const Recipe& recipe, TextLayout& text, double millimetres);
+Bytes dxfDocument(const PaintOps& ops, const Recipe& recipe, TextLayout& text, double millimetres);
 
 // The bytes begin as a DXF file does: a first line of group code 0 or 999.
 bool looksLikeDxf(std::span<const std::uint8_t> bytes);

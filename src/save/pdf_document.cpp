@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <memory>
+#include <set>
+#include <tuple>
 
 #include "canvas/recording_canvas.h"
 #include "drawing/picture_geometry.h"
@@ -24,6 +26,26 @@ cairo_status_t append(void* closure, const unsigned char* data, unsigned int len
   return CAIRO_STATUS_SUCCESS;
 }
 
+// Shapes a later one paints over exactly: an ellipse in the same box, with the same pen, filled.
+// A page is painted in order with opaque paint, so leaving them out changes nothing it shows at
+// any magnification (the heavy ring's 10001 circles lie in 2288 boxes). Nothing else is left out:
+// every number stays, to be found and copied.
+std::vector<bool> paintedOver(const PaintOps& ops) {
+  std::vector<bool> over(ops.size(), false);
+  const auto keyOf = [](const PaintOp& op) {
+    return std::tuple{op.x1, op.y1, op.x2, op.y2, op.pen};
+  };
+  std::set<std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t, PenStyle>> later;
+  for (std::size_t i = ops.size(); i-- > 0;) {
+    const PaintOp& op = ops[i];
+    if (op.kind != PaintOp::Kind::Ellipse) continue;
+    const auto key = keyOf(op);
+    if (later.count(key) != 0) over[i] = true;
+    else if (op.brush == BrushStyle::Solid) later.insert(key);
+  }
+  return over;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> pdfDocument(const PaintOps& ops, const Recipe& recipe, TextLayout& text, double inches) {
@@ -41,7 +63,9 @@ std::vector<std::uint8_t> pdfDocument(const PaintOps& ops, const Recipe& recipe,
   cairo_scale(cairo, points / pictureSize, points / pictureSize);
   {
     PdfCanvas canvas(cairo, pictureSize, pictureSize, text, cairoFace ? *cairoFace : text.face());
-    replay(ops, canvas);
+    const std::vector<bool> over = paintedOver(ops);
+    for (std::size_t i = 0; i < ops.size(); ++i)
+      if (!over[i]) replay(ops[i], canvas);
   }
   cairo_show_page(cairo);
   cairo_destroy(cairo);

@@ -14,6 +14,7 @@
 #include "geometry/pen_and_brush.h"
 #include "fonts/text_scale.h"
 #include "base/utf8.h"
+#include "vector/dxf_writer.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -28,26 +29,25 @@ DL_Attributes attributesOf(const char* layer, Colour colour) {
   return DL_Attributes(layer, 7, static_cast<int>(pixelOf(colour) & 0xFFFFFF), -1, "BYLAYER");
 }
 
-using Contour = std::vector<std::pair<double, double>>;
+using Contour = DxfCanvas::Contour;
 
-// A glyph's outline as straight lines: each curve cut into as many pieces as keep the lines
-// within a twentieth of a picture pixel of it (a curve bends from its chord by at most a
-// quarter of |p0 - 2 p1 + p2| for a conic; a piece of 1 / n of it by 1 / n^2 of that).
+// A glyph's outline as straight lines from its pen position: each curve cut into as many pieces
+// as keep the lines within the tolerance (in picture pixels) of it (a curve bends from its chord
+// by at most a quarter of |p0 - 2 p1 + p2| for a conic; a piece of 1 / n of it by 1 / n^2 of that).
 struct Flattener {
   std::vector<Contour>* contours;
-  double penX, baseline;  // picture pixels
+  double tolerance;
   double lastX = 0, lastY = 0;
-  static constexpr double tolerance = 0.05;
   static constexpr int mostPieces = 16;
 
   std::pair<double, double> at(const FT_Vector* v) const {
-    return {penX + v->x / double(unitsPerPixel), baseline - v->y / double(unitsPerPixel)};
+    return {v->x / double(unitsPerPixel), -v->y / double(unitsPerPixel)};
   }
   void add(std::pair<double, double> p) {
     contours->back().push_back(p);
     lastX = p.first, lastY = p.second;
   }
-  static int piecesFor(double bend) {
+  int piecesFor(double bend) const {
     return std::clamp(static_cast<int>(std::ceil(std::sqrt(bend / tolerance))), 1, mostPieces);
   }
 };
@@ -68,7 +68,7 @@ int conicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
   const auto [x0, y0] = std::pair{f->lastX, f->lastY};
   const auto [x1, y1] = f->at(control);
   const auto [x2, y2] = f->at(to);
-  const int pieces = Flattener::piecesFor(std::hypot(x0 - 2 * x1 + x2, y0 - 2 * y1 + y2) / 4);
+  const int pieces = f->piecesFor(std::hypot(x0 - 2 * x1 + x2, y0 - 2 * y1 + y2) / 4);
   for (int i = 1; i <= pieces; ++i) {
     const double t = double(i) / pieces, u = 1 - t;
     f->add({u * u * x0 + 2 * u * t * x1 + t * t * x2, u * u * y0 + 2 * u * t * y1 + t * t * y2});
@@ -83,7 +83,7 @@ int cubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void*
   const auto [x3, y3] = f->at(to);
   // A cubic bends from its chord by at most 3/4 of its larger second difference.
   const double bend = 0.75 * std::max(std::hypot(x0 - 2 * x1 + x2, y0 - 2 * y1 + y2), std::hypot(x1 - 2 * x2 + x3, y1 - 2 * y2 + y3));
-  const int pieces = Flattener::piecesFor(bend);
+  const int pieces = f->piecesFor(bend);
   for (int i = 1; i <= pieces; ++i) {
     const double t = double(i) / pieces, u = 1 - t;
     f->add({u * u * u * x0 + 3 * u * u * t * x1 + 3 * u * t * t * x2 + t * t * t * x3,
@@ -94,7 +94,7 @@ int cubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void*
 
 }  // namespace
 
-DxfCanvas::DxfCanvas(DL_Dxf& dxf, DL_WriterA& writer, int width, int height, double millimetres, TextLayout& text)
+DxfCanvas::DxfCanvas(DL_Dxf& dxf, DxfWriter& writer, int width, int height, double millimetres, TextLayout& text)
     : dxf_(dxf), writer_(writer), width_(width), height_(height), millimetres_(millimetres), text_(text) {}
 
 void DxfCanvas::rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
@@ -139,26 +139,41 @@ void DxfCanvas::textOut(std::int32_t tx, std::int32_t ty, std::string_view text)
     const std::int64_t width = text_.measure(scale.ppem, text);
     box({tx, ty, tx + width - 1, std::int64_t{ty} + scale.ascent + scale.descent - 1}, brushColour(), numbersLayer);
   }
-  static constexpr FT_Outline_Funcs funcs{moveTo, lineTo, conicTo, cubicTo, 0, 0};
-  std::vector<Contour> contours;
   std::int64_t penX = tx;
-  const double baseline = static_cast<double>(std::int64_t{ty} + scale.ascent);
-  forEachCodePoint(text, [&](char32_t code) {
-    if (!loadGlyphOutline(face, scale.ppem, code)) return;
-    const FT_GlyphSlot slot = face.face()->glyph;
-    Flattener flattener{&contours, static_cast<double>(penX), baseline};
-    FT_Outline_Decompose(&slot->outline, &funcs, &flattener);
-    penX += roundedPixels(slot->advance.x);
-  });
+  const std::int64_t baseline = std::int64_t{ty} + scale.ascent;
   const DL_Attributes attributes = attributesOf(numbersLayer, fontColour());
-  for (Contour& contour : contours) {
-    // A contour ends where it began: the closing flag draws that last side.
+  writer_.writeOutlines(true);
+  forEachCodePoint(text, [&](char32_t code) {
+    const FlatGlyph& glyph = flatGlyph(scale.ppem, code);
+    if (!glyph.loaded) return;
+    const double left = static_cast<double>(penX), top = static_cast<double>(baseline);
+    for (const Contour& contour : glyph.contours) {
+      dxf_.writePolyline(writer_, DL_PolylineData(static_cast<int>(contour.size()), 0, 0, 1), attributes);
+      for (const auto& [px, py] : contour) dxf_.writeVertex(writer_, DL_VertexData(x(left + px), y(top + py)));
+      dxf_.writePolylineEnd(writer_);
+    }
+    penX += glyph.advance;
+  });
+  writer_.writeOutlines(false);
+}
+
+const DxfCanvas::FlatGlyph& DxfCanvas::flatGlyph(std::int64_t ppem, char32_t code) {
+  const auto [place, added] = glyphs_.try_emplace({ppem, code});
+  FlatGlyph& glyph = place->second;
+  if (!added) return glyph;
+  FontFace& face = text_.face();
+  if (!loadGlyphOutline(face, ppem, code)) return glyph;
+  static constexpr FT_Outline_Funcs funcs{moveTo, lineTo, conicTo, cubicTo, 0, 0};
+  const FT_GlyphSlot slot = face.face()->glyph;
+  Flattener flattener{&glyph.contours, flatteningMillimetres / millimetres_};
+  FT_Outline_Decompose(&slot->outline, &funcs, &flattener);
+  // A contour ends where it began: the closing flag draws that last side.
+  for (Contour& contour : glyph.contours)
     if (contour.size() > 1 && contour.front() == contour.back()) contour.pop_back();
-    if (contour.size() < 3) continue;
-    dxf_.writePolyline(writer_, DL_PolylineData(static_cast<int>(contour.size()), 0, 0, 1), attributes);
-    for (const auto& [px, py] : contour) dxf_.writeVertex(writer_, DL_VertexData(x(px), y(py)));
-    dxf_.writePolylineEnd(writer_);
-  }
+  std::erase_if(glyph.contours, [](const Contour& contour) { return contour.size() < 3; });
+  glyph.advance = roundedPixels(slot->advance.x);
+  glyph.loaded = true;
+  return glyph;
 }
 
 }  // namespace goldspiral

@@ -34,6 +34,7 @@ PdfCanvas::PdfCanvas(cairo_t* cairo, int width, int height, TextLayout& text, Fo
 }
 
 PdfCanvas::~PdfCanvas() {
+  for (const auto& [ppem, font] : fonts_) cairo_scaled_font_destroy(font);
   if (fontFace_ != nullptr) cairo_font_face_destroy(fontFace_);
 }
 
@@ -90,24 +91,25 @@ void PdfCanvas::textOut(std::int32_t x, std::int32_t y, std::string_view text) {
   const double baseline = static_cast<double>(std::int64_t{y} + scale.ascent);
   std::vector<cairo_glyph_t> glyphs;
   std::vector<cairo_text_cluster_t> clusters;
+  glyphs.reserve(text.size());
+  clusters.reserve(text.size());
   std::int64_t penX = x;
   std::size_t bytes = 0;
   bool everyCharacter = true;
   forEachCodePoint(text, [&](char32_t code) {
     const int length = code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
     bytes += static_cast<std::size_t>(length);
-    if (!loadGlyphOutline(face, scale.ppem, code)) {
+    const PlacedGlyph& glyph = placedGlyph(scale.ppem, code);
+    if (!glyph.loaded) {
       everyCharacter = false;
       return;
     }
-    const unsigned long index = FT_Get_Char_Index(face.face(), code);
-    glyphs.push_back({index, static_cast<double>(penX), baseline});
+    glyphs.push_back({glyph.index, static_cast<double>(penX), baseline});
     clusters.push_back({length, 1});
-    penX += roundedPixels(face.face()->glyph->advance.x);
+    penX += glyph.advance;
   });
   if (glyphs.empty()) return;
-  cairo_set_font_face(cairo_, fontFace_);
-  cairo_set_font_size(cairo_, static_cast<double>(scale.ppem));
+  useSize(scale.ppem);
   const std::uint32_t p = pixelOf(fontColour());
   cairo_set_source_rgb(cairo_, ((p >> 16) & 0xFF) / 255.0, ((p >> 8) & 0xFF) / 255.0, (p & 0xFF) / 255.0);
   if (everyCharacter && bytes == text.size())
@@ -116,6 +118,40 @@ void PdfCanvas::textOut(std::int32_t x, std::int32_t y, std::string_view text) {
                            static_cast<cairo_text_cluster_flags_t>(0));
   else
     cairo_show_glyphs(cairo_, glyphs.data(), static_cast<int>(glyphs.size()));
+}
+
+const PdfCanvas::PlacedGlyph& PdfCanvas::placedGlyph(std::int64_t ppem, char32_t code) {
+  const auto [place, added] = glyphs_.try_emplace({ppem, code});
+  PlacedGlyph& glyph = place->second;
+  if (!added) return glyph;
+  FontFace& face = text_.face();
+  if (!loadGlyphOutline(face, ppem, code)) return glyph;
+  glyph.index = FT_Get_Char_Index(face.face(), code);
+  glyph.advance = roundedPixels(face.face()->glyph->advance.x);
+  glyph.loaded = true;
+  return glyph;
+}
+
+void PdfCanvas::useSize(std::int64_t ppem) {
+  if (ppem == sizeSet_) return;
+  auto [place, added] = fonts_.try_emplace(ppem, nullptr);
+  if (added) {
+    cairo_matrix_t size, ctm;
+    cairo_matrix_init_scale(&size, static_cast<double>(ppem), static_cast<double>(ppem));
+    cairo_get_matrix(cairo_, &ctm);
+    // The surface's options with the context's over them, as cairo merges them for a size set
+    // on the context.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_t* own = cairo_font_options_create();
+    cairo_surface_get_font_options(cairo_get_target(cairo_), options);
+    cairo_get_font_options(cairo_, own);
+    cairo_font_options_merge(options, own);
+    place->second = cairo_scaled_font_create(fontFace_, &size, &ctm, options);
+    cairo_font_options_destroy(own);
+    cairo_font_options_destroy(options);
+  }
+  cairo_set_scaled_font(cairo_, place->second);
+  sizeSet_ = ppem;
 }
 
 }  // namespace goldspiral

@@ -4,7 +4,10 @@
 // context's transformation maps them onto the page.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "geometry/box.h"
 #include "canvas/canvas.h"
@@ -13,6 +16,7 @@
 // cairo's context, named without its header.
 struct _cairo;
 struct _cairo_font_face;
+struct _cairo_scaled_font;
 
 namespace goldspiral {
 
@@ -34,10 +38,23 @@ class PdfCanvas : public Canvas {
   void fillRectangle(const CoveredBox& box, Colour colour);
   void fillEllipse(const CoveredBox& box, Colour colour);
 
+  // A glyph at one size, looked up once: whether the face has it, its index and its advance.
+  struct PlacedGlyph {
+    bool loaded = false;
+    unsigned long index = 0;
+    std::int64_t advance = 0;
+  };
+  const PlacedGlyph& placedGlyph(std::int64_t ppem, char32_t code);
+  // cairo's font at a size, made once and set only when the size changes.
+  void useSize(std::int64_t ppem);
+
   _cairo* cairo_;
   int width_, height_;
   TextLayout& text_;
   _cairo_font_face* fontFace_ = nullptr;
+  std::map<std::pair<std::int64_t, char32_t>, PlacedGlyph> glyphs_;
+  std::map<std::int64_t, _cairo_scaled_font*> fonts_;
+  std::int64_t sizeSet_ = 0;
 };
 
 }  // namespace goldspiral
