@@ -48,6 +48,7 @@ bool writeExport(const ExportRequest& request, const JobProgress& progress) {
   }
 
   std::vector<std::uint8_t> bytes;
+  Bytes dxf;
   std::string svg;
   std::span<const std::uint8_t> file;
   switch (request.type) {
@@ -68,8 +69,8 @@ bool writeExport(const ExportRequest& request, const JobProgress& progress) {
       file = bytes;
       break;
     case ExportDialog::Type::Dxf:
-      bytes = dxfDocument(recorder.ops(), request.recipe, text, inches * 25.4);
-      file = bytes;
+      dxf = dxfDocument(recorder.ops(), request.recipe, text, inches * 25.4);
+      file = dxf;
       break;
   }
   if (!progress(2, wholeSteps)) return false;
