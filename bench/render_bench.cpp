@@ -113,22 +113,25 @@ struct Span {
   int y, from, to;
 };
 
-std::vector<Span> spansOf(const FieldTexts& texts) {
+// The spans of the drawing at size pixels; of a drawing that stops with an error, those painted
+// before it stopped.
+std::vector<Span> spansOf(const FieldTexts& texts, int size = pictureSize) {
   struct Collect : Canvas {
+    int size = 0;
     std::vector<Span> spans;
     void textOut(std::int32_t, std::int32_t, std::string_view) override {}
     void rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override {
-      const LoopRange loop = clipToPicture(coveredBox(x1, y1, x2, y2), pictureSize, pictureSize);
-      for (int y = loop.y0; y <= loop.y1; ++y) spans.push_back({y, loop.x0, loop.x1});
+      const LoopRange loop = clipToPicture(coveredBox(x1, y1, x2, y2), size, size);
+      for (int y = loop.top; y <= loop.bottom; ++y) spans.push_back({y, loop.left, loop.right});
     }
     void ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override {
       const CoveredBox box = coveredBox(x1, y1, x2, y2);
-      forEachEllipseRow(box, clipToPicture(box, pictureSize, pictureSize), nullptr,
-                        [&](int y, int from, int to) { spans.push_back({y, from, to}); });
+      forEachEllipseRow(box, clipToPicture(box, size, size), nullptr, [&](int y, int from, int to) { spans.push_back({y, from, to}); });
     }
   } collect;
+  collect.size = size;
   try {
-    drawSpiral(readParameters(texts, false), collect, [](const std::string&) {});
+    drawSpiral(readParameters(texts, false), collect, [](const std::string&) {}, DrawingScale(size));
   } catch (const UserError&) {
   }
   return collect.spans;
@@ -275,25 +278,6 @@ void BM_RendererHelpFloor(benchmark::State& state) { spawnRepeatedly(state, {GOL
 // floor: the background and every ellipse span of the same drawing, stored plainly.
 constexpr int mediumSize = 4000, largeSize = 16000;
 
-std::vector<Span> scaledSpansOf(const FieldTexts& texts, int size) {
-  struct Collect : Canvas {
-    int size = 0;
-    std::vector<Span> spans;
-    void textOut(std::int32_t, std::int32_t, std::string_view) override {}
-    void rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override {
-      const LoopRange loop = clipToPicture(coveredBox(x1, y1, x2, y2), size, size);
-      for (int y = loop.y0; y <= loop.y1; ++y) spans.push_back({y, loop.x0, loop.x1});
-    }
-    void ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override {
-      const CoveredBox box = coveredBox(x1, y1, x2, y2);
-      forEachEllipseRow(box, clipToPicture(box, size, size), nullptr, [&](int y, int from, int to) { spans.push_back({y, from, to}); });
-    }
-  } collect;
-  collect.size = size;
-  drawSpiral(readParameters(texts, false), collect, [](const std::string&) {}, DrawingScale(size));
-  return collect.spans;
-}
-
 PaintOps scaledOps(const FieldTexts& texts, int size, bool numbered) {
   RecordingCanvas recorder;
   drawSpiral(readParameters(texts, numbered), recorder, [](const std::string&) {}, DrawingScale(size));
@@ -304,7 +288,7 @@ PaintOps scaledOps(const FieldTexts& texts, int size, bool numbered) {
 int bandRowsOf(int size) { return std::max(8, static_cast<int>((32ll << 20) / (4ll * size) / 8 * 8)); }
 
 void BM_Bands4000SpansFloor(benchmark::State& state) {
-  const std::vector<Span> spans = scaledSpansOf(FieldTexts{}, mediumSize);
+  const std::vector<Span> spans = spansOf(FieldTexts{}, mediumSize);
   Picture picture(mediumSize, mediumSize);
   for (auto _ : state) {
     for (const Span& s : spans) fillPixels(picture.row(s.y) + s.from, static_cast<std::size_t>(s.to - s.from + 1), 0xFFFF0000u);
