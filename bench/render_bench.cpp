@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <vector>
 
 #include "geometry/ellipse_rows.h"
@@ -230,27 +232,44 @@ void BM_SaveBmpKeepingAclAndAttributes(benchmark::State& state) {
   std::filesystem::remove(path);
 }
 
+// Runs the process once, waiting for it; its resource use, or nothing where it could not start.
+std::optional<struct rusage> spawnOnce(std::vector<char*>& argv, const posix_spawn_file_actions_t& quiet) {
+  pid_t pid;
+  if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) != 0) return std::nullopt;
+  int status = 0;
+  struct rusage usage {};
+  wait4(pid, &status, 0, &usage);
+  return usage;
+}
+
 void spawnRepeatedly(benchmark::State& state, std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  double peakKilobytes = 0;          // the largest resident set of a run
   posix_spawn_file_actions_t quiet;  // the child's output would mix with the report
   posix_spawn_file_actions_init(&quiet);
   posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   for (auto _ : state) {
-    pid_t pid;
-    if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) != 0) {
+    if (!spawnOnce(argv, quiet)) {
       state.SkipWithError("cannot start the process");
       break;
     }
-    int status = 0;
-    struct rusage usage {};
-    wait4(pid, &status, 0, &usage);
-    peakKilobytes = std::max<double>(peakKilobytes, static_cast<double>(usage.ru_maxrss));
   }
+  // The largest resident set, from one more run, untimed, under /usr/bin/time: a child spawned
+  // from this process reports this process's own peak as its own where that is larger (Linux
+  // counts the memory the child had before its exec, which was ours), so only a grandchild
+  // started from a small process reports its own.
+  const std::string peakFile = (std::filesystem::temp_directory_path() / "goldspiral-bench-peak").string();
+  std::vector<std::string> timed = {"/usr/bin/time", "-f", "%M", "-o", peakFile};
+  timed.insert(timed.end(), args.begin(), args.end());
+  std::vector<char*> timedArgv;
+  for (std::string& a : timed) timedArgv.push_back(a.data());
+  timedArgv.push_back(nullptr);
+  double peakKilobytes = 0;
+  if (spawnOnce(timedArgv, quiet)) std::ifstream(peakFile) >> peakKilobytes;
+  std::filesystem::remove(peakFile);
+  if (peakKilobytes > 0) state.counters["peak_MB"] = peakKilobytes / 1024;
   posix_spawn_file_actions_destroy(&quiet);
-  state.counters["peak_MB"] = peakKilobytes / 1024;
 }
 
 // The renderer as a whole process: start, draw the default picture, write the BMP, exit.
