@@ -32,8 +32,13 @@ def medians(binary):
                           "--benchmark_format=json"], capture_output=True, text=True, check=True).stdout
     runs = [b for b in json.loads(out)["benchmarks"] if b.get("aggregate_name") == "median"]
     for b in runs:
-        if "peak_MB" in b: peaks[b["run_name"].removeprefix("BM_")] = b["peak_MB"]
-    return {b["run_name"].removeprefix("BM_"): b["real_time"] for b in runs}
+        if "peak_MB" in b: peaks[name(b)] = b["peak_MB"]
+    return {name(b): b["real_time"] for b in runs}
+
+def name(b):
+    """A run's name without the BM_ and the /iterations:N and /repeats:N a fixed count adds."""
+    parts = b["run_name"].removeprefix("BM_").split("/")
+    return "/".join(p for p in parts if not p.startswith(("iterations:", "repeats:")))
 
 m = medians(f"{build}/bench/render_bench")
 try:

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <vector>
 
 #include "geometry/ellipse_rows.h"
@@ -114,15 +116,16 @@ struct Span {
   int y, from, to;
 };
 
-// The spans of a drawing at a size (what it draws before an error, for fields that stop it).
-std::vector<Span> scaledSpansOf(const FieldTexts& texts, int size) {
+// The spans of the drawing at size pixels; of a drawing that stops with an error, those painted
+// before it stopped.
+std::vector<Span> spansOf(const FieldTexts& texts, int size = pictureSize) {
   struct Collect : Canvas {
     int size = 0;
     std::vector<Span> spans;
     void textOut(std::int32_t, std::int32_t, std::string_view) override {}
     void rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override {
       const LoopRange loop = clipToPicture(coveredBox(x1, y1, x2, y2), size, size);
-      for (int y = loop.y0; y <= loop.y1; ++y) spans.push_back({y, loop.x0, loop.x1});
+      for (int y = loop.top; y <= loop.bottom; ++y) spans.push_back({y, loop.left, loop.right});
     }
     void ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override {
       const CoveredBox box = coveredBox(x1, y1, x2, y2);
@@ -138,7 +141,7 @@ std::vector<Span> scaledSpansOf(const FieldTexts& texts, int size) {
 }
 
 void spansFloor(benchmark::State& state, const FieldTexts& texts, bool wide = false) {
-  const std::vector<Span> spans = scaledSpansOf(texts, pictureSize);
+  const std::vector<Span> spans = spansOf(texts, pictureSize);
   Picture picture(pictureSize, pictureSize);
   const auto paint = [&](auto&& fill) {
     for (auto _ : state) {
@@ -230,27 +233,44 @@ void BM_SaveBmpKeepingAclAndAttributes(benchmark::State& state) {
   std::filesystem::remove(path);
 }
 
+// Runs the process once, waiting for it; its resource use, or nothing where it could not start.
+std::optional<struct rusage> spawnOnce(std::vector<char*>& argv, const posix_spawn_file_actions_t& quiet) {
+  pid_t pid;
+  if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) != 0) return std::nullopt;
+  int status = 0;
+  struct rusage usage {};
+  wait4(pid, &status, 0, &usage);
+  return usage;
+}
+
 void spawnRepeatedly(benchmark::State& state, std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  double peakKilobytes = 0;          // the largest resident set of a run
   posix_spawn_file_actions_t quiet;  // the child's output would mix with the report
   posix_spawn_file_actions_init(&quiet);
   posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   for (auto _ : state) {
-    pid_t pid;
-    if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) != 0) {
+    if (!spawnOnce(argv, quiet)) {
       state.SkipWithError("cannot start the process");
       break;
     }
-    int status = 0;
-    struct rusage usage {};
-    wait4(pid, &status, 0, &usage);
-    peakKilobytes = std::max<double>(peakKilobytes, static_cast<double>(usage.ru_maxrss));
   }
+  // The largest resident set, from one more run, untimed, under /usr/bin/time: a child spawned
+  // from this process reports this process's own peak as its own where that is larger (Linux
+  // counts the memory the child had before its exec, which was ours), so only a grandchild
+  // started from a small process reports its own.
+  const std::string peakFile = (std::filesystem::temp_directory_path() / "goldspiral-bench-peak").string();
+  std::vector<std::string> timed = {"/usr/bin/time", "-f", "%M", "-o", peakFile};
+  timed.insert(timed.end(), args.begin(), args.end());
+  std::vector<char*> timedArgv;
+  for (std::string& a : timed) timedArgv.push_back(a.data());
+  timedArgv.push_back(nullptr);
+  double peakKilobytes = 0;
+  if (spawnOnce(timedArgv, quiet)) std::ifstream(peakFile) >> peakKilobytes;
+  std::filesystem::remove(peakFile);
+  if (peakKilobytes > 0) state.counters["peak_MB"] = peakKilobytes / 1024;
   posix_spawn_file_actions_destroy(&quiet);
-  state.counters["peak_MB"] = peakKilobytes / 1024;
 }
 
 // The renderer as a whole process: start, draw the default picture, write the BMP, exit.
@@ -288,7 +308,7 @@ PaintOps scaledOps(const FieldTexts& texts, int size, bool numbered) {
 int bandRowsOf(int size) { return std::max(8, static_cast<int>((32ll << 20) / (4ll * size) / 8 * 8)); }
 
 void BM_Bands4000SpansFloor(benchmark::State& state) {
-  const std::vector<Span> spans = scaledSpansOf(FieldTexts{}, mediumSize);
+  const std::vector<Span> spans = spansOf(FieldTexts{}, mediumSize);
   Picture picture(mediumSize, mediumSize);
   for (auto _ : state) {
     for (const Span& s : spans) fillPixels(picture.row(s.y) + s.from, static_cast<std::size_t>(s.to - s.from + 1), 0xFFFF0000u);

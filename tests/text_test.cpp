@@ -209,6 +209,29 @@ TEST(GlyphBounds, HoldTheInkOfEveryCharacterAtEverySize) {
   }
 }
 
+// Once its glyphs are cached, a text's bounds are its inked glyphs' boxes and nothing more: a
+// space (a glyph without ink) adds nothing wherever it stands, and spaces alone have no bounds.
+TEST(GlyphBounds, CachedTextsAreBoundedByTheirInkedGlyphsAlone) {
+  TextPainter painter;
+  for (const int points : {8, 20, 77}) {
+    const TextScale scale = textScale(points, painter.face());
+    const std::int64_t space = painter.measure(scale.ppem, " "), one = painter.measure(scale.ppem, "1");
+    painter.measure(scale.ppem, "2");
+    ASSERT_TRUE(painter.allCached(scale.ppem, "1 2")) << points;
+    const auto bounds = [&](std::int64_t x, std::string_view text) {
+      return painter.inkBounds(static_cast<std::int32_t>(x), 50, points, text);
+    };
+    const std::int64_t x = 100;
+    EXPECT_TRUE(bounds(x, " ").empty()) << points;
+    EXPECT_TRUE(bounds(x, "   ").empty()) << points;
+    ASSERT_FALSE(bounds(x, "1").empty()) << points;
+    EXPECT_EQ(bounds(x, " 1"), bounds(x + space, "1")) << points;
+    EXPECT_EQ(bounds(x, "  1  "), bounds(x + 2 * space, "1")) << points;
+    EXPECT_EQ(bounds(x, "1 "), bounds(x, "1")) << points;
+    EXPECT_EQ(bounds(x, "1 2"), bounds(x, "1").united(bounds(x + one + space, "2"))) << points;
+  }
+}
+
 // The visibility pass's choice between the cache and straight rendering, text after text.
 TEST(TextCachingPolicy, CachesSmallSizesAtOnceLargeOnesFromTheirSixthText) {
   struct Text {

@@ -33,10 +33,7 @@ void collectRuns(int y, int count, const FT_Span* spans, void* user) {
       collecting->rows->push_back(row);
       done += part;
     }
-    glyph->left = std::min(glyph->left, column);
-    glyph->right = std::max(glyph->right, column + length - 1);
-    glyph->top = std::min(glyph->top, row);
-    glyph->bottom = std::max(glyph->bottom, row);
+    glyph->ink = glyph->ink.united({column, row, column + length - 1, row});
   }
 }
 
@@ -82,7 +79,7 @@ void GlyphCache::addCoverage(Glyph& glyph) {
   std::fill(coverage, coverage + count, std::uint8_t{0});
   for (int r = 0; r < glyph.rows(); ++r)
     for (const Glyph::Run& run : glyph.row(r))
-      std::fill_n(coverage + static_cast<std::size_t>(r) * glyph.width() + (run.column - glyph.left), run.length, run.coverage);
+      std::fill_n(coverage + static_cast<std::size_t>(r) * glyph.width() + (run.column - glyph.ink.left), run.length, run.coverage);
   glyph.coverage = {coverage, count};
 }
 
@@ -94,8 +91,6 @@ const Glyph* GlyphCache::find(FontFace& face, int ppem, char32_t code) {
   // The same rasteriser FT_Render_Glyph uses, with the outline at the pen: the runs are the
   // glyph's bitmap, pixel for pixel, without a bitmap.
   Glyph glyph;
-  glyph.left = glyph.top = 1 << 30;
-  glyph.right = glyph.bottom = -(1 << 30);
   FT_GlyphSlot slot = face.face()->glyph;
   glyph.advance = roundedPixels(slot->advance.x);
   FT_Raster_Params params{};
@@ -107,10 +102,9 @@ const Glyph* GlyphCache::find(FontFace& face, int ppem, char32_t code) {
   Collecting collecting{&glyph, &scratchRuns_, &scratchRows_};
   params.user = &collecting;
   if (FT_Outline_Render(face.library(), &slot->outline, &params) != 0) return nullptr;
-  if (scratchRuns_.empty()) glyph.left = 0, glyph.top = 0, glyph.right = -1, glyph.bottom = -1;
 
   const std::size_t runCount = scratchRuns_.size();
-  const auto rowCount = static_cast<std::size_t>(glyph.bottom - glyph.top + 1);
+  const auto rowCount = static_cast<std::size_t>(glyph.ink.empty() ? 0 : glyph.ink.height());
   // The runs and the row starts, in one piece of the arena.
   const std::size_t runBytes = (runCount * sizeof(Glyph::Run) + alignof(std::uint32_t) - 1) / alignof(std::uint32_t) * alignof(std::uint32_t);
   const std::size_t bytes = runBytes + (rowCount + 1) * sizeof(std::uint32_t);
@@ -129,11 +123,11 @@ const Glyph* GlyphCache::find(FontFace& face, int ppem, char32_t code) {
   // to right (rows from the bottom up, or in bands): counting the rows sorts them and keeps
   // each row's order, which is checked all the same.
   std::fill(rowStart, rowStart + rowCount + 1, 0u);
-  for (const int row : scratchRows_) ++rowStart[static_cast<std::size_t>(row - glyph.top) + 1];
+  for (const int row : scratchRows_) ++rowStart[static_cast<std::size_t>(row - glyph.ink.top) + 1];
   std::partial_sum(rowStart, rowStart + rowCount + 1, rowStart);
   std::vector<std::uint32_t>& next = nextSlot_;
   next.assign(rowStart, rowStart + rowCount);
-  for (std::size_t i = 0; i < runCount; ++i) runs[next[static_cast<std::size_t>(scratchRows_[i] - glyph.top)]++] = scratchRuns_[i];
+  for (std::size_t i = 0; i < runCount; ++i) runs[next[static_cast<std::size_t>(scratchRows_[i] - glyph.ink.top)]++] = scratchRuns_[i];
   const auto byColumn = [](const Glyph::Run& a, const Glyph::Run& b) { return a.column < b.column; };
   for (std::size_t r = 0; r < rowCount; ++r)
     if (!std::is_sorted(runs + rowStart[r], runs + rowStart[r + 1], byColumn))

@@ -10,6 +10,7 @@
 
 #include "base/arena.h"
 #include "fonts/font_face.h"
+#include "geometry/box.h"
 
 namespace goldspiral {
 
@@ -21,24 +22,28 @@ struct Glyph {
     std::uint16_t length;
     std::uint8_t coverage;  // 255: a plain fill; below: blended
   };
-  // Row top + r's runs are runs[rowStart[r]] … runs[rowStart[r + 1] - 1], left to right.
+  // Row ink.top + r's runs are runs[rowStart[r]] … runs[rowStart[r + 1] - 1], left to right.
   std::span<const Run> runs;
   std::span<const std::uint32_t> rowStart;
   std::int64_t advance = 0;  // pixels to the next pen position
-  // The ink's box relative to the pen, inclusive; left > right where there is no ink. Rows
-  // count from the baseline's row down: -1 is the row just above it.
-  int left = 0, top = 0, right = -1, bottom = -1;
+  // The ink's box relative to the pen; nothing() where there is no ink. Rows count from the
+  // baseline's row down: -1 is the row just above it.
+  PixelBox<int> ink = PixelBox<int>::nothing();
 
   // For a glyph at most maxCoverageWidth wide, every pixel of its box as a coverage byte, row
-  // by row, pixel (left + i, top + r) at coverage[r * width() + i]; 0 where there is no ink.
+  // by row, pixel (ink.left + i, ink.top + r) at coverage[r * width() + i]; 0 where there is no ink.
   // Empty for a wider glyph: its bytes would take several times the memory of its runs, and
   // making them would cost a glyph met once more than blending them saves.
   static constexpr int maxCoverageWidth = 64;
   std::span<const std::uint8_t> coverage;
 
   int rows() const { return static_cast<int>(rowStart.size()) - 1; }
-  int width() const { return right - left + 1; }
-  // The runs of row top + r.
+  int width() const { return ink.width(); }
+  // The ink's box with the pen at (penX, baseline).
+  CoveredBox inkAt(std::int64_t penX, std::int64_t baseline) const {
+    return {penX + ink.left, baseline + ink.top, penX + ink.right, baseline + ink.bottom};
+  }
+  // The runs of row ink.top + r.
   std::span<const Run> row(int r) const {
     return runs.subspan(rowStart[static_cast<std::size_t>(r)], rowStart[static_cast<std::size_t>(r) + 1] - rowStart[static_cast<std::size_t>(r)]);
   }

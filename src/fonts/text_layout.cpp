@@ -36,14 +36,14 @@ std::int64_t TextLayout::measure(std::int64_t ppem, std::string_view text) {
 }
 
 CoveredBox TextLayout::inkBounds(std::int32_t x, std::int32_t y, std::int32_t points, std::string_view text) {
-  constexpr CoveredBox nothing{0, 0, -1, -1};
+  constexpr CoveredBox nothing = CoveredBox::nothing();
   if (!face().loaded()) return nothing;
   const TextScale scale = textScale(points, face());
   if (scale.ppem <= 0 || scale.ppem > maxPixelsPerEm) return nothing;
   const std::int64_t baseline = std::int64_t{y} + scale.ascent;
 
   // Exact when every glyph is cached already.
-  CoveredBox ink{1LL << 62, 1LL << 62, -(1LL << 62), -(1LL << 62)};
+  CoveredBox ink = nothing;
   std::int64_t penX = x, count = 0;
   bool exact = scale.ppem <= cache_.maxPpem();
   forEachCodePoint(text, [&](char32_t code) {
@@ -54,22 +54,14 @@ CoveredBox TextLayout::inkBounds(std::int32_t x, std::int32_t y, std::int32_t po
       exact = false;
       return;
     }
-    if (glyph->left <= glyph->right) {
-      ink.left = std::min(ink.left, penX + glyph->left);
-      ink.right = std::max(ink.right, penX + glyph->right);
-      ink.top = std::min(ink.top, baseline + glyph->top);
-      ink.bottom = std::max(ink.bottom, baseline + glyph->bottom);
-    }
+    ink = ink.united(glyph->inkAt(penX, baseline));
     penX += glyph->advance;
   });
-  if (exact) return ink.empty() ? nothing : ink;
-  if (count == 0) return nothing;
-  ink = {1LL << 62, 1LL << 62, -(1LL << 62), -(1LL << 62)};
-  forEachGlyphBound(scale.ppem, x, baseline, text, [&](const CoveredBox& box) {
-    ink = {std::min(ink.left, box.left), std::min(ink.top, box.top), std::max(ink.right, box.right),
-           std::max(ink.bottom, box.bottom)};
-  });
-  return ink.empty() ? nothing : ink;
+  if (exact || count == 0) return ink;
+  // Otherwise by every glyph's bound, the cached ones' too.
+  ink = nothing;
+  forEachGlyphBound(scale.ppem, x, baseline, text, [&](const CoveredBox& box) { ink = ink.united(box); });
+  return ink;
 }
 
 const TextLayout::UnitMetrics& TextLayout::unitMetrics(char32_t code) {

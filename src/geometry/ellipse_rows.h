@@ -22,33 +22,33 @@ void forEachEllipseRowByBand(const CoveredBox& box, const LoopRange& loop, Reach
                              Skip&& skip, Visit&& visit) {
   if (loop.empty()) return;
   const auto lastOfBand = [&](int y) {
-    return bandRows > 0 ? std::min(loop.y1, y / bandRows * bandRows + bandRows - 1) : loop.y1;
+    return bandRows > 0 ? std::min(loop.bottom, y / bandRows * bandRows + bandRows - 1) : loop.bottom;
   };
   const auto bandOf = [&](int y) { return bandRows > 0 ? y / bandRows : 0; };
   // An ellipse is convex: when it covers the four corner pixels of the loop, it covers every
   // pixel between them. Only a shape that reaches past the loop on every side can.
-  if (box.left < loop.x0 && box.right > loop.x1 && box.top < loop.y0 && box.bottom > loop.y1 &&
-      ellipseCoversPixel(box, loop.x0, loop.y0) && ellipseCoversPixel(box, loop.x1, loop.y0) &&
-      ellipseCoversPixel(box, loop.x0, loop.y1) && ellipseCoversPixel(box, loop.x1, loop.y1)) {
-    for (int y = loop.y0; y <= loop.y1;) {
+  if (box.left < loop.left && box.right > loop.right && box.top < loop.top && box.bottom > loop.bottom &&
+      ellipseCoversPixel(box, loop.left, loop.top) && ellipseCoversPixel(box, loop.right, loop.top) &&
+      ellipseCoversPixel(box, loop.left, loop.bottom) && ellipseCoversPixel(box, loop.right, loop.bottom)) {
+    for (int y = loop.top; y <= loop.bottom;) {
       const int last = lastOfBand(y);
-      if (bandRows <= 0 || !skip(bandOf(y), loop.x0, loop.x1))
-        for (int r = y; r <= last; ++r) visit(r, loop.x0, loop.x1);
+      if (bandRows <= 0 || !skip(bandOf(y), loop.left, loop.right))
+        for (int r = y; r <= last; ++r) visit(r, loop.left, loop.right);
       y = last + 1;
     }
     return;
   }
   const EllipseSpans spans(box);
-  const std::int64_t* reaches = table != nullptr ? table->reachesOf(spans, box.top, loop.y1 - loop.y0 + 1) : nullptr;
+  const std::int64_t* reaches = table != nullptr ? table->reachesOf(spans, box.top, loop.height()) : nullptr;
   const auto reachOf = [&](std::int64_t y) {
     return reaches != nullptr ? reaches[y - box.top] : spans.reach(spans.rowOffset(y));
   };
   const auto clipped = [&](std::int64_t reach) {
     const auto [first, last] = spans.span(reach);
-    return std::pair{static_cast<int>(std::max<std::int64_t>(first, loop.x0)),
-                     static_cast<int>(std::min<std::int64_t>(last, loop.x1))};
+    return std::pair{static_cast<int>(std::max<std::int64_t>(first, loop.left)),
+                     static_cast<int>(std::min<std::int64_t>(last, loop.right))};
   };
-  for (int y = loop.y0; y <= loop.y1;) {
+  for (int y = loop.top; y <= loop.bottom;) {
     const int last = lastOfBand(y);
     if (bandRows > 0) {
       const std::int64_t widest = reachOf(spans.rowNearestCentre(y, last));

@@ -23,8 +23,8 @@ void fillPixelsBy(FillLanes lanes, std::uint32_t* first, std::size_t count, std:
 inline void fillBox(Picture& picture, const CoveredBox& box, std::uint32_t pixel) {
   const LoopRange loop = picture.held(box);
   if (loop.empty()) return;
-  for (int y = loop.y0; y <= loop.y1; ++y)
-    fillPixels(picture.row(y) + loop.x0, static_cast<std::size_t>(loop.x1 - loop.x0 + 1), pixel);
+  for (int y = loop.top; y <= loop.bottom; ++y)
+    fillPixels(picture.row(y) + loop.left, static_cast<std::size_t>(loop.width()), pixel);
 }
 
 }  // namespace goldspiral

@@ -35,12 +35,10 @@ struct Picture {
   std::uint32_t* row(int y) { return pixels.data() + static_cast<std::size_t>(y - top) * width; }
   const std::uint32_t* row(int y) const { return pixels.data() + static_cast<std::size_t>(y - top) * width; }
   std::uint32_t at(int x, int y) const { return row(y)[x]; }
+  // Every column of the rows held.
+  LoopRange heldBox() const { return {0, top, width - 1, top + rows - 1}; }
   // The part of a box inside the picture and inside the rows held, as loop ranges.
-  LoopRange held(const CoveredBox& box) const {
-    LoopRange loop = clipToPicture(box, width, height);
-    loop.y0 = std::max(loop.y0, top), loop.y1 = std::min(loop.y1, top + rows - 1);
-    return loop;
-  }
+  LoopRange held(const CoveredBox& box) const { return clipToPicture(box, width, height).intersected(heldBox()); }
 
   int width;
   int height;

@@ -48,21 +48,21 @@ void paintRun(Picture& picture, std::int64_t y, std::int64_t from, std::int64_t 
 // The glyph's pixels inside the picture and inside rows firstRow … lastRow.
 void blitGlyph(Picture& picture, const Glyph& glyph, std::int64_t penX, std::int64_t baseline, std::uint32_t pixel,
                const ShownPixels* shown, int firstRow = 0, int lastRow = std::numeric_limits<int>::max()) {
-  const CoveredBox box{penX + glyph.left, baseline + glyph.top, penX + glyph.right, baseline + glyph.bottom};
+  const CoveredBox box = glyph.inkAt(penX, baseline);
   LoopRange loop = picture.held(box);
-  loop.y0 = std::max(loop.y0, firstRow), loop.y1 = std::min(loop.y1, lastRow);
+  loop.top = std::max(loop.top, firstRow), loop.bottom = std::min(loop.bottom, lastRow);
   if (loop.empty()) return;
-  if (shown == nullptr && !glyph.coverage.empty() && loop.x0 == box.left && loop.x1 == box.right) {
+  if (shown == nullptr && !glyph.coverage.empty() && loop.left == box.left && loop.right == box.right) {
     // A narrow glyph whose columns are all inside: its rows blended by their coverage bytes.
-    const auto r = static_cast<std::size_t>(loop.y0 - box.top);
-    blendBox(picture.row(loop.y0) + loop.x0, picture.width, glyph.coverage.data() + r * static_cast<std::size_t>(glyph.width()),
-             glyph.width(), loop.y1 - loop.y0 + 1, pixel);
+    const auto r = static_cast<std::size_t>(loop.top - box.top);
+    blendBox(picture.row(loop.top) + loop.left, picture.width, glyph.coverage.data() + r * static_cast<std::size_t>(glyph.width()),
+             glyph.width(), loop.height(), pixel);
     return;
   }
-  if (loop.x0 == box.left && loop.y0 == box.top && loop.x1 == box.right && loop.y1 == box.bottom) {
+  if (loop.left == box.left && loop.top == box.top && loop.right == box.right && loop.bottom == box.bottom) {
     // Wholly inside the picture (a wide glyph, or one painted only where it shows): no clipping.
     for (int r = 0; r < glyph.rows(); ++r) {
-      const auto y = static_cast<int>(baseline + glyph.top + r);
+      const auto y = static_cast<int>(box.top + r);
       for (const Glyph::Run& run : glyph.row(r)) {
         const auto a = static_cast<int>(penX + run.column);
         paintPixels(picture, y, a, a + run.length - 1, pixel, run.coverage, shown);
@@ -71,7 +71,7 @@ void blitGlyph(Picture& picture, const Glyph& glyph, std::int64_t penX, std::int
     return;
   }
   // Partly outside: row by row, passing over the rows outside the picture.
-  for (std::int64_t y = loop.y0; y <= loop.y1; ++y)
+  for (std::int64_t y = loop.top; y <= loop.bottom; ++y)
     for (const Glyph::Run& run : glyph.row(static_cast<int>(y - box.top)))
       paintRun(picture, y, penX + run.column, penX + run.column + run.length - 1, pixel, run.coverage, shown);
 }
@@ -196,9 +196,9 @@ void TextPainter::paintUncached(Picture& picture, std::int64_t ppem, std::int64_
     params.user = &target;
     // Row r of the picture is FreeType's scanline baseline - 1 - r; of a partly hidden text only
     // the rows and columns of the clip box are rasterised.
-    const LoopRange shows =
-        clip != nullptr ? *clip : LoopRange{0, picture.top, picture.width - 1, picture.top + picture.rows - 1};
-    params.clip_box = {shows.x0, static_cast<FT_Pos>(penRow - 1 - shows.y1), shows.x1 + 1, static_cast<FT_Pos>(penRow - shows.y0)};
+    const LoopRange shows = clip != nullptr ? *clip : picture.heldBox();
+    params.clip_box = {shows.left, static_cast<FT_Pos>(penRow - 1 - shows.bottom), shows.right + 1,
+                       static_cast<FT_Pos>(penRow - shows.top)};
     FT_Outline_Render(face().library(), &outline, &params);
   }
 }

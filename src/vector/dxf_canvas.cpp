@@ -109,7 +109,7 @@ void DxfCanvas::ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::
 void DxfCanvas::box(const CoveredBox& box, Colour colour, const char* layer) {
   const LoopRange loop = clipToPicture(box, width_, height_);
   if (loop.empty()) return;
-  const double left = x(loop.x0), right = x(loop.x1 + 1), top = y(loop.y0), bottom = y(loop.y1 + 1);
+  const double left = x(loop.left), right = x(loop.right + 1), top = y(loop.top), bottom = y(loop.bottom + 1);
   dxf_.writePolyline(writer_, DL_PolylineData(4, 0, 0, 1), attributesOf(layer, colour));
   for (const auto& [px, py] : {std::pair{left, top}, {right, top}, {right, bottom}, {left, bottom}})
     dxf_.writeVertex(writer_, DL_VertexData(px, py));

@@ -53,8 +53,8 @@ void SvgCanvas::ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::
 void SvgCanvas::fillRectangle(const CoveredBox& box, Colour colour) {
   const LoopRange loop = clipToPicture(box, width_, height_);
   if (loop.empty()) return;
-  body_ += "<rect x=\"" + std::to_string(loop.x0) + "\" y=\"" + std::to_string(loop.y0) + "\" width=\"" +
-           std::to_string(loop.x1 - loop.x0 + 1) + "\" height=\"" + std::to_string(loop.y1 - loop.y0 + 1) + "\" " +
+  body_ += "<rect x=\"" + std::to_string(loop.left) + "\" y=\"" + std::to_string(loop.top) + "\" width=\"" +
+           std::to_string(loop.right - loop.left + 1) + "\" height=\"" + std::to_string(loop.bottom - loop.top + 1) + "\" " +
            fillOf(colour) + "/>\n";
 }
 

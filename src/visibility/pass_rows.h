@@ -23,20 +23,16 @@ struct PassRows {
   LoopRange rows;  // every column of the pass's rows
 
   // A box's part inside the pass's rows of the picture.
-  LoopRange inRows(const CoveredBox& box) const {
-    LoopRange loop = clipToPicture(box, picture.width, picture.height);
-    loop.y0 = std::max(loop.y0, rows.y0), loop.y1 = std::min(loop.y1, rows.y1);
-    return loop;
-  }
+  LoopRange inRows(const CoveredBox& box) const { return clipToPicture(box, picture.width, picture.height).intersected(rows); }
 
   // Calls visit(y) for each row of loop, except those of bands covered across loop's columns:
   // for those, covered(first, last) once for each band's rows.
   template <class Visit, class Covered>
   void forEachRowOutsideCover(const LoopRange& loop, Visit&& visit, Covered&& covered) const {
-    for (int y = loop.y0; y <= loop.y1;) {
+    for (int y = loop.top; y <= loop.bottom;) {
       const int band = y / CoverMask::bandRows;
-      const int last = std::min(loop.y1, band * CoverMask::bandRows + CoverMask::bandRows - 1);
-      if (mask.bandCovered(band, loop.x0, loop.x1)) {
+      const int last = std::min(loop.bottom, band * CoverMask::bandRows + CoverMask::bandRows - 1);
+      if (mask.bandCovered(band, loop.left, loop.right)) {
         covered(y, last);
       } else {
         for (int r = y; r <= last; ++r) visit(r);
@@ -52,7 +48,7 @@ struct PassRows {
         loop,
         [&](int y) {
           if (!none && !all) return;
-          const CoverMask::Cover cover = mask.coverOf(y, loop.x0, loop.x1);
+          const CoverMask::Cover cover = mask.coverOf(y, loop.left, loop.right);
           none = none && cover == CoverMask::Cover::None;
           all = all && cover == CoverMask::Cover::All;
         },

@@ -9,7 +9,7 @@ void compositeTexts(const std::vector<ShownText>& shownFromLast, const std::vect
     const ShownText& shown = *it;
     const Layer& layer = layers[shown.layer];
     const PaintOp& op = *layer.text;
-    const ShownPixels pixels{rows.mask.owners(), rows.rows.x1 + 1, rows.rows.y0, layer.rank()};
+    const ShownPixels pixels{rows.mask.owners(), rows.rows.right + 1, rows.rows.top, layer.rank()};
     switch (shown.how) {
       case TextShows::Hidden: break;
       case TextShows::Whole:

@@ -42,14 +42,14 @@ bool TextVisibility::mayShowByBounds(const PaintOp& op, const TextScale& scale, 
 }
 
 LoopRange TextVisibility::shownBox(const LoopRange& loop) const {
-  LoopRange shows{loop.x1 + 1, loop.y1 + 1, loop.x0 - 1, loop.y0 - 1};
+  LoopRange shows = LoopRange::nothing();
   const CoverMask& mask = rows_.mask;
   rows_.forEachRowOutsideCover(
       loop,
       [&](int y) {
-        if (mask.covered(y, loop.x0, loop.x1)) return;
-        mask.forEachUncovered(y, loop.x0, loop.x1, [&](int a, int b) {
-          shows = {std::min(shows.x0, a), std::min(shows.y0, y), std::max(shows.x1, b), std::max(shows.y1, y)};
+        if (mask.covered(y, loop.left, loop.right)) return;
+        mask.forEachUncovered(y, loop.left, loop.right, [&](int a, int b) {
+          shows = shows.united({a, y, b, y});
         });
       },
       [](int, int) {});
@@ -57,7 +57,7 @@ LoopRange TextVisibility::shownBox(const LoopRange& loop) const {
 }
 
 void TextVisibility::keepGlyph(const Glyph& glyph, char32_t code, std::int64_t penX, std::int64_t baseline) {
-  const LoopRange loop = rows_.inRows({penX + glyph.left, baseline + glyph.top, penX + glyph.right, baseline + glyph.bottom});
+  const LoopRange loop = rows_.inRows(glyph.inkAt(penX, baseline));
   if (loop.empty()) return;
   CoverMask& mask = rows_.mask;
   bool whole = true, any = false;
@@ -69,10 +69,10 @@ void TextVisibility::keepGlyph(const Glyph& glyph, char32_t code, std::int64_t p
   rows_.forEachRowOutsideCover(
       loop,
       [&](int y) {
-        const auto runs = glyph.row(static_cast<int>(y - baseline - glyph.top));
+        const auto runs = glyph.row(static_cast<int>(y - baseline - glyph.ink.top));
         if (runs.empty()) return;
-        const auto from = static_cast<int>(std::max<std::int64_t>(loop.x0, penX + runs.front().column));
-        const auto to = static_cast<int>(std::min<std::int64_t>(loop.x1, penX + runs.back().column + runs.back().length - 1));
+        const auto from = static_cast<int>(std::max<std::int64_t>(loop.left, penX + runs.front().column));
+        const auto to = static_cast<int>(std::min<std::int64_t>(loop.right, penX + runs.back().column + runs.back().length - 1));
         if (from > to) return;
         const CoverMask::Cover cover = mask.coverOf(y, from, to);
         whole = whole && cover == CoverMask::Cover::None;
@@ -81,8 +81,8 @@ void TextVisibility::keepGlyph(const Glyph& glyph, char32_t code, std::int64_t p
         any = true, lastRow = y;
         for (const Glyph::Run& run : runs) {
           if (run.coverage != 255) continue;
-          const auto a = static_cast<int>(std::max<std::int64_t>(loop.x0, penX + run.column));
-          const auto b = static_cast<int>(std::min<std::int64_t>(loop.x1, penX + run.column + run.length - 1));
+          const auto a = static_cast<int>(std::max<std::int64_t>(loop.left, penX + run.column));
+          const auto b = static_cast<int>(std::min<std::int64_t>(loop.right, penX + run.column + run.length - 1));
           if (a <= b) mask.cover(y, a, b);
         }
       },

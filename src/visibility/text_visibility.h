@@ -25,7 +25,7 @@ struct ShownText {
   std::size_t layer = 0;
   TextShows how = TextShows::Hidden;
   std::uint32_t firstPart = 0, parts = 0;  // ByGlyph: its glyphs that show, in the pass's glyph parts
-  LoopRange shows{0, 0, -1, -1};           // InPart: the box of what shows
+  LoopRange shows = LoopRange::nothing();  // InPart: the box of what shows
 };
 
 // A glyph of a text that shows, at a size the cache holds.

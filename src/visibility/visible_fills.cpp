@@ -19,7 +19,7 @@ void VisibleFills::paint(const Layer& fill, const LoopRange& loop) {
     const auto covered = [&](int band, int from, int to) { return mask.bandCovered(band, from, to); };
     return forEachEllipseRowByBand(fill.box, loop, &table_, CoverMask::bandRows, covered, paintRow);
   }
-  rows_.forEachRowOutsideCover(loop, [&](int y) { paintRow(y, loop.x0, loop.x1); }, [](int, int) {});
+  rows_.forEachRowOutsideCover(loop, [&](int y) { paintRow(y, loop.left, loop.right); }, [](int, int) {});
 }
 
 }  // namespace goldspiral

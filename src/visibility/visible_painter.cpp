@@ -60,7 +60,7 @@ class VisibilityPass {
 double overdrawOf(const PaintOps& ops, const Picture& picture) {
   const auto areaOf = [&](const CoveredBox& box) {
     const LoopRange loop = clipToPicture(box, picture.width, picture.height);
-    return loop.empty() ? 0.0 : double(loop.x1 - loop.x0 + 1) * double(loop.y1 - loop.y0 + 1);
+    return loop.empty() ? 0.0 : double(loop.width()) * double(loop.height());
   };
   double area = 0;
   for (const PaintOp& op : ops) {
@@ -96,7 +96,7 @@ double rowsOfWork(const Layers& layers, const Picture& picture) {
     const Layer& layer = layers[i];
     const LoopRange loop = clipToPicture(layer.box, picture.width, picture.height);
     if (loop.empty()) continue;
-    const double height = loop.y1 - loop.y0 + 1;
+    const double height = loop.height();
     rows += layer.kind == Layer::Kind::Text ? height * static_cast<double>(layer.text->text.size()) : height;
     if (layer.kind != Layer::Kind::Text && coversPicture(layer)) break;
   }
