@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DGOLDSPIRAL_BENCH=OFF >/dev/null
 cmake --build build -j"$(nproc)"
-exec ./build/src/ui/goldspiral "$@"
+exec ./build/src/goldspiral "$@"

@@ -177,6 +177,29 @@ TEST(BoundedQueue, KeepsOrderHoldsAtMostItsCapacityAndDrainsWhenClosed) {
   EXPECT_FALSE(closedFull.pop());
 }
 
+// tryPop gives what is there without waiting, and frees room for a producer waiting to push.
+TEST(BoundedQueue, TryPopTakesWithoutWaitingAndMakesRoom) {
+  BoundedQueue<int> queue(1);
+  EXPECT_FALSE(queue.tryPop());  // empty: nothing, at once
+  queue.push(1);
+  std::atomic<bool> second = false;
+  std::thread producer([&] {
+    queue.push(2);
+    second = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(second);  // full: the producer waits
+  EXPECT_EQ(queue.tryPop(), 1);
+  producer.join();
+  EXPECT_TRUE(second);
+  EXPECT_EQ(queue.tryPop(), 2);
+  EXPECT_FALSE(queue.tryPop());
+  queue.push(3);
+  queue.close();
+  EXPECT_EQ(queue.tryPop(), 3);  // closed: what is left still comes out
+  EXPECT_FALSE(queue.tryPop());
+}
+
 // Each pixel's palette colour against every entry: it is one of the nearest.
 void expectNearest(const Picture& picture, bool exact) {
   std::vector<std::uint8_t> indexes(static_cast<std::size_t>(picture.width) * picture.height);

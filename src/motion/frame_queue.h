@@ -1,5 +1,6 @@
-// A bounded queue between two threads: push waits while it is full, pop while it is empty, and
-// either side may close it, after which push refuses and pop drains what is left.
+// A bounded queue between two threads: push waits while it is full, pop while it is empty (and
+// tryPop, for a consumer that must not wait, gives nothing), and either side may close it, after
+// which push refuses and pop drains what is left.
 #pragma once
 
 #include <condition_variable>
@@ -29,6 +30,16 @@ class BoundedQueue {
   std::optional<T> pop() {
     std::unique_lock lock(mutex_);
     notEmpty_.wait(lock, [&] { return closed_ || !items_.empty(); });
+    if (items_.empty()) return std::nullopt;
+    T item = std::move(items_.front());
+    items_.pop_front();
+    notFull_.notify_one();
+    return item;
+  }
+
+  // The front item if there is one, at once.
+  std::optional<T> tryPop() {
+    std::lock_guard lock(mutex_);
     if (items_.empty()) return std::nullopt;
     T item = std::move(items_.front());
     items_.pop_front();

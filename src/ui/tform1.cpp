@@ -34,6 +34,7 @@
 #include <utility>
 
 #include "fonts/font_config.h"
+#include "motion/animation_writer.h"
 #include "visibility/visible_painter.h"
 #include "drawing/spiral.h"
 #include "drawing/picture_geometry.h"
@@ -47,6 +48,7 @@
 #include "ui/export_writer.h"
 #include "ui/history.h"
 #include "ui/name_icon_provider.h"
+#include "ui/opened_recipe.h"
 #include "ui/painter_canvas.h"
 #include "ui/window_place.h"
 
@@ -170,7 +172,10 @@ void fitNumbers(QLineEdit* edit, int characters) {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
-    : QMainWindow(parent), SaveDialog1(std::make_unique<SaveDialog>()), ExportDialog1(std::make_unique<ExportDialog>()) {
+    : QMainWindow(parent),
+      SaveDialog1(std::make_unique<SaveDialog>()),
+      ExportDialog1(std::make_unique<ExportDialog>()),
+      AnimationDialog1(std::make_unique<AnimationDialog>()) {
   setObjectName("Form1");
   // The taskbar shows the window's title: the application title, as the error boxes show it.
   setWindowTitle(QApplication::applicationName().isEmpty() ? QStringLiteral("goldspiral")
@@ -195,6 +200,7 @@ TForm1::TForm1(QWidget* parent)
   Image1 = new PictureView(client);
   Image1->setObjectName("Image1");
   Image1->setGeometry(8, 8, pictureSize, pictureSize);
+  Player1 = new AnimationPlayer(Image1);
   Label1 = label(client, 840, 112, 130, "The first image", 21);
   Label2 = label(client, 840, 144, 51, "position");
   Label3 = label(client, 864, 176, 40, "radius");
@@ -271,6 +277,7 @@ TForm1::TForm1(QWidget* parent)
     const QSettings s = settings();
     SaveDialog1->setStartFolder(s.value(saveFolderKey).toString());
     ExportDialog1->restore(s);
+    AnimationDialog1->restore(s);
   }
 
   // The laid-out outer size and place, where the screen has room for them.
@@ -297,6 +304,7 @@ void TForm1::buildMenus() {
   File1->addSeparator();
   // No mnemonics or shortcuts: the window's keys keep the meanings they have.
   Export1 = File1->addAction(QString::fromUtf8("エクスポート…"));
+  Animation1 = File1->addAction(QString::fromUtf8("アニメーションを書き出す…"));
   CopyImage1 = File1->addAction(QString::fromUtf8("画像をコピー"));
   File1->addSeparator();
   Open1 = File1->addAction(QString::fromUtf8("開く…"));
@@ -334,6 +342,7 @@ void TForm1::buildMenus() {
 
   connect(SaveAs1, &QAction::triggered, this, [this] { runCommand([this] { SaveAs1Click(); }); });
   connect(Export1, &QAction::triggered, this, [this] { runCommand([this] { Export1Click(); }); });
+  connect(Animation1, &QAction::triggered, this, [this] { runCommand([this] { Animation1Click(); }); });
   connect(CopyImage1, &QAction::triggered, this, [this] { runCommand([this] { CopyImage1Click(); }); });
   connect(Open1, &QAction::triggered, this, [this] { runCommand([this] { Open1Click(); }); });
   connect(Print1, &QAction::triggered, this, [this] { runCommand([this] { Print1Click(); }); });
@@ -535,6 +544,24 @@ void TForm1::Export1Click() {
   if (written) addRecent(QFileInfo(choice->path).absoluteFilePath());
 }
 
+void TForm1::Animation1Click() {
+  const std::optional<AnimationDialog::Choice> choice = AnimationDialog1->execute(this);
+  if (!choice) return;
+  {
+    QSettings s = settings();
+    AnimationDialog1->store(s);
+  }
+  // The fields as they stand: one that does not read is the error "draw" gives.
+  const Recipe start = currentRecipe();
+  readParameters(start.fields, start.numbered);
+  const Animation animation = animationOf(*choice);
+  if (choice->action == AnimationDialog::Action::Play) return Player1->play(start, animation, pictureSize);
+  const std::string path = QFile::encodeName(choice->path).toStdString();
+  runInBackground(this, QString::fromUtf8("アニメーションを書き出す"), [&](const JobProgress& progress) {
+    return writeAnimation(start, animation, choice->size, path, [&](int done, int total) { return progress(done, total); });
+  });
+}
+
 QMimeData* TForm1::pictureMimeData() {
   if (!picture_) return nullptr;
   auto* data = new QMimeData;
@@ -585,13 +612,8 @@ void TForm1::Open1Click() {
 }
 
 void TForm1::openFile(const QString& path) {
-  const std::string shown = QFile::encodeName(path).toStdString();
-  const QFileInfo info(path);
-  // Only a plain file is read: a device or a pipe could keep the window waiting for good.
-  if (!info.isFile()) throw FileError(shown + " を開けません (cannot open the file)", info.exists() ? EINVAL : ENOENT);
-  // Read as the renderer reads --from: only as far as the recipe, within the reader's limits.
-  const Recipe recipe = readRecipeFile(shown);
-  addRecent(info.absoluteFilePath());
+  const Recipe recipe = openedRecipe(path);
+  addRecent(QFileInfo(path).absoluteFilePath());
   fillFields(recipe);
   Button1Click();
 }

@@ -22,6 +22,8 @@
 #include "raster/text_painter.h"
 #include "drawing/parameters.h"
 #include "save/recipe.h"
+#include "ui/animation_dialog.h"
+#include "ui/animation_player.h"
 #include "ui/export_dialog.h"
 #include "ui/live_drawing.h"
 #include "ui/picture_view.h"
@@ -47,6 +49,9 @@ class TForm1 : public QMainWindow {
   // Exports the picture as PNG, SVG, PDF or DXF at the size and dpi asked for, with the recipe it
   // was drawn from, as goldspiral-render does; a long export shows its progress and cancels.
   void Export1Click();
+  // Asks for an animation of the fields as they stand, then plays it in the picture's place or
+  // writes it as a video, as goldspiral-render --animate writes it.
+  void Animation1Click();
   // Puts the picture on the clipboard as an image.
   void CopyImage1Click();
   // Asks for a PNG or SVG goldspiral wrote and draws its recipe.
@@ -75,6 +80,8 @@ class TForm1 : public QMainWindow {
   const SaveDialog& saveDialog() const { return *SaveDialog1; }
   void setExportDialog(std::unique_ptr<ExportDialog> dialog) { ExportDialog1 = std::move(dialog); }
   const ExportDialog& exportDialog() const { return *ExportDialog1; }
+  void setAnimationDialog(std::unique_ptr<AnimationDialog> dialog) { AnimationDialog1 = std::move(dialog); }
+  const AnimationDialog& animationDialog() const { return *AnimationDialog1; }
   // The window's field for a field of the table.
   QLineEdit* edit(Field field) const { return edits_[indexOf(field)]; }
   QScrollArea* scrollArea() const { return scroll_; }
@@ -95,9 +102,12 @@ class TForm1 : public QMainWindow {
   RadioGroup* RadioGroup1;
   std::unique_ptr<SaveDialog> SaveDialog1;
   std::unique_ptr<ExportDialog> ExportDialog1;
+  std::unique_ptr<AnimationDialog> AnimationDialog1;
+  AnimationPlayer* Player1;
   QMenu* File1;
   QAction* SaveAs1;
   QAction* Export1;
+  QAction* Animation1;
   QAction* CopyImage1;
   QAction* Open1;
   QMenu* Recent1;

@@ -1,0 +1,16 @@
+// The recipe of a file the user names to be read (開く…, a drop, a recent file, an animation's
+// tween target).
+#pragma once
+
+#include <QString>
+
+#include "save/recipe.h"
+
+namespace goldspiral {
+
+// Only a plain file is read, and only as far as its recipe, within the recipe reader's limits (as
+// the renderer reads --from): a device or a pipe could keep the window waiting for good. Throws
+// FileError where the file is none or cannot be read, RecipeError where it holds no recipe.
+Recipe openedRecipe(const QString& path);
+
+}  // namespace goldspiral
