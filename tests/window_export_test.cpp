@@ -39,24 +39,7 @@ struct ExportFixture : WindowFixture {
     form->Export1->trigger();
   }
   // The renderer's command line for the window's fields.
-  std::vector<std::string> rendererFields() const {
-    std::vector<std::string> args;
-    for (std::size_t i = 0; i < fieldCount;) {
-      std::string value = form->edit(fieldTable[i].field)->text().toStdString();
-      std::size_t next = i + 1;
-      for (; next < fieldCount && std::string(fieldTable[next].option) == fieldTable[i].option; ++next) {
-        value += ',';
-        value += form->edit(fieldTable[next].field)->text().toStdString();
-      }
-      std::string arg = fieldTable[i].option;
-      arg += '=';
-      arg += value;
-      args.push_back(arg);
-      i = next;
-    }
-    args.push_back(form->RadioGroup1->itemIndex() == 0 ? "--numbers=on" : "--numbers=off");
-    return args;
-  }
+  std::vector<std::string> rendererFields() const { return rendererFieldsOf(*form); }
 };
 
 // The renderer's output option for each type.

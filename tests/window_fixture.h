@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ui/tform1.h"
@@ -80,6 +81,26 @@ struct WindowFixture : ::testing::Test {
   std::uint32_t pixel(int x, int y) const { return form->picture()->at(x, y); }
   void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(w->width() / 2, w->height() / 2)); }
 };
+
+// The renderer's command line for the window's fields as they stand.
+inline std::vector<std::string> rendererFieldsOf(const TForm1& form) {
+  std::vector<std::string> args;
+  for (std::size_t i = 0; i < fieldCount;) {
+    std::string value = form.edit(fieldTable[i].field)->text().toStdString();
+    std::size_t next = i + 1;
+    for (; next < fieldCount && std::string(fieldTable[next].option) == fieldTable[i].option; ++next) {
+      value += ',';
+      value += form.edit(fieldTable[next].field)->text().toStdString();
+    }
+    std::string arg = fieldTable[i].option;
+    arg += '=';
+    arg += value;
+    args.push_back(arg);
+    i = next;
+  }
+  args.push_back(form.RadioGroup1->itemIndex() == 0 ? "--numbers=on" : "--numbers=off");
+  return args;
+}
 
 constexpr std::uint32_t black = 0xFF000000u, red = 0xFFFF0000u, white = 0xFFFFFFFFu;
 
