@@ -122,6 +122,7 @@ class AnimationForm : public QDialog {
     for (const FormatInfo& info : formats) format_->addItem(QString::fromUtf8(info.label), int(info.format));
     form->addRow(QString::fromUtf8("形式 (format)"), format_);
     path_ = named(new QLineEdit, "Path");
+    path_->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('x')) * 40);  // room for a folder and a name
     auto* pathBrowse = named(new QPushButton(QString::fromUtf8("参照…")), "PathBrowse");
     auto* pathRow = new QHBoxLayout;
     pathRow->addWidget(path_, 1);
