@@ -484,16 +484,17 @@ TEST_F(WindowFixture, CopyPutsThePictureOnTheClipboardAsAnImage) {
 
 TEST_F(WindowFixture, TheFileMenuHoldsSaveThenExportAndCopy) {
   const QList<QAction*> items = form->File1->actions();
-  ASSERT_EQ(items.size(), 9);
+  ASSERT_EQ(items.size(), 10);
   EXPECT_EQ(items[0], form->SaveAs1);
   EXPECT_TRUE(items[1]->isSeparator());
   EXPECT_EQ(items[2]->text(), QString::fromUtf8("エクスポート…"));
   EXPECT_EQ(items[3]->text(), QString::fromUtf8("画像をコピー"));
-  EXPECT_TRUE(items[4]->isSeparator());
-  EXPECT_EQ(items[5], form->Open1);
-  EXPECT_EQ(items[6], form->Recent1->menuAction());
-  EXPECT_TRUE(items[7]->isSeparator());
-  EXPECT_EQ(items[8], form->Print1);
+  EXPECT_EQ(items[4]->text(), QString::fromUtf8("アニメーションを書き出す…"));
+  EXPECT_TRUE(items[5]->isSeparator());
+  EXPECT_EQ(items[6], form->Open1);
+  EXPECT_EQ(items[7], form->Recent1->menuAction());
+  EXPECT_TRUE(items[8]->isSeparator());
+  EXPECT_EQ(items[9], form->Print1);
   // The document's item and the two beside it keep no key of their own; the additions take the
   // desktop's.
   for (QAction* item : {items[0], items[2], items[3]}) {

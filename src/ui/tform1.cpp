@@ -304,8 +304,8 @@ void TForm1::buildMenus() {
   File1->addSeparator();
   // No mnemonics or shortcuts: the window's keys keep the meanings they have.
   Export1 = File1->addAction(QString::fromUtf8("エクスポート…"));
-  Animation1 = File1->addAction(QString::fromUtf8("アニメーションを書き出す…"));
   CopyImage1 = File1->addAction(QString::fromUtf8("画像をコピー"));
+  Animation1 = File1->addAction(QString::fromUtf8("アニメーションを書き出す…"));
   File1->addSeparator();
   Open1 = File1->addAction(QString::fromUtf8("開く…"));
   Open1->setShortcut(QKeySequence::Open);
