@@ -1,6 +1,8 @@
-// Videos where FFmpeg's module is missing: this program is built where no module sits beside it,
-// as a copy of the renderer is run. The renderer says so in one line and exits 1, the window in
-// its error box, and neither writes anything.
+// Videos where FFmpeg cannot make them. This program is built twice: where no module sits beside
+// it, and beside a stand-in module whose libavcodec has no encoders (GOLDSPIRAL_WITHOUT_ENCODERS);
+// a copy of the renderer is run in the same two places. The renderer says why in one line and
+// exits 1, the window in its error box, and neither writes anything.
+#include "motion/video_format.h"
 #include "ui/animation_dialog.h"
 
 #include "command_runner.h"
@@ -20,27 +22,39 @@ class ScriptedAnimationDialog : public AnimationDialog {
 
 const char* const videos[] = {"a.webm", "a.mp4", "a.gif", "a.png"};
 
-TEST(RendererWithoutFfmpeg, SaysSoInOneLineExitsOneAndWritesNothing) {
+// Why the video cannot be made, for a program whose module would be `module`.
+std::string reason(const fs::path& module, const std::string& video) {
+  if (GOLDSPIRAL_WITHOUT_ENCODERS)
+    return std::string("this system's libavcodec has no ") + encoderNameOf(*videoFormatOf(video)) + " encoder";
+  return "FFmpeg's module cannot be loaded: " + module.string() + ": cannot open shared object file: No such file or directory";
+}
+
+TEST(RendererWithoutFfmpeg, SaysWhyInOneLineExitsOneAndWritesNothing) {
   const fs::path dir = scratchDir("renderer_without_ffmpeg");
   fs::create_directories(dir / "bin");
   const fs::path renderer = dir / "bin" / "goldspiral-render";
   fs::copy_file(GOLDSPIRAL_RENDER, renderer);
-  const fs::path module = dir / "lib" / "goldspiral" / "goldspiral-ffmpeg.so";
-  writeText(dir / "kept.gif", "old");
+  const fs::path module = dir / GOLDSPIRAL_LIBDIR / "goldspiral" / "goldspiral-ffmpeg.so";
+  if (GOLDSPIRAL_WITHOUT_ENCODERS) {
+    fs::create_directories(module.parent_path());
+    fs::copy_file(GOLDSPIRAL_STAND_IN, module);
+  }
+  fs::create_directories(dir / "videos");
   for (const char* video : videos) {
     SCOPED_TRACE(video);
-    const fs::path path = dir / video;
+    const fs::path path = dir / "videos" / video;
     const CommandResult r = runCommand(renderer.string(), {"--animate", "count", "--frames", "3", "--size", "64", "--video", path.string()});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "goldspiral-render: 動画を書き出せません (FFmpeg's module cannot be loaded: " + module.string() +
-                         ": cannot open shared object file: No such file or directory)\n");
+    EXPECT_EQ(r.err, "goldspiral-render: 動画を書き出せません (" + reason(module, video) + ")\n");
     EXPECT_FALSE(fs::exists(path));
   }
   // An existing video of the name stays as it was.
-  const CommandResult r = runCommand(renderer.string(), {"--animate", "count", "--video", (dir / "kept.gif").string()});
+  writeText(dir / "videos" / "a.gif", "old");
+  const CommandResult r = runCommand(renderer.string(), {"--animate", "count", "--video", (dir / "videos" / "a.gif").string()});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(readBytes(dir / "kept.gif").size(), 3u);
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+  EXPECT_EQ(readBytes(dir / "videos" / "a.gif").size(), 3u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "videos"), fs::directory_iterator()), 1);
 }
 
 struct WindowWithoutFfmpeg : WindowFixture {
@@ -55,6 +69,9 @@ struct WindowWithoutFfmpeg : WindowFixture {
 
 TEST_F(WindowWithoutFfmpeg, ShowsTheErrorBoxAndWritesNothing) {
   const fs::path dir = scratchDir("window_without_ffmpeg");
+  const fs::path module =
+      (fs::read_symlink("/proc/self/exe").parent_path() / ".." / GOLDSPIRAL_LIBDIR / "goldspiral" / "goldspiral-ffmpeg.so")
+          .lexically_normal();
   writeText(dir / "a.png", "old");
   for (const char* video : videos) {
     SCOPED_TRACE(video);
@@ -67,10 +84,7 @@ TEST_F(WindowWithoutFfmpeg, ShowsTheErrorBoxAndWritesNothing) {
     ErrorBoxWatcher watcher;
     form->Animation1->trigger();
     ASSERT_EQ(watcher.seen.size(), 1u);
-    EXPECT_TRUE(watcher.seen[0].text.startsWith(QString::fromUtf8("動画を書き出せません (FFmpeg's module cannot be loaded: ")))
-        << watcher.seen[0].text.toStdString();
-    EXPECT_TRUE(watcher.seen[0].text.endsWith(QStringLiteral("goldspiral-ffmpeg.so: cannot open shared object file: No such file or directory)")))
-        << watcher.seen[0].text.toStdString();
+    EXPECT_EQ(watcher.seen[0].text.toStdString(), "動画を書き出せません (" + reason(module, video) + ")");
     EXPECT_EQ(watcher.seen[0].icon, QMessageBox::Critical);
   }
   EXPECT_EQ(readBytes(dir / "a.png").size(), 3u);  // an animated PNG of that name was asked for last
