@@ -334,7 +334,8 @@ TEST_F(WindowFixture, TheAnimationDialogShowsTheLastChoicesAndWritesWhatItShows)
         path->setFocus();
         QTest::keyClicks(path, QString::fromStdString((dir / "movie.gif").string()));
         seen.formatAfterTyping = modal->findChild<QComboBox*>("Format")->currentText();
-        QMetaObject::invokeMethod(modal->findChild<QPushButton*>("Write"), "click", Qt::QueuedConnection);
+        // Enter after the name: 書き出す is the default button.
+        QTimer::singleShot(0, path, [path] { QTest::keyClick(path, Qt::Key_Return); });
         return true;
       },
       [&](QWidget* modal) {
@@ -345,6 +346,13 @@ TEST_F(WindowFixture, TheAnimationDialogShowsTheLastChoicesAndWritesWhatItShows)
         return true;
       },
   });
+  // Should Enter not reach 書き出す, the dialog is given up after a while rather than left open.
+  QTimer giveUp;
+  giveUp.setSingleShot(true);
+  QObject::connect(&giveUp, &QTimer::timeout, [] {
+    if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) modal->reject();
+  });
+  giveUp.start(20000);
   form->Animation1->trigger();
   ASSERT_TRUE(script.finished());
   EXPECT_EQ(seen.title, QString::fromUtf8("アニメーションを書き出す"));

@@ -133,10 +133,14 @@ class AnimationForm : public QDialog {
     play_ = named(buttons->addButton(QString::fromUtf8("再生"), QDialogButtonBox::ActionRole), "Play");
     write_ = named(buttons->addButton(QString::fromUtf8("書き出す"), QDialogButtonBox::AcceptRole), "Write");
     buttons->addButton(QString::fromUtf8("キャンセル"), QDialogButtonBox::RejectRole);
-    write_->setDefault(true);
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(form);
     outer->addWidget(buttons);
+    // Enter writes, wherever the focus is but on another button: the browse buttons never take
+    // the default as they take the focus.
+    targetBrowse->setAutoDefault(false);
+    pathBrowse->setAutoDefault(false);
+    write_->setDefault(true);
 
     show(last);
     connect(kind_, &QComboBox::currentIndexChanged, this, &AnimationForm::updateRows);

@@ -123,7 +123,7 @@ void AnimationPlayer::showNext() {
       showErrorBox(window(), failure);
       return;
     }
-    timer_.start(1);  // the drawing is behind: the frame on show stays a little longer
+    timer_.start(5);  // the drawing is behind: the frame on show stays a little longer
     return;
   }
   frame_ = std::move(next->image);
