@@ -450,6 +450,22 @@ TEST_F(AnimationFixture, PlayingShowsTheFramesAndAnyKeyOrClickStopsItLeavingAllA
   }
 }
 
+// The frames cover the picture at any zoom, changed before or while it plays.
+TEST_F(AnimationFixture, PlayingCoversThePictureAtAnyZoom) {
+  AnimationDialog::Choice c = choice(Animation::Kind::Growth, VideoFormat::Apng, "");
+  c.action = AnimationDialog::Action::Play;
+  for (const double zoom : {0.5, 1.0, 1.5}) {
+    SCOPED_TRACE(zoom);
+    form->setZoom(zoom);
+    run(c);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Player1->isVisible(); }, 5000));
+    EXPECT_EQ(form->Player1->geometry(), form->Image1->rect());
+    form->setZoom(zoom * 1.25);  // the view's own command, as the menu's would be
+    EXPECT_EQ(form->Player1->geometry(), form->Image1->rect());
+    form->Player1->stop();
+  }
+}
+
 // While a heavy animation plays, the interface thread keeps turning: its frames are drawn
 // elsewhere. No turn takes as long as one such frame takes "draw" to paint.
 TEST_F(AnimationFixture, TheWindowStaysResponsiveWhileAHeavyAnimationPlays) {

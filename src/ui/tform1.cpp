@@ -41,7 +41,6 @@
 #include "save/bmp.h"
 #include "save/png.h"
 #include "save/safe_writer.h"
-#include "save/recipe_file.h"
 #include "drawing/field_conversion.h"
 #include "ui/background_job.h"
 #include "ui/error_box.h"
@@ -200,7 +199,6 @@ TForm1::TForm1(QWidget* parent)
   Image1 = new PictureView(client);
   Image1->setObjectName("Image1");
   Image1->setGeometry(8, 8, pictureSize, pictureSize);
-  Player1 = new AnimationPlayer(Image1);
   Label1 = label(client, 840, 112, 130, "The first image", 21);
   Label2 = label(client, 840, 144, 51, "position");
   Label3 = label(client, 864, 176, 40, "radius");
@@ -250,6 +248,8 @@ TForm1::TForm1(QWidget* parent)
     const int pixels = w->font().pixelSize();
     laidOut_.push_back({w, w->geometry(), pixels});
   }
+  // 再生 covers the picture, whatever its zoom: it is not laid out with the rest.
+  Player1 = new AnimationPlayer(Image1);
 
   buildMenus();
   describeForAssistiveTechnology();
