@@ -487,12 +487,13 @@ TEST_F(AnimationFixture, TheWindowStaysResponsiveWhileAHeavyAnimationPlays) {
   QElapsedTimer clock;
   clock.start();
   qint64 last = 0, longest = 0;
-  while (clock.elapsed() < 1500) {
+  // Three frames shown (each drawn in about the time of one "draw"), however slow the build.
+  while (form->Player1->framesShown() < 3 && clock.elapsed() < 60000) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     longest = std::max(longest, clock.elapsed() - last);
     last = clock.elapsed();
   }
-  EXPECT_GT(form->Player1->framesShown(), 1);
+  EXPECT_GE(form->Player1->framesShown(), 3);
   EXPECT_LT(longest, oneFrame) << "one drawing takes " << oneFrame << " ms";
   QTest::keyClick(form.get(), Qt::Key_Space);
   EXPECT_FALSE(form->Player1->playing());
