@@ -438,12 +438,16 @@ TEST_F(AnimationFixture, PlayingShowsTheFramesAndAnyKeyOrClickStopsItLeavingAllA
     const QImage onScreen = form->Image1->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(onScreen, form->Image1->image().convertToFormat(QImage::Format_RGB32));
 
-    // Frame k of a growth is the drawing of k + 1 circles.
+    // Frame k of a growth is the drawing of k + 1 circles. (The fields are put back first, so
+    // that an input that went through to them fails this case alone.)
+    ErrorBoxWatcher watcher;
+    for (const FieldInfo& info : fieldTable) form->edit(info.field)->setText(QString::fromStdString(before.fields[info.field]));
     ASSERT_GE(shown, 0);
     ASSERT_LT(shown, 40);
     form->Edit7->setText(QString::number(shown + 1));
     click(form->Button1);
     EXPECT_EQ(frame, form->Image1->image().convertToFormat(QImage::Format_RGB32));
+    EXPECT_TRUE(watcher.seen.empty());
     form->history().undo();  // back to the drawing of 40
     ASSERT_EQ(form->Edit7->text(), "40");
     form->Edit3->setFocus();
