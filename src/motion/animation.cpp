@@ -63,7 +63,7 @@ FramePlan::FramePlan(const Recipe& start, const Animation& animation) : start_(s
     case Animation::Kind::Growth: {
       const std::int32_t n = valueOf(start, Field::Count, "n=");
       if (n < 1)
-        throw AnimationError("--animate count: n= " + std::to_string(n) + " has no circles to grow (it takes 1 or more)");
+        throw AnimationError("a growth of the count: n= " + std::to_string(n) + " has no circles to grow (it takes 1 or more)");
       changes_.push_back({Field::Count, 1, n});
       natural = n;
       break;
@@ -74,7 +74,7 @@ FramePlan::FramePlan(const Recipe& start, const Animation& animation) : start_(s
     case Animation::Kind::Tween:
       for (const FieldInfo& info : fieldTable) {
         const std::int32_t from = valueOf(start, info.field, "the start's");
-        const std::int32_t to = valueOf(animation.target, info.field, "--animate-to's");
+        const std::int32_t to = valueOf(animation.target, info.field, "the target's");
         if (from != to) changes_.push_back({info.field, from, to});
       }
       break;
@@ -82,7 +82,7 @@ FramePlan::FramePlan(const Recipe& start, const Animation& animation) : start_(s
   frames_ = animation.frames > 0 ? animation.frames : natural;
   if (frames_ > Animation::maxFrames)
     throw AnimationError(std::to_string(frames_) + " frames are too many (at most " +
-                         std::to_string(Animation::maxFrames) + "): give fewer with --frames");
+                         std::to_string(Animation::maxFrames) + "): give fewer frames");
   heldFrames_ = static_cast<int>((static_cast<std::int64_t>(animation.holdMilliseconds) * animation.fps + 500) / 1000);
 }
 

@@ -31,6 +31,8 @@ bool runInBackground(QWidget* parent, const QString& title, const BackgroundJob&
   dialog.setAutoReset(false);
   dialog.setAutoClose(false);
   dialog.setMinimumDuration(pauseBeforeDialogMs);
+  // Wide enough for its title in the window manager's frame, not only for its bar.
+  dialog.setMinimumWidth(dialog.fontMetrics().horizontalAdvance(title) + 240);
   dialog.setValue(0);
 
   std::thread worker([&] {
