@@ -47,6 +47,7 @@
 #include "ui/history.h"
 #include "ui/name_icon_provider.h"
 #include "ui/painter_canvas.h"
+#include "ui/screen_picture.h"
 #include "ui/window_place.h"
 
 // Resources of a static library are registered by hand.
@@ -265,6 +266,7 @@ TForm1::TForm1(QWidget* parent)
   connect(Button1, &QPushButton::clicked, this, [this] { runCommand([this] { Button1Click(); }); });
   connect(RadioGroup1, &RadioGroup::selectionChanged, this, [this] { runCommand([this] { RadioGroup1Click(); }); });
   connect(Image1, &PictureView::dragStarted, this, &TForm1::startDrag);
+  connect(Image1, &PictureView::ratioChanged, this, &TForm1::showSharp, Qt::QueuedConnection);
 
   // Where a drawing was remembered, the folders the dialogs start in.
   {
@@ -377,6 +379,17 @@ Picture& TForm1::ensurePicture() {
 void TForm1::showRecorded() {
   paintVisible(recorder_.ops(), *picture_, text_);
   Image1->update();
+  showSharp();
+}
+
+void TForm1::showSharp() {
+  const double ratio = Image1->devicePixelRatioF();
+  const int size = screenPictureSize(ratio);
+  if (!recipe_ || size == pictureSize) {
+    Image1->showSharp(nullptr, ratio);
+    return;
+  }
+  Image1->showSharp(drawForScreen(readParameters(recipe_->fields, recipe_->numbered), size, text_), ratio);
 }
 
 void TForm1::runCommand(const std::function<void()>& command) {
@@ -754,7 +767,7 @@ void TForm1::drawLive() {
   }
   markField(nullptr);
   status_->setText(QString::fromUtf8("描画中… (drawing)"));
-  live_.request(recipe, parameters, recorder_);
+  live_.request(recipe, parameters, recorder_, screenPictureSize(Image1->devicePixelRatioF()));
 }
 
 void TForm1::showLiveResult(const std::shared_ptr<LiveResult>& result) {
@@ -769,6 +782,10 @@ void TForm1::showLiveResult(const std::shared_ptr<LiveResult>& result) {
   Image1->showPicture(picture_.get());
   recorder_ = std::move(result->recorder);
   recipe_ = result->recipe;
+  if (screenPictureSize(Image1->devicePixelRatioF()) == (result->sharp ? result->sharp->width : pictureSize))
+    Image1->showSharp(std::move(result->sharp), Image1->devicePixelRatioF());
+  else
+    showSharp();  // the window moved to another screen meanwhile
   Label12->setText(QString::fromStdString(result->caption));
   Label12->adjustSize();
   updateCommands();

@@ -130,6 +130,8 @@ class TForm1 : public QMainWindow {
   Picture& ensurePicture();
   // Paints the recorded drawing on the picture and shows it.
   void showRecorded();
+  // On a screen of a device pixel ratio above 1, the drawing made again at its pixels and shown.
+  void showSharp();
   // Creates a field of the table at its place in the layout, with its default text.
   QLineEdit* field(QWidget* parent, Field field, int left, int top, int width);
   void buildMenus();

@@ -1,0 +1,34 @@
+// Drawing the picture again at the screen's pixel size.
+#include "ui/screen_picture.h"
+
+#include <cmath>
+
+#include "canvas/recording_canvas.h"
+#include "drawing/drawing_scale.h"
+#include "drawing/picture_geometry.h"
+#include "drawing/spiral.h"
+#include "errors/user_error.h"
+#include "visibility/visible_painter.h"
+
+namespace goldspiral {
+
+int screenPictureSize(double ratio) {
+  if (!(ratio > 1)) return pictureSize;
+  return static_cast<int>(std::lround(std::min<double>(ratio * pictureSize, DrawingScale::maxSize)));
+}
+
+std::unique_ptr<Picture> drawForScreen(const DrawingParameters& parameters, int size, TextPainter& text) {
+  // A new canvas: the drawing sets every pen, brush and font state before it uses it.
+  RecordingCanvas recorder;
+  recorder.reserve(operationsOf(parameters));
+  try {
+    drawSpiral(parameters, recorder, [](const std::string&) {}, DrawingScale(size));
+  } catch (const UserError&) {
+    // What was drawn before the stop is shown, as at 800.
+  }
+  auto picture = std::make_unique<Picture>(size, size);
+  paintVisible(recorder.ops(), *picture, text);
+  return picture;
+}
+
+}  // namespace goldspiral
