@@ -111,10 +111,16 @@ QIcon programIcon() {
   return QIcon(QStringLiteral(":/goldspiral.svg"));
 }
 
-// The picture as assistive technology sees it: a graphic, named for what it shows.
+// The picture as assistive technology sees it: a graphic, named for what it shows. The word
+// after a drawing is a notification, which screen readers speak when it is shown, without
+// taking the keyboard.
 QAccessibleInterface* pictureAccessible(const QString& key, QObject* object) {
-  if (key != QLatin1String("goldspiral::PictureView") || !object->isWidgetType()) return nullptr;
-  return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+  if (!object->isWidgetType()) return nullptr;
+  if (key == QLatin1String("goldspiral::PictureView"))
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+  if (key == QLatin1String("QLabel") && object->objectName() == QLatin1String("Announcement1"))
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
+  return nullptr;
 }
 
 // Settings kept between runs. The fields are not among them: they start at their defaults.
@@ -253,6 +259,10 @@ TForm1::TForm1(QWidget* parent)
   status_ = new QLabel;
   status_->setObjectName("LiveStatus");
   status_->setAccessibleName(QString::fromUtf8("ライブ描画 (live preview)"));
+  // Never on screen: what screen readers are told after a drawing.
+  announcement_ = new QLabel(this);
+  announcement_->setObjectName("Announcement1");
+  announcement_->hide();
   statusBar()->addWidget(status_, 1);
   statusBar()->setSizeGripEnabled(false);
   statusBar()->hide();
@@ -507,13 +517,12 @@ void TForm1::describeDrawing() {
                QString::fromStdString(f[Field::Radius]), QString::fromStdString(f[Field::Ratio]), phi);
   Image1->setAccessibleDescription(description);
   Label12->setAccessibleName(QStringLiteral("phi = %1 deg*0.0001").arg(phi));
-  // Qt's accessibility has no announcement of its own here: the changed description, and the
-  // status line's new text (read politely by screen readers that follow the status bar).
-  QAccessibleEvent changed(Image1, QAccessible::DescriptionChanged);
-  QAccessible::updateAccessibility(&changed);
+  // Qt's accessibility has no announcement of its own: a notification, named for the drawing
+  // and shown to assistive technology (the window shows nothing of it).
   const QString said = QStringLiteral("drawn: ") + description;
   status_->setText(said);
-  QAccessibleEvent spoken(status_, QAccessible::NameChanged);
+  announcement_->setAccessibleName(said);
+  QAccessibleEvent spoken(announcement_, QAccessible::ObjectShow);
   QAccessible::updateAccessibility(&spoken);
 }
 

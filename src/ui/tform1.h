@@ -177,6 +177,7 @@ class TForm1 : public QMainWindow {
   std::vector<LaidOut> laidOut_;
   double zoom_ = 1.0;
   QLabel* status_ = nullptr;
+  QLabel* announcement_ = nullptr;  // the screen readers' word after a drawing
   LiveDrawing live_;
   QTimer liveTimer_;
   QPointer<QLineEdit> marked_;
