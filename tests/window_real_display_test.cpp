@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMessageBox>
@@ -17,6 +18,8 @@
 
 #include "command_runner.h"
 #include "save/bmp.h"
+#include "errors/full_stop.h"
+#include "ui/error_box.h"
 #include "scratch_dir.h"
 #include "window_fixture.h"
 
@@ -239,6 +242,47 @@ TEST_F(RealDisplay, F10AndAltReachTheMenus) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return form->menuBar()->activeAction() == form->File1->menuAction(); }, 2000));
   typeKeys({"Escape"});
   EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form->Edit4; }, 2000));
+}
+
+// A long error text keeps its words whole on the real display, where the window manager maps,
+// frames and moves the box (each time Qt lays the box out again): every line of the message is
+// one line in the box, and the box stays on the screen. The text is the message and its full stop.
+TEST_F(RealDisplay, ErrorBoxKeepsTheWordsOfALongText) {
+  const std::string path = "/home/user/" + std::string("pictures-of-golden-spirals/") + "drawing-with-a-rather-long-name.bmp";
+  const struct {
+    const char* what;
+    std::string message;
+    bool fits;  // the screen has room for its longest line
+  } cases[] = {
+      {"a long path", "ファイル " + path + " を作成できません", true},
+      {"two long lines", "ファイル " + path + " を作成できません\n" + path + " (No such file or directory)", true},
+      {"wider than the screen", "ファイル " + path + " " + path + " " + path + " " + path + " を作成できません", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int lines = 0, shownLines = 0;
+    QString text;
+    bool onScreen = false;
+    QTimer::singleShot(0, [&] {
+      ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; }, 5000));
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(box, 5000));
+      box->move(box->pos() + QPoint(40, 30));  // the window manager moves it; Qt lays it out again
+      QTest::qWait(400);
+      auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+      text = label->text();
+      lines = static_cast<int>(text.count('\n')) + 1;
+      shownLines = label->contentsRect().height() / label->fontMetrics().lineSpacing();
+      onScreen = box->screen()->availableGeometry().contains(box->frameGeometry());
+      box->button(QMessageBox::Ok)->click();
+    });
+    showErrorBox(form.get(), c.message);
+    EXPECT_EQ(text.toStdString(), withFullStop(c.message));
+    if (c.fits) {
+      EXPECT_EQ(shownLines, lines);
+    }
+    EXPECT_TRUE(onScreen);
+  }
 }
 
 }  // namespace
