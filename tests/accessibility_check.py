@@ -5,6 +5,7 @@ tells of it. Run on a display and accessibility bus of its own:
   dbus-run-session -- tests/with_xvfb.sh WxH tests/with_atspi.sh accessibility_check.py GOLDSPIRAL"""
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -55,6 +56,7 @@ def main():
     finally:
         window.terminate()
         window.wait(10)
+        shutil.rmtree(config, ignore_errors=True)
     if failures:
         print(f"{len(failures)} failed", file=sys.stderr)
         sys.exit(1)
