@@ -260,8 +260,9 @@ TForm1::TForm1(QWidget* parent)
   status_->setObjectName("LiveStatus");
   status_->setAccessibleName(QString::fromUtf8("ライブ描画 (live preview)"));
   // Never on screen: what screen readers are told after a drawing.
-  announcement_ = new QLabel(this);
-  announcement_->setObjectName("Announcement1");
+  announcement_ = new QLabel;
+  announcement_->setObjectName("Announcement1");  // named before assistive technology asks for it
+  announcement_->setParent(this);
   announcement_->hide();
   statusBar()->addWidget(status_, 1);
   statusBar()->setSizeGripEnabled(false);
