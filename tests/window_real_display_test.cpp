@@ -107,6 +107,8 @@ TEST_F(RealDisplay, FitsAndShowsThePictureAtTheScreensPixels) {
   SCOPED_TRACE(QString("scale %1, %2 pixels").arg(ratio).arg(size).toStdString());
   form->Edit7->setText("60");  // large circles with long edges, numbered
   click(form->Button1);
+  // The drawing at the screen's pixels is made on a worker, then shown.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->Image1->shown().width() == size; }, 10000));
   QTest::qWait(300);  // the repaint has reached the X server
   const QImage shot = screenshotOfPicture(*form);
   ASSERT_EQ(shot.size(), QSize(size, size));

@@ -16,7 +16,7 @@ void PictureView::showPicture(const Picture* picture) {
   update();
 }
 
-void PictureView::showSharp(std::unique_ptr<Picture> sharp, double ratio) {
+void PictureView::showSharp(std::shared_ptr<const Picture> sharp, double ratio) {
   sharpImage_ = QImage();
   sharp_ = std::move(sharp);
   sharpRatio_ = sharp_ ? ratio : 1.0;

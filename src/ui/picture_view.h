@@ -23,7 +23,7 @@ class PictureView : public QWidget {
   const QImage& image() const { return image_; }
   // The drawing made for a screen of this device pixel ratio, shown instead of the picture from
   // now on; null (or a ratio of 1) shows the picture itself.
-  void showSharp(std::unique_ptr<Picture> sharp, double ratio);
+  void showSharp(std::shared_ptr<const Picture> sharp, double ratio);
   // What is painted: the sharp drawing, its device pixel ratio set, or the picture.
   const QImage& shown() const { return sharp_ ? sharpImage_ : image_; }
   // The device pixel ratio the shown drawing was made for.
@@ -43,7 +43,7 @@ class PictureView : public QWidget {
 
  private:
   QImage image_;
-  std::unique_ptr<Picture> sharp_;
+  std::shared_ptr<const Picture> sharp_;
   QImage sharpImage_;
   double sharpRatio_ = 1.0;
   double askedRatio_ = 1.0;  // the ratio last asked for, so that one change asks once

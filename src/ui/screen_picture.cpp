@@ -1,6 +1,7 @@
 // Drawing the picture again at the screen's pixel size.
 #include "ui/screen_picture.h"
 
+#include <QtConcurrent/QtConcurrentRun>
 #include <cmath>
 
 #include "canvas/recording_canvas.h"
@@ -29,6 +30,45 @@ std::unique_ptr<Picture> drawForScreen(const DrawingParameters& parameters, int 
   auto picture = std::make_unique<Picture>(size, size);
   paintVisible(recorder.ops(), *picture, text);
   return picture;
+}
+
+ScreenDrawing::ScreenDrawing(QObject* parent) : QObject(parent), text_(std::make_unique<TextPainter>()) {
+  connect(&watcher_, &QFutureWatcherBase::finished, this, [this] {
+    running_ = false;
+    std::shared_ptr<Picture> picture = watcher_.result();
+    if (pending_) {
+      const Job next = *pending_;
+      pending_.reset();
+      start(next);
+      return;  // this picture is already out of date
+    }
+    if (wanted_) emit drawn(std::move(picture));
+    wanted_ = false;
+  });
+}
+
+ScreenDrawing::~ScreenDrawing() { watcher_.waitForFinished(); }
+
+void ScreenDrawing::request(const DrawingParameters& parameters, int size) {
+  if (running_) {
+    pending_ = Job{parameters, size};
+    return;
+  }
+  start({parameters, size});
+}
+
+void ScreenDrawing::cancel() {
+  pending_.reset();
+  wanted_ = false;
+}
+
+void ScreenDrawing::start(const Job& job) {
+  running_ = true;
+  wanted_ = true;
+  TextPainter* text = text_.get();
+  watcher_.setFuture(QtConcurrent::run([job, text]() -> std::shared_ptr<Picture> {
+    return drawForScreen(job.parameters, job.size, *text);
+  }));
 }
 
 }  // namespace goldspiral

@@ -278,6 +278,10 @@ TForm1::TForm1(QWidget* parent)
   connect(RadioGroup1, &RadioGroup::selectionChanged, this, [this] { runCommand([this] { RadioGroup1Click(); }); });
   connect(Image1, &PictureView::dragStarted, this, &TForm1::startDrag);
   connect(Image1, &PictureView::ratioChanged, this, &TForm1::showSharp, Qt::QueuedConnection);
+  connect(&screenDrawing_, &ScreenDrawing::drawn, this, [this](const std::shared_ptr<Picture>& sharp) {
+    const double ratio = Image1->devicePixelRatioF();
+    if (sharp->width == screenPictureSize(ratio)) Image1->showSharp(sharp, ratio);
+  });
 
   // Where a drawing was remembered, the folders the dialogs start in.
   {
@@ -396,11 +400,9 @@ void TForm1::showRecorded() {
 void TForm1::showSharp() {
   const double ratio = Image1->devicePixelRatioF();
   const int size = screenPictureSize(ratio);
-  if (!recipe_ || size == pictureSize) {
-    Image1->showSharp(nullptr, ratio);
-    return;
-  }
-  Image1->showSharp(drawForScreen(readParameters(recipe_->fields, recipe_->numbered), size, text_), ratio);
+  screenDrawing_.cancel();
+  Image1->showSharp(nullptr, ratio);
+  if (recipe_ && size != pictureSize) screenDrawing_.request(readParameters(recipe_->fields, recipe_->numbered), size);
 }
 
 void TForm1::runCommand(const std::function<void()>& command) {
@@ -792,10 +794,12 @@ void TForm1::showLiveResult(const std::shared_ptr<LiveResult>& result) {
   Image1->showPicture(picture_.get());
   recorder_ = std::move(result->recorder);
   recipe_ = result->recipe;
-  if (screenPictureSize(Image1->devicePixelRatioF()) == (result->sharp ? result->sharp->width : pictureSize))
+  if (screenPictureSize(Image1->devicePixelRatioF()) == (result->sharp ? result->sharp->width : pictureSize)) {
+    screenDrawing_.cancel();
     Image1->showSharp(std::move(result->sharp), Image1->devicePixelRatioF());
-  else
+  } else {
     showSharp();  // the window moved to another screen meanwhile
+  }
   Label12->setText(QString::fromStdString(result->caption));
   Label12->adjustSize();
   updateCommands();
