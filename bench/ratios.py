@@ -19,6 +19,7 @@ floors = {
     "RendererToDevNull": "RendererHelpFloor", "RendererProcess": "RendererHelpFloor",
     "Bands4000Unnumbered": "Bands4000SpansFloor", "Bands4000Numbered": "Bands4000SpansFloor",
     "Png16000Process": "Png16000EncoderFloor",
+    "ExportLargePng/real_time": "RendererLargePng/real_time",
 }
 for kind in ("webm", "mp4", "gif", "png"):
     floors[f"Growth200/{kind}"] = f"Encoder200/{kind}"

@@ -7,11 +7,19 @@
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "fonts/font_config.h"
 #include "ui/tform1.h"
+
+extern char** environ;
 
 namespace goldspiral {
 namespace {
@@ -116,10 +124,74 @@ void BM_LiveRedrawHeaviestStall(benchmark::State& state) {
   state.counters["IdleStallMs"] = idle.longestMs;
 }
 
+// The export's dialog, answered at once with one file, type, size and dpi.
+class AnsweredExportDialog : public ExportDialog {
+ public:
+  explicit AnsweredExportDialog(Choice answer) : answer_(std::move(answer)) {}
+
+ protected:
+  std::optional<Choice> ask(QWidget*) override { return answer_; }
+
+ private:
+  Choice answer_;
+};
+
+const int exportSize = 8000;  // banded: painted and encoded a band at a time
+const QString exportPath = QDir::tempPath() + "/goldspiral-bench-export.png";
+
+// エクスポート… of the default drawing as an 8000-pixel PNG, from the command to the file in
+// place, with the interface thread's longest gap between two turns of its event loop meanwhile
+// (StallMs, as for the live preview). Its floor is the renderer writing the same file as a
+// whole process (RendererLargePng).
+void BM_ExportLargePng(benchmark::State& state) {
+  TForm1 form;
+  form.show();
+  if (!QTest::qWaitForWindowExposed(&form)) state.SkipWithError("window not exposed");
+  form.Button1Click();
+  form.setExportDialog(std::make_unique<AnsweredExportDialog>(
+      ExportDialog::Choice{exportPath, ExportDialog::Type::Png, exportSize, 300}));
+  double longest = 0;
+  for (auto _ : state) {
+    QElapsedTimer clock;
+    qint64 last = 0, stall = 0;
+    QTimer tick;
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+      const qint64 now = clock.nsecsElapsed();
+      stall = std::max(stall, now - last);
+      last = now;
+    });
+    clock.start();
+    tick.start();
+    form.Export1->trigger();
+    tick.stop();
+    longest = std::max(longest, stall / 1e6);
+  }
+  state.counters["StallMs"] = longest;
+}
+
+void BM_RendererLargePng(benchmark::State& state) {
+  const std::string size = std::to_string(exportSize), path = exportPath.toStdString();
+  std::vector<const char*> argv = {GOLDSPIRAL_RENDER, "--size", size.c_str(), "--dpi", "300", "--png", path.c_str(),
+                                   nullptr};
+  for (auto _ : state) {
+    pid_t pid = 0;
+    int status = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, const_cast<char* const*>(argv.data()), environ) != 0 ||
+        waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the renderer failed");
+      break;
+    }
+  }
+}
+
 BENCHMARK(BM_WindowShown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawClicked)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawHeavyClicked)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiveRedrawHeaviestStall)->Unit(benchmark::kMillisecond)->Iterations(6);
+// Timed by the clock: the work is on the worker and in the renderer's process.
+BENCHMARK(BM_ExportLargePng)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RendererLargePng)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace goldspiral

@@ -1,6 +1,7 @@
 // Pictures painted a band of rows at a time, against the whole picture painted in order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "canvas/recording_canvas.h"
@@ -8,6 +9,8 @@
 #include "drawing/parameters.h"
 #include "drawing/spiral.h"
 #include "drawing_fixture.h"
+#include "save/banded_output.h"
+#include "scratch_dir.h"
 #include "raster/raster_canvas.h"
 #include "visibility/visible_painter.h"
 
@@ -82,6 +85,52 @@ TEST(BandPainter, ScaledDrawingsPaintAsTheWholePicture) {
     RecordingCanvas canvas;
     drawSpiral(readParameters(c.texts, true), canvas, [](const std::string&) {}, DrawingScale(c.size));
     expectSameBands(canvas.ops(), c.size, c.size > 2000 ? 416 : 96, c.what);
+  }
+}
+
+// The banded writers report each band's rows as they go, and stop when the answer is no: the
+// unfinished file is never put in place, nothing is left beside it, and a file of that name
+// keeps what it held. Let run, each file is put in place whole by its owner.
+TEST(BandedWriters, StopWhenProgressSaysSoAndLeaveNothing) {
+  const fs::path dir = scratchDir("banded_stop");
+  constexpr int size = bandedFromSize;  // three bands, the last of a few rows
+  RecordingCanvas canvas;
+  drawSpiral(readParameters(FieldTexts{}, true), canvas, [](const std::string&) {}, DrawingScale(size));
+  TextPainter text;
+  for (const bool png : {true, false}) {
+    for (const long long stopAfter : {1ll, 2ll, 0ll}) {  // 0: never stopped
+      const std::string what = std::string(png ? "PNG" : "BMP") + " stopped after " + std::to_string(stopAfter);
+      const fs::path target = dir / (png ? "picture.png" : "picture.bmp");
+      writeText(target, "old");
+      std::vector<long long> reported;
+      bool written = false;
+      {
+        StreamedFile file(target.string());
+        const BandProgress progress = [&](long long rows, long long of) {
+          EXPECT_EQ(of, size);
+          reported.push_back(rows);
+          return stopAfter == 0 || static_cast<long long>(reported.size()) < stopAfter;
+        };
+        written = png ? writeBandedPng(canvas.ops(), size, 96, Recipe(), text, file, progress)
+                      : writeBandedBmp(canvas.ops(), size, text, file, progress);
+        if (written) file.commit();
+      }
+      std::vector<std::string> left;
+      for (const auto& entry : fs::directory_iterator(dir)) left.push_back(entry.path().filename().string());
+      EXPECT_EQ(left, std::vector<std::string>{target.filename().string()}) << what;
+      if (stopAfter != 0) {
+        EXPECT_FALSE(written) << what;
+        EXPECT_EQ(static_cast<long long>(reported.size()), stopAfter) << what;
+        EXPECT_EQ(readBytes(target).size(), 3u) << what;
+      } else {
+        EXPECT_TRUE(written) << what;
+        EXPECT_EQ(reported.size(), 3u) << what;
+        EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end())) << what;
+        EXPECT_EQ(reported.back(), size) << what;
+        EXPECT_GT(readBytes(target).size(), png ? 1000u : 4u * size * size) << what;
+      }
+      fs::remove(target);
+    }
   }
 }
 

@@ -3,7 +3,9 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <cstring>
+#include <tuple>
 
 #include "save/recipe.h"
 
@@ -32,8 +34,8 @@ struct ExportFixture : WindowFixture {
     dialog = scripted.get();
     form->setExportDialog(std::move(scripted));
   }
-  void exportAs(const std::string& name, ExportDialog::Type type) {
-    dialog->answer = ExportDialog::Choice{QString::fromStdString((dir / name).string()), type};
+  void exportAs(const std::string& name, ExportDialog::Type type, int size = 800, int dpi = 96) {
+    dialog->answer = ExportDialog::Choice{QString::fromStdString((dir / name).string()), type, size, dpi};
     form->Export1->trigger();
   }
   // The renderer's command line for the window's fields.
@@ -57,6 +59,58 @@ struct ExportFixture : WindowFixture {
   }
 };
 
+// The renderer's output option for each type.
+const char* rendererOption(ExportDialog::Type type) {
+  switch (type) {
+    case ExportDialog::Type::Png: return "--png";
+    case ExportDialog::Type::Svg: return "--svg";
+    case ExportDialog::Type::Pdf: return "--pdf";
+    case ExportDialog::Type::Dxf: return "--dxf";
+  }
+  return "";
+}
+
+// A PDF carries the time it was written: two are the same document when poppler reads the same
+// information (dates aside), the same text and the same picture from them.
+void expectSamePdf(const fs::path& window, const fs::path& renderer) {
+  const auto withoutDates = [](const std::string& info) {
+    std::string kept;
+    for (const std::string& line : linesOf(info))
+      if (line.rfind("CreationDate:", 0) != 0 && line.rfind("ModDate:", 0) != 0) kept += line + '\n';
+    return kept;
+  };
+  const CommandResult infoA = runCommand("pdfinfo", {window.string()});
+  const CommandResult infoB = runCommand("pdfinfo", {renderer.string()});
+  ASSERT_EQ(infoA.exitCode, 0) << infoA.err;
+  EXPECT_EQ(withoutDates(infoA.out), withoutDates(infoB.out));
+  EXPECT_NE(infoA.out.find("Subject:         goldspiral-render"), std::string::npos) << infoA.out;  // the recipe
+  const CommandResult textA = runCommand("pdftotext", {window.string(), "-"});
+  const CommandResult textB = runCommand("pdftotext", {renderer.string(), "-"});
+  EXPECT_EQ(textA.out, textB.out);
+  const CommandResult pixelsA = runCommand("pdftoppm", {"-r", "30", window.string()});
+  const CommandResult pixelsB = runCommand("pdftoppm", {"-r", "30", renderer.string()});
+  ASSERT_EQ(pixelsA.exitCode, 0) << pixelsA.err;
+  EXPECT_GT(pixelsA.out.size(), 1000u);
+  EXPECT_TRUE(pixelsA.out == pixelsB.out);
+}
+
+// The DXF's dimension style names its text style by a handle that dxflib records only for a
+// style called "Standard"; ours is "standard", so the handle written is whatever the writer's
+// memory held (0 in a fresh renderer, anything in the window). Everything else is compared.
+std::string withoutDimensionTextStyle(const std::vector<std::uint8_t>& bytes) {
+  const std::vector<std::string> lines = linesOf(std::string(bytes.begin(), bytes.end()));
+  std::string kept;
+  bool dimensionStyle = false;
+  for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+    const std::string code = lines[i].substr(lines[i].find_first_not_of(' '));
+    if (lines[i + 1] == "DIMSTYLE") dimensionStyle = true;
+    const bool handle = dimensionStyle && code == "340";
+    if (handle) dimensionStyle = false;
+    kept += lines[i] + '\n' + (handle ? std::string("(handle)") : lines[i + 1]) + '\n';
+  }
+  return kept;
+}
+
 TEST_F(ExportFixture, WritesWhatTheRendererWritesForTheSameFields) {
   exportAs("before.png", ExportDialog::Type::Png);
   EXPECT_FALSE(fs::exists(dir / "before.png"));  // nothing drawn yet: nothing written
@@ -67,28 +121,170 @@ TEST_F(ExportFixture, WritesWhatTheRendererWritesForTheSameFields) {
   form->Edit8->setText("$17000");
   click(form->Button1);
   click(form->RadioGroup1->item(1));  // and drawn again without numbers
+  const std::vector<std::string> drawn = rendererFields();
+  form->Edit7->setText("9");  // a change not drawn: the export is of the drawing shown
 
+  using T = ExportDialog::Type;
   struct Case {
     std::string typed;
-    ExportDialog::Type chosen;
+    T chosen;
+    int size, dpi;
     std::string written;
-    const char* option;  // the renderer's output of that type
+    T type;  // what it is written as
   };
+  // Each type at 800 and larger, the name's extension deciding over the type chosen; PNG both
+  // held whole and, from 4097 on, painted in bands.
   const Case cases[] = {
-      {"a.png", ExportDialog::Type::Png, "a.png", "--png"}, {"b.SVG", ExportDialog::Type::Png, "b.SVG", "--svg"},
-      {"c", ExportDialog::Type::Svg, "c.svg", "--svg"},      {"d", ExportDialog::Type::Png, "d.png", "--png"},
-      {"e.Png", ExportDialog::Type::Svg, "e.Png", "--png"},
+      {"a.png", T::Png, 800, 96, "a.png", T::Png},        {"b.SVG", T::Png, 800, 96, "b.SVG", T::Svg},
+      {"c", T::Svg, 800, 96, "c.svg", T::Svg},            {"d", T::Png, 800, 96, "d.png", T::Png},
+      {"e.Png", T::Svg, 800, 96, "e.Png", T::Png},        {"f.pdf", T::Png, 800, 96, "f.pdf", T::Pdf},
+      {"g", T::Dxf, 800, 96, "g.dxf", T::Dxf},            {"h.DXF", T::Svg, 800, 72, "h.DXF", T::Dxf},
+      {"i", T::Png, 1601, 300, "i.png", T::Png},          {"j", T::Png, 4100, 600, "j.png", T::Png},
+      {"k", T::Svg, 3000, 150, "k.svg", T::Svg},          {"l", T::Pdf, 2400, 300, "l.pdf", T::Pdf},
+      {"m.dxf", T::Png, 5000, 254, "m.dxf", T::Dxf},
   };
   for (const Case& c : cases) {
-    exportAs(c.typed, c.chosen);
-    ASSERT_TRUE(fs::exists(dir / c.written)) << c.typed;
-    std::vector<std::string> args = rendererFields();
+    SCOPED_TRACE(c.typed + " at " + std::to_string(c.size) + ", " + std::to_string(c.dpi) + " dpi");
+    exportAs(c.typed, c.chosen, c.size, c.dpi);
+    ASSERT_TRUE(fs::exists(dir / c.written));
+    std::vector<std::string> args = drawn;
     const fs::path reference = dir / ("reference-" + c.written);
-    args.insert(args.end(), {c.option, reference.string()});
+    args.insert(args.end(), {"--size", std::to_string(c.size), "--dpi", std::to_string(c.dpi), rendererOption(c.type),
+                             reference.string()});
     const CommandResult r = runCommand(GOLDSPIRAL_RENDER, args);
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(readBytes(dir / c.written), readBytes(reference)) << c.typed;
+    if (c.type == T::Pdf)
+      expectSamePdf(dir / c.written, reference);
+    else if (c.type == T::Dxf)
+      EXPECT_EQ(withoutDimensionTextStyle(readBytes(dir / c.written)), withoutDimensionTextStyle(readBytes(reference)));
+    else
+      EXPECT_TRUE(readBytes(dir / c.written) == readBytes(reference));
   }
+  EXPECT_EQ(form->recentFiles().constFirst().toStdString(), (dir / "m.dxf").string());
+}
+
+// The PDF's page is size / dpi inches a side, 72 points to the inch.
+TEST_F(ExportFixture, ThePdfPageIsTheSizeAtTheDpi) {
+  click(form->Button1);
+  struct Case {
+    int size, dpi;
+    const char* page;  // as pdfinfo says it
+  };
+  const Case cases[] = {{800, 96, "600 x 600 pts"}, {800, 72, "800 x 800 pts"}, {2480, 300, "595.2 x 595.2 pts"},
+                        {800, 400, "144 x 144 pts"}, {10000, 1000, "720 x 720 pts"}};
+  for (const Case& c : cases) {
+    const std::string name = "page-" + std::to_string(c.size) + "-" + std::to_string(c.dpi) + ".pdf";
+    exportAs(name, ExportDialog::Type::Pdf, c.size, c.dpi);
+    const CommandResult info = runCommand("pdfinfo", {(dir / name).string()});
+    ASSERT_EQ(info.exitCode, 0) << info.err;
+    std::string page;
+    for (const std::string& line : linesOf(info.out))
+      if (line.rfind("Page size:", 0) == 0) page = line.substr(line.find_first_not_of(' ', 10));
+    EXPECT_EQ(page, c.page) << name;
+  }
+}
+
+// Counts a widget's paint events.
+struct PaintCounter : QObject {
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count;
+    return false;
+  }
+  int count = 0;
+};
+
+// A cancelled export leaves no file, nothing staged beside it, and a file of that name as it
+// was; the window goes on drawing its picture meanwhile.
+TEST_F(ExportFixture, ACancelledExportLeavesNothing) {
+  click(form->Button1);
+  struct Case {
+    std::string name;
+    ExportDialog::Type type;
+    int size;
+    bool existing;
+  };
+  const Case cases[] = {{"new.png", ExportDialog::Type::Png, 20000, false},
+                        {"old.png", ExportDialog::Type::Png, 20000, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.existing) writeText(dir / c.name, "old");
+    bool cancelled = false;
+    PaintCounter paints(form->Image1);
+    int paintsWhenShown = 0;
+    ModalScript script({[&](QWidget* modal) {
+                          if (qobject_cast<QProgressDialog*>(modal) == nullptr) return false;
+                          paintsWhenShown = paints.count;
+                          form->Image1->update();  // the window repaints while the export runs
+                          return true;
+                        },
+                        [&](QWidget* modal) {
+                          auto* progress = qobject_cast<QProgressDialog*>(modal);
+                          if (progress == nullptr || paints.count == paintsWhenShown) return false;
+                          progress->cancel();
+                          cancelled = true;
+                          return true;
+                        }});
+    ErrorBoxWatcher watcher;
+    exportAs(c.name, c.type, c.size);
+    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(watcher.seen.empty());
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir)) left.push_back(entry.path().filename().string());
+    if (c.existing) {
+      EXPECT_EQ(left, std::vector<std::string>{c.name});
+      EXPECT_EQ(readBytes(dir / c.name).size(), 3u);
+    } else {
+      EXPECT_TRUE(left.empty()) << left.front();
+    }
+    EXPECT_FALSE(form->recentFiles().contains(QString::fromStdString((dir / c.name).string())));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+}
+
+// A drawing that stopped at an error shows what it painted, but the renderer writes nothing for
+// its fields, and neither does the export: the same error comes up in the box instead.
+TEST_F(ExportFixture, ADrawingThatStoppedAtAnErrorIsNotExported) {
+  form->Edit8->setText("200000");  // each circle larger than the last, until one cannot be rounded
+  {
+    ErrorBoxWatcher watcher;
+    click(form->Button1);
+    ASSERT_EQ(watcher.seen.size(), 1u);
+  }
+  ASSERT_TRUE(form->Export1->isEnabled());
+  const CommandResult r = runCommand(GOLDSPIRAL_RENDER, {"--ratio=200000", "--png", (dir / "reference.png").string()});
+  EXPECT_EQ(r.exitCode, 1);
+  for (const auto& [name, type, size] : {std::tuple{"a.png", ExportDialog::Type::Png, 800},
+                                         std::tuple{"b.png", ExportDialog::Type::Png, 5000},
+                                         std::tuple{"c.pdf", ExportDialog::Type::Pdf, 800}}) {
+    ErrorBoxWatcher watcher;
+    exportAs(name, type, size);
+    ASSERT_EQ(watcher.seen.size(), 1u) << name;
+    EXPECT_EQ("goldspiral-render: " + watcher.seen[0].text.toStdString() + "\n", r.err) << name;
+    EXPECT_FALSE(fs::exists(dir / name)) << name;
+  }
+}
+
+// A folder that cannot be written: every type, held whole or streamed, says so in the error
+// box and leaves nothing.
+TEST_F(ExportFixture, AnUnwritableFolderGivesTheErrorBox) {
+  click(form->Button1);
+  SmallTmpfs disk(dir / "disk", "1m");
+  if (!disk.mounted() || !disk.remountReadOnly()) GTEST_SKIP() << "cannot mount a read-only tmpfs here";
+  using T = ExportDialog::Type;
+  const std::pair<T, int> cases[] = {{T::Png, 800}, {T::Png, 5000}, {T::Svg, 800}, {T::Pdf, 800}, {T::Dxf, 1600}};
+  for (const auto& [type, size] : cases)
+    for (const fs::path& folder : {disk.path(), dir / "missing"}) {
+      const fs::path target = exportTarget(QString::fromStdString((folder / "x").string()), type).path.toStdString();
+      SCOPED_TRACE(target.string() + " at " + std::to_string(size));
+      ErrorBoxWatcher watcher;
+      exportAs(fs::relative(folder / "x", dir).string(), type, size);
+      ASSERT_EQ(watcher.seen.size(), 1u);
+      EXPECT_EQ(watcher.seen[0].text.toStdString().rfind("ファイル " + target.string() + " を作成できません", 0), 0u)
+          << watcher.seen[0].text.toStdString();
+      EXPECT_FALSE(fs::exists(target));
+    }
 }
 
 TEST_F(ExportFixture, FailuresShowTheSaveCommandsMessages) {
@@ -167,7 +363,7 @@ TEST_F(WindowFixture, TheExportDialogAsksAboutTheFileItWritesAndRemembersIt) {
   Seen first, second, third;
   answer("b.jpg", false, first);
   EXPECT_EQ(first.title, QString::fromUtf8("エクスポート"));
-  EXPECT_EQ(first.filters, QStringList({"PNG (*.png)", "SVG (*.svg)"}));
+  EXPECT_EQ(first.filters, QStringList({"PNG (*.png)", "SVG (*.svg)", "PDF (*.pdf)", "DXF (*.dxf)"}));
   EXPECT_TRUE(first.question.contains(QString::fromStdString((dir / "b.jpg.png").string()))) << first.question.toStdString();
   EXPECT_EQ(readBytes(dir / "b.jpg.png").size(), 3u);  // "No" kept it
 
@@ -179,6 +375,108 @@ TEST_F(WindowFixture, TheExportDialogAsksAboutTheFileItWritesAndRemembersIt) {
   answer("", std::nullopt, third);  // the next showing offers the file just written
   EXPECT_EQ(third.prefill, "b.jpg.png");
   EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form->Edit3; }, 2000));
+}
+
+// The real dialog's size and dpi: a value out of the renderer's range is refused with the range
+// named, the dialog staying open with that field to type in; good values write the file, and a
+// new window offers the same size, dpi and type again.
+TEST_F(WindowFixture, TheExportDialogRefusesSizesOutOfRangeAndRemembersItsOptions) {
+  const fs::path dir = scratchDir("export_options");
+  click(form->Button1);
+  struct Refused {
+    const char *size, *dpi;
+    QString message;
+    const char* focused;  // the field given the keyboard
+  };
+  const Refused refused[] = {
+      {"0", "96", sizeRangeMessage(), "ExportSize"},       {"32769", "96", sizeRangeMessage(), "ExportSize"},
+      {"-5", "96", sizeRangeMessage(), "ExportSize"},      {"12a", "96", sizeRangeMessage(), "ExportSize"},
+      {"", "96", sizeRangeMessage(), "ExportSize"},        {"800", "0", dpiRangeMessage(), "ExportDpi"},
+      {"800", "100001", dpiRangeMessage(), "ExportDpi"},   {"800", "9.5", dpiRangeMessage(), "ExportDpi"},
+  };
+  EXPECT_TRUE(sizeRangeMessage().contains("1 から 32768"));
+  EXPECT_TRUE(dpiRangeMessage().contains("1 から 100000"));
+  QFileDialog* dialog = nullptr;
+  const auto fill = [&](const char* size, const char* dpi) {
+    dialog->findChild<QLineEdit*>("ExportSize")->setText(QString::fromUtf8(size));
+    dialog->findChild<QLineEdit*>("ExportDpi")->setText(QString::fromUtf8(dpi));
+    dialog->findChild<QLineEdit*>("fileNameEdit")->setText("options");
+    QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+  };
+  std::vector<QString> seenMessages, seenFocus;
+  std::vector<ModalScript::Step> steps = {[&](QWidget* modal) {
+    dialog = qobject_cast<QFileDialog*>(modal);
+    if (dialog == nullptr) return false;
+    EXPECT_EQ(dialog->findChild<QLineEdit*>("ExportSize")->text(), "800");  // the defaults
+    EXPECT_EQ(dialog->findChild<QLineEdit*>("ExportDpi")->text(), "96");
+    dialog->setDirectory(QString::fromStdString(dir.string()));
+    dialog->selectNameFilter("PDF (*.pdf)");
+    return true;
+  }};
+  for (const Refused& r : refused) {
+    steps.push_back([&, r](QWidget* modal) {
+      if (modal != dialog) return false;
+      fill(r.size, r.dpi);
+      return true;
+    });
+    steps.push_back([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      if (box == nullptr) return false;
+      seenMessages.push_back(box->text());
+      box->button(QMessageBox::Ok)->click();
+      return true;
+    });
+    steps.push_back([&](QWidget* modal) {
+      if (modal != dialog || dialog->focusWidget() == nullptr) return false;
+      seenFocus.push_back(dialog->focusWidget()->objectName());
+      return true;
+    });
+  }
+  steps.push_back([&](QWidget* modal) {
+    if (modal != dialog) return false;
+    fill("1200", "300");
+    EXPECT_EQ(dialog->findChild<QLabel*>("ExportPhysicalSize")->text(), "= 4 in (101.6 mm) a side");
+    return true;
+  });
+  {
+    ModalScript script(steps);
+    form->Export1->trigger();
+    EXPECT_TRUE(script.finished());
+  }
+  ASSERT_EQ(seenMessages.size(), std::size(refused));
+  for (std::size_t i = 0; i < std::size(refused); ++i) {
+    EXPECT_EQ(seenMessages[i], refused[i].message) << refused[i].size << " " << refused[i].dpi;
+    if (i < seenFocus.size()) {
+      EXPECT_EQ(seenFocus[i], refused[i].focused) << refused[i].size << " " << refused[i].dpi;
+    }
+  }
+  const CommandResult info = runCommand("pdfinfo", {(dir / "options.pdf").string()});
+  ASSERT_EQ(info.exitCode, 0) << info.err;
+  EXPECT_NE(info.out.find("288 x 288 pts"), std::string::npos) << info.out;  // 1200 / 300 inches
+
+  // Another run of the window: the same options offered.
+  form.reset();
+  form = std::make_unique<TForm1>();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  click(form->Button1);
+  QString size, dpi, filter, name;
+  ModalScript again({[&](QWidget* modal) {
+    auto* next = qobject_cast<QFileDialog*>(modal);
+    if (next == nullptr) return false;
+    size = next->findChild<QLineEdit*>("ExportSize")->text();
+    dpi = next->findChild<QLineEdit*>("ExportDpi")->text();
+    filter = next->selectedNameFilter();
+    name = next->findChild<QLineEdit*>("fileNameEdit")->text();
+    next->reject();
+    return true;
+  }});
+  form->Export1->trigger();
+  EXPECT_TRUE(again.finished());
+  EXPECT_EQ(size, "1200");
+  EXPECT_EQ(dpi, "300");
+  EXPECT_EQ(filter, "PDF (*.pdf)");
+  EXPECT_EQ(name, "options.pdf");
 }
 
 TEST_F(WindowFixture, CopyPutsThePictureOnTheClipboardAsAnImage) {

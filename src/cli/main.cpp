@@ -14,8 +14,8 @@
 #include "raster/picture.h"
 #include "canvas/recording_canvas.h"
 #include "visibility/visible_painter.h"
-#include "cli/banded_output.h"
 #include "cli/options.h"
+#include "cli/progress_line.h"
 #include "cli/video_output.h"
 #include "drawing/drawing_errors.h"
 #include "drawing/parameters.h"
@@ -24,6 +24,7 @@
 #include "drawing/spiral.h"
 #include "errors/full_stop.h"
 #include "errors/shown_text.h"
+#include "save/banded_output.h"
 #include "save/bmp.h"
 #include "save/png.h"
 #include "save/safe_writer.h"
@@ -124,12 +125,19 @@ int render(const RenderOptions& options) {
     if (!options.pngPath.empty()) {
       streamed.push_back(std::make_unique<StreamedFile>(options.pngPath));
       Progress progress(options.pngPath);
-      writeBandedPng(recorder.ops(), options.size, options.dpi, options.recipe, text, *streamed.back(), progress);
+      writeBandedPng(recorder.ops(), options.size, options.dpi, options.recipe, text, *streamed.back(),
+                     [&](long long rows, long long of) {
+                       progress.done(rows, of);
+                       return true;
+                     });
     }
     if (!options.bmpPath.empty()) {
       streamed.push_back(std::make_unique<StreamedFile>(options.bmpPath));
       Progress progress(options.bmpPath);
-      writeBandedBmp(recorder.ops(), options.size, text, *streamed.back(), progress);
+      writeBandedBmp(recorder.ops(), options.size, text, *streamed.back(), [&](long long rows, long long of) {
+        progress.done(rows, of);
+        return true;
+      });
     }
   }
 

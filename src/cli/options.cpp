@@ -263,10 +263,10 @@ RenderOptions parseOptions(const std::vector<std::string>& args) {
       if (v != "text" && v != "outlines") throw UsageError("--svg-text takes text or outlines");
       options.svgOutlines = v == "outlines";
     } else if (name == "--size") {
-      options.size = numberIn(name, needValue(), 1, maxPictureSize);
+      options.size = numberIn(name, needValue(), minPictureSize, maxPictureSize);
       options.physicalSize = true;
     } else if (name == "--dpi") {
-      options.dpi = numberIn(name, needValue(), 1, 100000);
+      options.dpi = numberIn(name, needValue(), minDpi, maxDpi);
       options.physicalSize = true;
     } else if (name == "--from") {
       const std::string& path = needValue();

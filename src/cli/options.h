@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "motion/animation.h"
+#include "save/output_limits.h"
 #include "save/recipe.h"
 
 namespace goldspiral {
@@ -32,10 +33,6 @@ struct RenderOptions {
   bool help = false;
   bool version = false;
 };
-
-// The largest pictures: the drawing's limit, and a BMP's (whose file must stay below 4 GB).
-inline constexpr int maxPictureSize = 32768;
-inline constexpr int maxBmpSize = 32767;
 
 // A command line that cannot be read; its message says why.
 class UsageError : public std::runtime_error {

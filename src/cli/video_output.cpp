@@ -1,7 +1,7 @@
 // The renderer's --video.
 #include "cli/video_output.h"
 
-#include "cli/banded_output.h"
+#include "cli/progress_line.h"
 #include "motion/animation_writer.h"
 
 namespace goldspiral {

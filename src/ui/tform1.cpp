@@ -41,9 +41,10 @@
 #include "save/png.h"
 #include "save/safe_writer.h"
 #include "save/recipe_file.h"
-#include "save/svg_document.h"
 #include "drawing/field_conversion.h"
+#include "ui/background_job.h"
 #include "ui/error_box.h"
+#include "ui/export_writer.h"
 #include "ui/history.h"
 #include "ui/name_icon_provider.h"
 #include "ui/painter_canvas.h"
@@ -126,7 +127,6 @@ QAccessibleInterface* pictureAccessible(const QString& key, QObject* object) {
 // Settings kept between runs. The fields are not among them: they start at their defaults.
 QSettings settings() { return QSettings(QStringLiteral("goldspiral"), QStringLiteral("goldspiral")); }
 const QString saveFolderKey = QStringLiteral("save/folder");
-const QString exportPathKey = QStringLiteral("export/last");
 const QString openFolderKey = QStringLiteral("open/folder");
 const QString livePreviewKey = QStringLiteral("view/live");
 const QString recentKey = QStringLiteral("recent/files");
@@ -287,7 +287,7 @@ TForm1::TForm1(QWidget* parent)
   {
     const QSettings s = settings();
     SaveDialog1->setStartFolder(s.value(saveFolderKey).toString());
-    ExportDialog1->setLastPath(s.value(exportPathKey).toString());
+    ExportDialog1->restore(s);
   }
 
   // The laid-out outer size and place, where the screen has room for them.
@@ -547,15 +547,17 @@ void TForm1::Export1Click() {
   if (!picture_ || !recipe_) return;  // nothing drawn yet: nothing to export
   const std::optional<ExportDialog::Choice> choice = ExportDialog1->execute(this);
   if (!choice) return;
-  settings().setValue(exportPathKey, choice->path);
-  const std::string path = QFile::encodeName(choice->path).toStdString();
-  if (choice->type == ExportDialog::Type::Png) {
-    writeFileSafely(path, encodePng(*picture_, &*recipe_));
-  } else {
-    const std::string svg = svgDocument(recorder_.ops(), *recipe_, text_);
-    writeFileSafely(path, {reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size()});
+  {
+    QSettings s = settings();
+    ExportDialog1->store(s);
   }
-  addRecent(QFileInfo(choice->path).absoluteFilePath());
+  // Drawn and encoded on a worker from what the picture was drawn from, as the renderer would
+  // write it; the window goes on repainting, and a long export shows its progress and cancels.
+  const ExportRequest request{*recipe_, choice->type, choice->size, choice->dpi,
+                              QFile::encodeName(choice->path).toStdString()};
+  const bool written = runInBackground(this, QString::fromUtf8("エクスポート"),
+                                       [&request](const JobProgress& progress) { return writeExport(request, progress); });
+  if (written) addRecent(QFileInfo(choice->path).absoluteFilePath());
 }
 
 QMimeData* TForm1::pictureMimeData() {

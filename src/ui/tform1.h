@@ -45,7 +45,8 @@ class TForm1 : public QMainWindow {
   void RadioGroup1Click();
   // Saves the picture under a name asked for in the save dialog.
   void SaveAs1Click();
-  // Exports the picture as PNG or SVG, with the recipe it was drawn from, as goldspiral-render does.
+  // Exports the picture as PNG, SVG, PDF or DXF at the size and dpi asked for, with the recipe it
+  // was drawn from, as goldspiral-render does; a long export shows its progress and cancels.
   void Export1Click();
   // Puts the picture on the clipboard as an image.
   void CopyImage1Click();

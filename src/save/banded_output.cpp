@@ -1,10 +1,7 @@
 // Band by band into the encoders.
-#include "cli/banded_output.h"
-
-#include <unistd.h>
+#include "save/banded_output.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "save/bmp.h"
 #include "save/png_stream.h"
@@ -18,23 +15,8 @@ int bandRowsFor(int size) {
   return static_cast<int>(std::clamp<long long>(rows, BandPainter::bandRows, size));
 }
 
-Progress::Progress(std::string what) : what_(std::move(what)), shown_(isatty(STDERR_FILENO) == 1) {}
-
-Progress::~Progress() {
-  if (shown_ && percent_ >= 0) std::fputs("\n", stderr);
-}
-
-void Progress::done(long long rows, long long of) {
-  if (!shown_) return;
-  const int percent = static_cast<int>(rows * 100 / std::max(of, 1ll));
-  if (percent == percent_) return;
-  percent_ = percent;
-  std::fprintf(stderr, "\rgoldspiral-render: writing %s: %3d%%", what_.c_str(), percent);
-  std::fflush(stderr);
-}
-
-void writeBandedPng(const PaintOps& ops, int size, int dpi, const Recipe& recipe, TextPainter& text, StreamedFile& file,
-                    Progress& progress) {
+bool writeBandedPng(const PaintOps& ops, int size, int dpi, const Recipe& recipe, TextPainter& text, StreamedFile& file,
+                    const BandProgress& progress) {
   BandPainter painter(ops, text);
   PngStream png(size, size, dpi, &recipe, [&](std::span<const std::uint8_t> bytes) { file.write(bytes); });
   const int rows = bandRowsFor(size);
@@ -42,12 +24,13 @@ void writeBandedPng(const PaintOps& ops, int size, int dpi, const Recipe& recipe
     Picture band(size, size, top, std::min(rows, size - top));
     painter.paint(band);
     png.writeRows(band, top, band.rows);
-    progress.done(top + band.rows, size);
+    if (progress && !progress(top + band.rows, size)) return false;
   }
   png.finish();
+  return true;
 }
 
-void writeBandedBmp(const PaintOps& ops, int size, TextPainter& text, StreamedFile& file, Progress& progress) {
+bool writeBandedBmp(const PaintOps& ops, int size, TextPainter& text, StreamedFile& file, const BandProgress& progress) {
   BandPainter painter(ops, text);
   const auto header = bmpHeader(size, size);
   file.write(header);
@@ -62,8 +45,9 @@ void writeBandedBmp(const PaintOps& ops, int size, TextPainter& text, StreamedFi
     for (int y = top + band.rows - 1; y >= top; --y)
       file.write({reinterpret_cast<const std::uint8_t*>(band.row(y)), static_cast<std::size_t>(size) * 4});
     written += band.rows;
-    progress.done(written, size);
+    if (progress && !progress(written, size)) return false;
   }
+  return true;
 }
 
 }  // namespace goldspiral

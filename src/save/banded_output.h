@@ -3,7 +3,7 @@
 // from the bottom up as the format stores them. Memory holds a band and the encoder's state.
 #pragma once
 
-#include <string>
+#include <functional>
 
 #include "canvas/paint_op.h"
 #include "raster/text_painter.h"
@@ -18,21 +18,14 @@ inline constexpr int bandedFromSize = 4097;
 // Rows of a band of a picture `size` pixels wide: about 32 MB of pixels, a multiple of 8.
 int bandRowsFor(int size);
 
-// A progress line on standard error while a long output is written, when that is a terminal.
-class Progress {
- public:
-  explicit Progress(std::string what);
-  ~Progress();
-  void done(long long rows, long long of);
+// Told after each band how many rows of how many are written; false stops the writing.
+using BandProgress = std::function<bool(long long rows, long long of)>;
 
- private:
-  std::string what_;
-  bool shown_;
-  int percent_ = -1;
-};
-
-void writeBandedPng(const PaintOps& ops, int size, int dpi, const Recipe& recipe, TextPainter& text, StreamedFile& file,
-                    Progress& progress);
-void writeBandedBmp(const PaintOps& ops, int size, TextPainter& text, StreamedFile& file, Progress& progress);
+// Each returns false when progress stopped it: the file is then left unfinished, never put in
+// place, and leaves nothing behind once dropped. True when every row is written; the file is
+// then put in place by its owner.
+bool writeBandedPng(const PaintOps& ops, int size, int dpi, const Recipe& recipe, TextPainter& text, StreamedFile& file,
+                    const BandProgress& progress);
+bool writeBandedBmp(const PaintOps& ops, int size, TextPainter& text, StreamedFile& file, const BandProgress& progress);
 
 }  // namespace goldspiral
