@@ -4,12 +4,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTest>
 #include <QTimer>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,9 +55,44 @@ void BM_DrawHeavyClicked(benchmark::State& state) {
   }
 }
 
+// The interface thread's longest gap between two turns of its event loop while it runs until
+// done() holds (or 30 s pass): a 1 ms precise timer measures it. The loop is a real event loop:
+// QTest::qWaitFor sleeps 10 ms between its turns, which would be measured as a stall of its own.
+struct StallWatch {
+  double longestMs = 0;
+  bool timedOut = false;
+
+  void runUntil(const std::function<bool()>& done) {
+    QEventLoop loop;
+    QElapsedTimer clock;
+    qint64 last = 0, stall = 0;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+      const qint64 now = clock.nsecsElapsed();
+      stall = std::max(stall, now - last);
+      last = now;
+      if (done()) loop.quit();
+    });
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [&] {
+      timedOut = true;
+      loop.quit();
+    });
+    clock.start();
+    tick.start();
+    limit.start(30000);
+    loop.exec();
+    longestMs = std::max(longestMs, stall / 1e6);
+  }
+};
+
 // The live preview of the heaviest fields (radius 70000, ratio 100000, n = 10001): from the
-// change typed to the new picture shown, the interface thread's longest stall between two
-// turns of its event loop (a 1 ms timer measures it), reported as StallMs. A frame is 16 ms.
+// change typed to the new picture shown, the interface thread's longest stall, reported as
+// StallMs; IdleStallMs is the same watch over an idle loop of 300 ms in the same run, the
+// floor a loaded machine gives any program. A frame is 16 ms.
 void BM_LiveRedrawHeaviestStall(benchmark::State& state) {
   TForm1 form;
   form.show();
@@ -64,33 +101,27 @@ void BM_LiveRedrawHeaviestStall(benchmark::State& state) {
   form.Edit3->setText("70000");
   form.Edit7->setText("10001");
   form.Edit8->setText("100000");
-  double longest = 0;
+  // A step of the history holds the drawing before it: the first live drawing follows one.
+  form.Button1Click();
+  StallWatch live, idle;
   int x0 = 0;
   for (auto _ : state) {
-    QElapsedTimer clock;
-    qint64 last = 0, stall = 0;
-    QTimer tick;
-    tick.setInterval(1);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-      const qint64 now = clock.nsecsElapsed();
-      stall = std::max(stall, now - last);
-      last = now;
-    });
+    QElapsedTimer idleClock;
+    idleClock.start();
+    idle.runUntil([&] { return idleClock.elapsed() >= 300; });
     const int drawn = form.history().index();
-    clock.start();
-    tick.start();
     form.Edit1->setFocus();
     form.Edit1->setText(QString::number(++x0 % 2 == 0 ? 300 : 301));
     emit form.Edit1->textEdited(form.Edit1->text());
     // Each live drawing of new fields is a new step in the history.
-    if (!QTest::qWaitFor([&] { return !form.liveDrawingBusy() && form.history().index() != drawn; }, 30000)) {
+    live.runUntil([&] { return !form.liveDrawingBusy() && form.history().index() != drawn; });
+    if (live.timedOut) {
       state.SkipWithError("the live drawing did not finish in 30 s");
       break;
     }
-    tick.stop();
-    longest = std::max(longest, stall / 1e6);
   }
-  state.counters["StallMs"] = longest;
+  state.counters["StallMs"] = live.longestMs;
+  state.counters["IdleStallMs"] = idle.longestMs;
 }
 
 // The export's dialog, answered at once with one file, type, size and dpi.

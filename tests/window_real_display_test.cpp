@@ -4,13 +4,22 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QScreen>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <cmath>
+
+#include "command_runner.h"
+#include "save/bmp.h"
+#include "errors/full_stop.h"
+#include "ui/error_box.h"
 #include "scratch_dir.h"
 #include "window_fixture.h"
 
@@ -57,6 +66,80 @@ TEST_F(RealDisplay, FitsWithNoScrollBarsWhereTheScreenHasRoom) {
   for (QWidget* control : {static_cast<QWidget*>(form->Image1), static_cast<QWidget*>(form->Edit14),
                            static_cast<QWidget*>(form->BitBtn1), static_cast<QWidget*>(form->Label10)})
     EXPECT_TRUE(viewport.contains(control->geometry())) << control->objectName().toStdString();
+}
+
+// The picture area as the X server shows it, in the screen's pixels.
+QImage screenshotOfPicture(TForm1& form) {
+  const QPoint at = form.Image1->mapTo(&form, QPoint(0, 0));
+  const QPixmap shot = form.screen()->grabWindow(form.winId(), at.x(), at.y(), form.Image1->width(), form.Image1->height());
+  return shot.toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Of the 2 x 2 blocks where an edge passes (the block and the ring of pixels around it hold more
+// than one colour), the share whose four pixels are equal, on the grid of blocks (of the four
+// offsets) where that share is highest: 1 for a picture enlarged pixel by pixel, about a half
+// for one drawn at its own pixels.
+double equalBlocksAtEdges(const QImage& image) {
+  double most = 0;
+  for (int offset = 0; offset < 4; ++offset) {
+    int edges = 0, equal = 0;
+    for (int y = 2 + offset / 2; y + 3 < image.height(); y += 2)
+      for (int x = 2 + offset % 2; x + 3 < image.width(); x += 2) {
+        const QRgb corner = image.pixel(x, y);
+        bool ring = false;
+        for (int dy = -1; dy <= 2 && !ring; ++dy)
+          for (int dx = -1; dx <= 2 && !ring; ++dx) ring = image.pixel(x + dx, y + dy) != corner;
+        if (!ring) continue;
+        ++edges;
+        equal += image.pixel(x + 1, y) == corner && image.pixel(x, y + 1) == corner && image.pixel(x + 1, y + 1) == corner;
+      }
+    if (edges > 0) most = std::max(most, double(equal) / edges);
+  }
+  return most;
+}
+
+// The picture on the screen is the drawing made at the screen's pixels (as goldspiral-render
+// --size makes it), pixel for pixel at every scale factor; at 1 it is the 800 picture itself.
+// The saved picture stays the 800 one whatever the screen.
+TEST_F(RealDisplay, FitsAndShowsThePictureAtTheScreensPixels) {
+  const double ratio = form->devicePixelRatioF();
+  const int size = static_cast<int>(std::lround(800 * ratio));
+  SCOPED_TRACE(QString("scale %1, %2 pixels").arg(ratio).arg(size).toStdString());
+  form->Edit7->setText("60");  // large circles with long edges, numbered
+  click(form->Button1);
+  // The drawing at the screen's pixels is made on a worker, then shown.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->Image1->shown().width() == size; }, 10000));
+  QTest::qWait(300);  // the repaint has reached the X server
+  const QImage shot = screenshotOfPicture(*form);
+  ASSERT_EQ(shot.size(), QSize(size, size));
+
+  const fs::path dir = scratchDir("real_sharp");
+  const std::string bmp = (dir / "sharp.bmp").string();
+  ASSERT_EQ(runCommand(GOLDSPIRAL_RENDER, {"--count", "60", "--size", std::to_string(size), "-o", bmp}).exitCode, 0);
+  const QImage drawn = QImage(QString::fromStdString(bmp)).convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(drawn.size(), shot.size());
+  int differing = 0;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) differing += shot.pixel(x, y) != drawn.pixel(x, y);
+  EXPECT_EQ(differing, 0);
+
+  // What is saved and copied is the 800 picture, byte for byte the same as at 1.
+  const std::string plain = (dir / "plain.bmp").string();
+  ASSERT_EQ(runCommand(GOLDSPIRAL_RENDER, {"--count", "60", "-o", plain}).exitCode, 0);
+  const Bytes saved = encodeBmp(*form->picture());
+  const std::vector<std::uint8_t> rendered = readBytes(plain);
+  EXPECT_TRUE(std::equal(saved.begin(), saved.end(), rendered.begin(), rendered.end()));
+  const std::unique_ptr<QMimeData> copied(form->pictureMimeData());
+  EXPECT_EQ(qvariant_cast<QImage>(copied->imageData()).size(), QSize(800, 800));
+  if (ratio == 1) {
+    EXPECT_EQ(form->Image1->shown().constBits(), form->Image1->image().constBits());
+  } else if (ratio == 2) {
+    // Independently of any drawing to compare with: no 2 x 2 enlargement of the 800 pixels.
+    const QImage picture = form->Image1->image().convertToFormat(QImage::Format_RGB32);
+    const double atOne = equalBlocksAtEdges(picture), atTwo = equalBlocksAtEdges(shot);
+    SCOPED_TRACE(QString("equal blocks at edges: %1 at 1, %2 at 2").arg(atOne).arg(atTwo).toStdString());
+    EXPECT_LT(atTwo, (1 + atOne) / 2);
+  }
 }
 
 // Every dialog closed from the keyboard gives the keyboard back to the control that had it:
@@ -161,6 +244,47 @@ TEST_F(RealDisplay, F10AndAltReachTheMenus) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return form->menuBar()->activeAction() == form->File1->menuAction(); }, 2000));
   typeKeys({"Escape"});
   EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form->Edit4; }, 2000));
+}
+
+// A long error text keeps its words whole on the real display, where the window manager maps,
+// frames and moves the box (each time Qt lays the box out again): every line of the message is
+// one line in the box, and the box stays on the screen. The text is the message and its full stop.
+TEST_F(RealDisplay, ErrorBoxKeepsTheWordsOfALongText) {
+  const std::string path = "/home/user/" + std::string("pictures-of-golden-spirals/") + "drawing-with-a-rather-long-name.bmp";
+  const struct {
+    const char* what;
+    std::string message;
+    bool fits;  // the screen has room for its longest line
+  } cases[] = {
+      {"a long path", "ファイル " + path + " を作成できません", true},
+      {"two long lines", "ファイル " + path + " を作成できません\n" + path + " (No such file or directory)", true},
+      {"wider than the screen", "ファイル " + path + " " + path + " " + path + " " + path + " を作成できません", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int lines = 0, shownLines = 0;
+    QString text;
+    bool onScreen = false;
+    QTimer::singleShot(0, [&] {
+      ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; }, 5000));
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(box, 5000));
+      box->move(box->pos() + QPoint(40, 30));  // the window manager moves it; Qt lays it out again
+      QTest::qWait(400);
+      auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+      text = label->text();
+      lines = static_cast<int>(text.count('\n')) + 1;
+      shownLines = label->contentsRect().height() / label->fontMetrics().lineSpacing();
+      onScreen = box->screen()->availableGeometry().contains(box->frameGeometry());
+      box->button(QMessageBox::Ok)->click();
+    });
+    showErrorBox(form.get(), c.message);
+    EXPECT_EQ(text.toStdString(), withFullStop(c.message));
+    if (c.fits) {
+      EXPECT_EQ(shownLines, lines);
+    }
+    EXPECT_TRUE(onScreen);
+  }
 }
 
 }  // namespace

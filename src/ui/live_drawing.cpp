@@ -8,6 +8,7 @@
 #include "visibility/visible_painter.h"
 #include "drawing/picture_geometry.h"
 #include "drawing/spiral.h"
+#include "ui/screen_picture.h"
 
 namespace goldspiral {
 
@@ -27,8 +28,9 @@ LiveDrawing::LiveDrawing(QObject* parent) : QObject(parent), text_(std::make_uni
 
 LiveDrawing::~LiveDrawing() { watcher_.waitForFinished(); }
 
-void LiveDrawing::request(const Recipe& recipe, const DrawingParameters& parameters, const RecordingCanvas& state) {
-  Job job{recipe, parameters, state};
+void LiveDrawing::request(const Recipe& recipe, const DrawingParameters& parameters, const Canvas& state, int sharpSize) {
+  Job job{recipe, parameters, {}, sharpSize};
+  static_cast<Canvas&>(job.state) = state;  // the pens, brushes and font; no operations
   if (running_) {
     pending_ = std::move(job);
     return;
@@ -45,7 +47,6 @@ void LiveDrawing::start(Job job) {
     auto result = std::make_shared<LiveResult>();
     result->recipe = job.recipe;
     result->recorder = std::move(job.state);
-    result->recorder.clear();
     result->recorder.reserve(operationsOf(job.parameters));
     try {
       drawSpiral(job.parameters, result->recorder, [&](const std::string& caption) { result->caption = caption; });
@@ -55,6 +56,7 @@ void LiveDrawing::start(Job job) {
     }
     result->picture = std::make_unique<Picture>(pictureSize, pictureSize);
     paintVisible(result->recorder.ops(), *result->picture, *text);
+    if (job.sharpSize != pictureSize) result->sharp = drawForScreen(job.parameters, job.sharpSize, *text);
     return result;
   }));
 }

@@ -20,6 +20,7 @@ struct LiveResult {
   Recipe recipe;
   RecordingCanvas recorder;  // the drawing's record, and the canvas state it ended in
   std::unique_ptr<Picture> picture;
+  std::unique_ptr<Picture> sharp;  // the drawing at the screen's pixels, where asked for
   std::string caption;
   std::optional<std::string> error;  // a drawing that stopped: its message
 };
@@ -31,8 +32,9 @@ class LiveDrawing : public QObject {
   explicit LiveDrawing(QObject* parent = nullptr);
   ~LiveDrawing() override;
 
-  // Draws the parameters from the canvas state given, on a new picture.
-  void request(const Recipe& recipe, const DrawingParameters& parameters, const RecordingCanvas& state);
+  // Draws the parameters from the canvas state given (its record is not taken), on a new
+  // picture, and again at sharpSize pixels where that is not the picture's 800.
+  void request(const Recipe& recipe, const DrawingParameters& parameters, const Canvas& state, int sharpSize);
   bool busy() const { return running_; }
 
  signals:
@@ -44,6 +46,7 @@ class LiveDrawing : public QObject {
     Recipe recipe;
     DrawingParameters parameters;
     RecordingCanvas state;
+    int sharpSize;
   };
   void start(Job job);
 

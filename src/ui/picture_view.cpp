@@ -16,11 +16,32 @@ void PictureView::showPicture(const Picture* picture) {
   update();
 }
 
+void PictureView::showSharp(std::shared_ptr<const Picture> sharp, double ratio) {
+  sharpImage_ = QImage();
+  sharp_ = std::move(sharp);
+  sharpRatio_ = sharp_ ? ratio : 1.0;
+  askedRatio_ = ratio;
+  if (sharp_) {
+    sharpImage_ = QImage(reinterpret_cast<const uchar*>(sharp_->pixels.data()), sharp_->width, sharp_->height,
+                         sharp_->width * 4, QImage::Format_RGB32);
+    // Its logical size is the picture's: painted 1:1 on the screen's pixels.
+    sharpImage_.setDevicePixelRatio(static_cast<qreal>(sharp_->width) / image_.width());
+  }
+  update();
+}
+
 void PictureView::paintEvent(QPaintEvent*) {
   if (image_.isNull()) return;  // the window colour shows through
+  const double ratio = devicePixelRatioF();
+  if (ratio != askedRatio_) {
+    askedRatio_ = ratio;
+    emit ratioChanged(ratio);  // meanwhile, what there is is scaled
+  }
+  const QImage& image = shown();
   QPainter painter(this);
-  if (size() != image_.size()) painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.drawImage(rect(), image_);
+  if (size() != image.deviceIndependentSize().toSize() || image.devicePixelRatio() != ratio)
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(rect(), image);
 }
 
 void PictureView::mousePressEvent(QMouseEvent* event) {

@@ -1,9 +1,11 @@
 // Image1: shows the picture the drawing paints, or nothing (the window colour) before it exists;
-// at another zoom than 1 the picture is scaled to the view.
+// at another zoom than 1 the picture is scaled to the view. On a screen of a device pixel ratio
+// above 1 it shows the same drawing made at the screen's pixels, at the picture's logical size.
 #pragma once
 
 #include <QImage>
 #include <QWidget>
+#include <memory>
 
 #include "raster/picture.h"
 
@@ -19,6 +21,13 @@ class PictureView : public QWidget {
   void showPicture(const Picture* picture);
   // The picture's pixels as an image that shares them (no copy); null before the first drawing.
   const QImage& image() const { return image_; }
+  // The drawing made for a screen of this device pixel ratio, shown instead of the picture from
+  // now on; null (or a ratio of 1) shows the picture itself.
+  void showSharp(std::shared_ptr<const Picture> sharp, double ratio);
+  // What is painted: the sharp drawing, its device pixel ratio set, or the picture.
+  const QImage& shown() const { return sharp_ ? sharpImage_ : image_; }
+  // The device pixel ratio the shown drawing was made for.
+  double shownRatio() const { return sharp_ ? sharpRatio_ : 1.0; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -28,9 +37,16 @@ class PictureView : public QWidget {
  signals:
   // The left button pressed on the picture moved far enough to start a drag.
   void dragStarted();
+  // The view is painted at another device pixel ratio than its drawing was made for (the window
+  // moved to another screen): the drawing should be made again for it.
+  void ratioChanged(double ratio);
 
  private:
   QImage image_;
+  std::shared_ptr<const Picture> sharp_;
+  QImage sharpImage_;
+  double sharpRatio_ = 1.0;
+  double askedRatio_ = 1.0;  // the ratio last asked for, so that one change asks once
   QPoint pressedAt_;
   bool pressed_ = false;
 };

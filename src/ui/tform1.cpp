@@ -49,6 +49,7 @@
 #include "ui/name_icon_provider.h"
 #include "ui/opened_recipe.h"
 #include "ui/painter_canvas.h"
+#include "ui/screen_picture.h"
 #include "ui/window_place.h"
 
 // Resources of a static library are registered by hand.
@@ -112,10 +113,16 @@ QIcon programIcon() {
   return QIcon(QStringLiteral(":/goldspiral.svg"));
 }
 
-// The picture as assistive technology sees it: a graphic, named for what it shows.
+// The picture as assistive technology sees it: a graphic, named for what it shows. The word
+// after a drawing is a notification, which screen readers speak when it is shown, without
+// taking the keyboard.
 QAccessibleInterface* pictureAccessible(const QString& key, QObject* object) {
-  if (key != QLatin1String("goldspiral::PictureView") || !object->isWidgetType()) return nullptr;
-  return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+  if (!object->isWidgetType()) return nullptr;
+  if (key == QLatin1String("goldspiral::PictureView"))
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+  if (key == QLatin1String("QLabel") && object->objectName() == QLatin1String("Announcement1"))
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
+  return nullptr;
 }
 
 // Settings kept between runs. The fields are not among them: they start at their defaults.
@@ -258,6 +265,11 @@ TForm1::TForm1(QWidget* parent)
   status_ = new QLabel;
   status_->setObjectName("LiveStatus");
   status_->setAccessibleName(QString::fromUtf8("ライブ描画 (live preview)"));
+  // Never on screen: what screen readers are told after a drawing.
+  announcement_ = new QLabel;
+  announcement_->setObjectName("Announcement1");  // named before assistive technology asks for it
+  announcement_->setParent(this);
+  announcement_->hide();
   statusBar()->addWidget(status_, 1);
   statusBar()->setSizeGripEnabled(false);
   statusBar()->hide();
@@ -271,6 +283,11 @@ TForm1::TForm1(QWidget* parent)
   connect(Button1, &QPushButton::clicked, this, [this] { runCommand([this] { Button1Click(); }); });
   connect(RadioGroup1, &RadioGroup::selectionChanged, this, [this] { runCommand([this] { RadioGroup1Click(); }); });
   connect(Image1, &PictureView::dragStarted, this, &TForm1::startDrag);
+  connect(Image1, &PictureView::ratioChanged, this, &TForm1::showSharp, Qt::QueuedConnection);
+  connect(&screenDrawing_, &ScreenDrawing::drawn, this, [this](const std::shared_ptr<Picture>& sharp) {
+    const double ratio = Image1->devicePixelRatioF();
+    if (sharp->width == screenPictureSize(ratio)) Image1->showSharp(sharp, ratio);
+  });
 
   // Where a drawing was remembered, the folders the dialogs start in.
   {
@@ -386,6 +403,15 @@ Picture& TForm1::ensurePicture() {
 void TForm1::showRecorded() {
   paintVisible(recorder_.ops(), *picture_, text_);
   Image1->update();
+  showSharp();
+}
+
+void TForm1::showSharp() {
+  const double ratio = Image1->devicePixelRatioF();
+  const int size = screenPictureSize(ratio);
+  screenDrawing_.cancel();
+  Image1->showSharp(nullptr, ratio);
+  if (recipe_ && size != pictureSize) screenDrawing_.request(readParameters(recipe_->fields, recipe_->numbered), size);
 }
 
 void TForm1::runCommand(const std::function<void()>& command) {
@@ -503,13 +529,12 @@ void TForm1::describeDrawing() {
                QString::fromStdString(f[Field::Radius]), QString::fromStdString(f[Field::Ratio]), phi);
   Image1->setAccessibleDescription(description);
   Label12->setAccessibleName(QStringLiteral("phi = %1 deg*0.0001").arg(phi));
-  // Qt's accessibility has no announcement of its own here: the changed description, and the
-  // status line's new text (read politely by screen readers that follow the status bar).
-  QAccessibleEvent changed(Image1, QAccessible::DescriptionChanged);
-  QAccessible::updateAccessibility(&changed);
+  // Qt's accessibility has no announcement of its own: a notification, named for the drawing
+  // and shown to assistive technology (the window shows nothing of it).
   const QString said = QStringLiteral("drawn: ") + description;
   status_->setText(said);
-  QAccessibleEvent spoken(status_, QAccessible::NameChanged);
+  announcement_->setAccessibleName(said);
+  QAccessibleEvent spoken(announcement_, QAccessible::ObjectShow);
   QAccessible::updateAccessibility(&spoken);
 }
 
@@ -778,7 +803,7 @@ void TForm1::drawLive() {
   }
   markField(nullptr);
   status_->setText(QString::fromUtf8("描画中… (drawing)"));
-  live_.request(recipe, parameters, recorder_);
+  live_.request(recipe, parameters, recorder_, screenPictureSize(Image1->devicePixelRatioF()));
 }
 
 void TForm1::showLiveResult(const std::shared_ptr<LiveResult>& result) {
@@ -793,6 +818,12 @@ void TForm1::showLiveResult(const std::shared_ptr<LiveResult>& result) {
   Image1->showPicture(picture_.get());
   recorder_ = std::move(result->recorder);
   recipe_ = result->recipe;
+  if (screenPictureSize(Image1->devicePixelRatioF()) == (result->sharp ? result->sharp->width : pictureSize)) {
+    screenDrawing_.cancel();
+    Image1->showSharp(std::move(result->sharp), Image1->devicePixelRatioF());
+  } else {
+    showSharp();  // the window moved to another screen meanwhile
+  }
   Label12->setText(QString::fromStdString(result->caption));
   Label12->adjustSize();
   updateCommands();

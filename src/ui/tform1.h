@@ -29,6 +29,7 @@
 #include "ui/picture_view.h"
 #include "ui/radio_group.h"
 #include "ui/save_dialog.h"
+#include "ui/screen_picture.h"
 
 class QMimeData;
 class QPrinter;
@@ -141,6 +142,9 @@ class TForm1 : public QMainWindow {
   Picture& ensurePicture();
   // Paints the recorded drawing on the picture and shows it.
   void showRecorded();
+  // On a screen of a device pixel ratio above 1, the drawing made again at its pixels and shown
+  // once it is made (the picture is shown scaled until then).
+  void showSharp();
   // Creates a field of the table at its place in the layout, with its default text.
   QLineEdit* field(QWidget* parent, Field field, int left, int top, int width);
   void buildMenus();
@@ -186,7 +190,9 @@ class TForm1 : public QMainWindow {
   std::vector<LaidOut> laidOut_;
   double zoom_ = 1.0;
   QLabel* status_ = nullptr;
+  QLabel* announcement_ = nullptr;  // the screen readers' word after a drawing
   LiveDrawing live_;
+  ScreenDrawing screenDrawing_;
   QTimer liveTimer_;
   QPointer<QLineEdit> marked_;
   std::optional<Recipe> lastDrawn_;  // the drawing shown, wherever it came from

@@ -1,0 +1,138 @@
+#!/usr/bin/python3
+"""The window as a screen reader sees it, through AT-SPI (pyatspi): every field's name and role,
+the picture's description and the caption's name after a drawing, and the notification that
+tells of it. Run on a display and accessibility bus of its own:
+  dbus-run-session -- tests/with_xvfb.sh WxH tests/with_atspi.sh accessibility_check.py GOLDSPIRAL"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+# The fields' names as a screen reader reads them, and the other controls.
+FIELDS = ["position x", "position y", "radius", "color red", "color green", "color blue", "n=",
+          "1回あたりの縮小率 x 0.00001", "番号のcolor red", "番号のcolor green", "番号のcolor blue",
+          "背景color red", "背景color green", "背景color blue"]
+CONTROLS = [("push button", "draw"), ("push button", "閉じる (close)"), ("radio button", "番号付き"),
+            ("radio button", "番号なし"), ("image", "picture: the spiral of circles")]
+PHI = "phi = 1375078 deg*0.0001"
+
+failures = []
+
+
+def check(ok, what):
+    print(("ok   " if ok else "FAIL ") + what)
+    if not ok:
+        failures.append(what)
+
+
+def tree(node):
+    yield node
+    for child in node:
+        if child is not None:
+            yield from tree(child)
+
+
+def pump(seconds, until=lambda: False):
+    context = GLib.MainContext.default()
+    end = time.time() + seconds
+    while time.time() < end and not until():
+        context.iteration(False)
+        time.sleep(0.005)
+
+
+def main():
+    program = sys.argv[1]
+    config = tempfile.mkdtemp(prefix="goldspiral-atspi-")
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=config)
+    window = subprocess.Popen([program], env=env)
+    try:
+        run(window)
+    finally:
+        window.terminate()
+        window.wait(10)
+        shutil.rmtree(config, ignore_errors=True)
+    if failures:
+        print(f"{len(failures)} failed", file=sys.stderr)
+        sys.exit(1)
+
+
+def run(window):
+    app = None
+    for _ in range(200):
+        app = next((a for a in pyatspi.Registry.getDesktop(0) if a is not None and a.get_process_id() == window.pid), None)
+        if app is not None and any(n.getRoleName() == "image" for n in tree(app)):
+            break
+        time.sleep(0.05)
+    if app is None:
+        check(False, "the window is on the accessibility bus")
+        return
+    nodes = list(tree(app))
+    named = lambda role, name: [n for n in nodes if n.getRoleName() == role and n.name == name]
+
+    for name in FIELDS:
+        check(len(named("text", name)) == 1, f"one field with role text is named {name!r}")
+    check(len([n for n in nodes if n.getRoleName() == "text"]) == len(FIELDS), "no field without its name")
+    for role, name in CONTROLS:
+        check(len(named(role, name)) == 1, f"a {role} named {name!r}")
+    picture = named("image", "picture: the spiral of circles")[0]
+    check(picture.description == "empty until the first drawing", "before a drawing the picture says it is empty")
+
+    notifications = []
+
+    def heard(event):
+        if event.source.getRoleName() == "notification" and event.detail1 == 1:
+            notifications.append(event.source.name)
+
+    pyatspi.Registry.registerEventListener(heard, "object:state-changed:showing")
+    pump(0.5)
+
+    # "draw", pressed through its action as a screen reader's user presses it.
+    named("push button", "draw")[0].queryAction().doAction(0)
+    pump(5, lambda: notifications)
+    description = picture.description
+    print("  description:", description)
+    check(description.startswith("200 circles, numbered,"), "the description counts the circles and says they are numbered")
+    check(PHI in description, "the description gives the angle")
+    check(any(n.getRoleName() == "label" and n.name == PHI for n in tree(app)), "the angle caption has a name of its own")
+    check(len(notifications) == 1 and notifications[0] == "drawn: " + description,
+          f"one notification tells of the drawing: {notifications}")
+
+    # A field typed and the numbers turned off (that draws at once): the description follows.
+    count = named("text", "n=")[0]
+    count.queryEditableText().setTextContents("12")
+    named("radio button", "番号なし")[0].queryAction().doAction(0)
+    pump(5, lambda: len(notifications) > 1)
+    description = picture.description
+    print("  description:", description)
+    check(description.startswith("12 circles, not numbered,") and PHI in description,
+          "after the next drawing the description says what it shows now")
+    check(len(notifications) == 2 and notifications[1] == "drawn: " + description, "the next drawing is told of too")
+
+    # Where the picture is on the screen, in the screen's pixels, against the X server's own
+    # geometry of the window. Qt 6.4's AT-SPI bridge reports every object (its own buttons and
+    # fields as well as our picture) in Qt's device-independent pixels, so at a scale factor
+    # of 2 its extents are half of what the screen shows; nothing of the program's own comes
+    # between. Checked at 1; at other scales what the bridge reports is printed.
+    ratio = float(os.environ.get("QT_SCALE_FACTOR", "1"))
+    extents = picture.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    shown = (extents.width, extents.height)
+    print(f"  picture's extents at scale {ratio}: {extents.x}, {extents.y}, {shown[0]} x {shown[1]}")
+    if ratio == 1:
+        check(shown == (800, 800), "the picture's extents are its 800 x 800 pixels")
+        info = subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True).stdout
+        frame = app[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        places = {tuple(map(int, m.groups())) for m in re.finditer(r"(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)", info)}
+        check((frame.width, frame.height, frame.x, frame.y) in places,
+              f"the window's extents {frame.width}x{frame.height}+{frame.x}+{frame.y} are where X shows it")
+    else:
+        print(f"  note: {800 * ratio:g} pixels on the screen; Qt 6.4's bridge reports {shown[0]} (device-independent)")
+
+
+if __name__ == "__main__":
+    main()
