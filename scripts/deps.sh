@@ -14,7 +14,7 @@ fi
 if [ "${1:-}" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev python3 python3-pil imagemagick util-linux
              clang libclang-rt-dev acl attr strace chromium appstream desktop-file-utils
-             poppler-utils python3-ezdxf ffmpeg xvfb xauth x11-utils openbox xdotool time
+             poppler-utils python3-ezdxf ffmpeg xvfb xauth x11-utils openbox xdotool xclip time
              at-spi2-core python3-pyatspi dbus)
 fi
 

@@ -12,9 +12,13 @@
 #include <QProcess>
 #include <QScreen>
 #include <QScrollBar>
+#include <QUrl>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include "command_runner.h"
 #include "save/bmp.h"
@@ -244,6 +248,49 @@ TEST_F(RealDisplay, F10AndAltReachTheMenus) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return form->menuBar()->activeAction() == form->File1->menuAction(); }, 2000));
   typeKeys({"Escape"});
   EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form->Edit4; }, 2000));
+}
+
+// What another program reads from the clipboard, asked for over X as an image editor asks: the
+// window answers from its event loop, so the loop keeps turning while xclip waits.
+QByteArray readClipboard(const QString& target) {
+  QProcess xclip;
+  xclip.start("xclip", {"-selection", "clipboard", "-t", target, "-o"});
+  EXPECT_TRUE(xclip.waitForStarted(5000)) << "xclip is not installed";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; }, 20000)) << target.toStdString();
+  EXPECT_EQ(xclip.exitCode(), 0) << target.toStdString() << ": " << xclip.readAllStandardError().toStdString();
+  return xclip.readAllStandardOutput();
+}
+
+// 画像をコピー on the real display: another program finds the PNG with its recipe (the renderer's
+// own file for the same fields), the picture as an image, and a real file with the same bytes.
+TEST_F(RealDisplay, AnotherProgramReadsTheCopiedPictureFromTheClipboard) {
+  form->Edit7->setText("30");
+  form->Button1->click();
+  ASSERT_NE(form->picture(), nullptr);
+  form->CopyImage1->trigger();
+
+  const QByteArray targets = readClipboard("TARGETS");
+  for (const char* target : {"image/png", "text/uri-list"}) EXPECT_TRUE(targets.contains(target)) << target << " in " << targets.toStdString();
+
+  const fs::path reference = scratchDir("clipboard") / "reference.png";
+  ASSERT_EQ(runCommand(GOLDSPIRAL_RENDER, {"--count", "30", "--png", reference.string()}).exitCode, 0);
+  std::ifstream in(reference, std::ios::binary);
+  const std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const QByteArray png = readClipboard("image/png");
+  EXPECT_TRUE(png.toStdString() == expected) << "the clipboard's PNG is not the renderer's: " << png.size() << " bytes against " << expected.size();
+
+  const QImage image = QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(image.size(), QSize(800, 800));
+  int differing = 0;
+  for (int y = 0; y < 800; ++y)
+    for (int x = 0; x < 800; ++x) differing += (image.pixel(x, y) & 0xFFFFFFu) != (form->picture()->at(x, y) & 0xFFFFFFu);
+  EXPECT_EQ(differing, 0);
+
+  const QList<QUrl> urls = QUrl::fromStringList(QString::fromUtf8(readClipboard("text/uri-list")).split(QRegularExpression("[\\r\\n]+"), Qt::SkipEmptyParts));
+  ASSERT_EQ(urls.size(), 1);
+  QFile file(urls[0].toLocalFile());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << urls[0].toString().toStdString();
+  EXPECT_TRUE(file.readAll() == png);
 }
 
 // A long error text keeps its words whole on the real display, where the window manager maps,
