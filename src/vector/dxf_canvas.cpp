@@ -136,8 +136,7 @@ void DxfCanvas::textOut(std::int32_t tx, std::int32_t ty, std::string_view text)
   const TextScale scale = textScale(fontSize(), face);
   if (scale.ppem <= 0 || scale.ppem > maxPixelsPerEm) return;  // as the raster: not written
   if (brushStyle() == BrushStyle::Solid) {
-    const std::int64_t width = text_.measure(scale.ppem, text);
-    box({tx, ty, tx + width - 1, std::int64_t{ty} + scale.ascent + scale.descent - 1}, brushColour(), numbersLayer);
+    box(textCell(tx, ty, scale, text_.measure(scale.ppem, text)), brushColour(), numbersLayer);
   }
   std::int64_t penX = tx;
   const std::int64_t baseline = std::int64_t{ty} + scale.ascent;

@@ -82,8 +82,9 @@ void PdfCanvas::textOut(std::int32_t x, std::int32_t y, std::string_view text) {
   const TextScale scale = textScale(fontSize(), face);
   if (scale.ppem <= 0 || scale.ppem > maxPixelsPerEm) return;  // as the raster: not written
   if (brushStyle() == BrushStyle::Solid) {
-    cairo_rectangle(cairo_, x, y, static_cast<double>(text_.measure(scale.ppem, text)),
-                    static_cast<double>(scale.ascent + scale.descent));
+    const CoveredBox cell = textCell(x, y, scale, text_.measure(scale.ppem, text));
+    cairo_rectangle(cairo_, static_cast<double>(cell.left), static_cast<double>(cell.top),
+                    static_cast<double>(cell.width()), static_cast<double>(cell.height()));
     fill(brushColour());
   }
   // Each glyph at the pen the raster gives it, each character its own cluster, so that the text
