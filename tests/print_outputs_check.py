@@ -213,6 +213,14 @@ for ext in ("pdf", "dxf"):
     check(open(path(f"again-{ext}.png"), "rb").read() == open(path("odd.png"), "rb").read(), f"--from {ext} draws another picture")
 r = run("--from", path("800.bmp"), "--trace")
 check(r.returncode == 1 and "no goldspiral recipe" in r.stderr, f"--from a BMP: {r.stderr}")
+# A DXF larger than any reader reads whole (the heavy ring on a large page): its recipe is in its
+# header, read back however long the drawing after it.
+heavy = ["--count", "10001", "--ratio", "100000"]
+r = run(*heavy, "--dpi", "24", "--dxf", path("large.dxf"))
+check(r.returncode == 0 and os.path.getsize(path("large.dxf")) > 64 << 20, f"the large DXF: {r.stderr}")
+r = run("--from", path("large.dxf"), "--trace")
+check(r.returncode == 0 and [l.split() for l in r.stdout.splitlines()] == trace_of(*heavy), f"--from a DXF of {os.path.getsize(path('large.dxf'))} bytes: {r.stderr}")
+os.remove(path("large.dxf"))
 
 # --- A huge PNG within bounded memory ---------------------------------------------------------
 if sanitized:

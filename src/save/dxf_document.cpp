@@ -121,7 +121,7 @@ std::optional<Recipe> readDxfRecipe(std::span<const std::uint8_t> bytes) {
     while (!value.empty() && value.back() == '\r') value.remove_suffix(1);
     if (code == "999")
       if (auto recipe = recipeFromLine(value)) return recipe;
-    if (code == "0" && trimmed(value) == "ENTITIES") break;  // comments come before the drawing
+    if (code == "2" && trimmed(value) == "ENTITIES") break;  // comments come before the drawing
     at = valueEnd + 1;
   }
   return std::nullopt;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include <string_view>
 #include <vector>
 
 #include "save/dxf_document.h"
@@ -17,30 +18,51 @@ bool isPng(std::span<const std::uint8_t> head) {
 
 bool isAnyOther(std::span<const std::uint8_t>) { return true; }
 
-// A PDF keeps its document information near its end and a DXF its comments anywhere: such a
-// file is read whole, within the prefix every reader keeps to.
-template <std::optional<Recipe> (*reader)(std::span<const std::uint8_t>)>
-Recipe readWhole(RecipeInput& input) {
+constexpr std::size_t wholeBlock = 1 << 16;
+
+// A PDF keeps its document information near its end: it is read whole, within the prefix every
+// reader keeps to.
+Recipe readWholePdf(RecipeInput& input) {
   std::vector<std::uint8_t> bytes;
-  constexpr std::size_t block = 1 << 16;
   for (;;) {
     if (bytes.size() > maxRecipePrefix)
       throw RecipeRefused("too large: no recipe in the first " + std::to_string(maxRecipePrefix) + " bytes");
     const std::size_t had = bytes.size();
-    bytes.resize(had + block);
-    const std::size_t n = input.read(bytes.data() + had, block);
+    bytes.resize(had + wholeBlock);
+    const std::size_t n = input.read(bytes.data() + had, wholeBlock);
     bytes.resize(had + n);
     if (n == 0) break;
   }
-  if (auto recipe = reader(bytes)) return *recipe;
+  if (auto recipe = readPdfRecipe(bytes)) return *recipe;
+  throw RecipeRefused(noRecipe);
+}
+
+// A DXF keeps its comments in its header, before the drawing: it is read as far as its
+// ENTITIES section, however long the drawing after it, and no further than the prefix every
+// reader keeps to.
+Recipe readDxfHeader(RecipeInput& input) {
+  static constexpr std::string_view drawingStarts = "ENTITIES";
+  std::vector<std::uint8_t> bytes;
+  while (bytes.size() < maxRecipePrefix) {
+    const std::size_t had = bytes.size();
+    bytes.resize(had + wholeBlock);
+    const std::size_t n = input.read(bytes.data() + had, wholeBlock);
+    bytes.resize(had + n);
+    if (n == 0) break;
+    // The new block, and the end of the one before, where the word may have begun.
+    const std::size_t from = had > drawingStarts.size() ? had - drawingStarts.size() : 0;
+    const std::string_view read(reinterpret_cast<const char*>(bytes.data()) + from, bytes.size() - from);
+    if (read.find(drawingStarts) != std::string_view::npos) break;
+  }
+  if (auto recipe = readDxfRecipe(bytes)) return *recipe;
   throw RecipeRefused(noRecipe);
 }
 
 // Tried in order; the first that recognises the file reads it.
 constexpr RecipeFormat formats[] = {
     {isPng, readPngRecipe},
-    {looksLikePdf, readWhole<readPdfRecipe>},
-    {looksLikeDxf, readWhole<readDxfRecipe>},
+    {looksLikePdf, readWholePdf},
+    {looksLikeDxf, readDxfHeader},
     {isAnyOther, readSvgRecipe},  // XML in any encoding it declares
 };
 
