@@ -37,7 +37,7 @@ struct HabitsFixture : WindowFixture {
   fs::path rendered(const std::string& name, const std::vector<std::string>& fields) {
     std::vector<std::string> args = fields;
     const fs::path out = dir / name;
-    args.insert(args.end(), {name.ends_with(".svg") ? "--svg" : "--png", out.string()});
+    args.insert(args.end(), {"--" + name.substr(name.rfind('.') + 1), out.string()});
     const CommandResult r = runCommand(GOLDSPIRAL_RENDER, args);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     return out;
@@ -101,7 +101,12 @@ TEST_F(HabitsFixture, OpeningAFileGoldspiralWroteFillsTheFieldsAndDraws) {
     int item;
     std::uint32_t corner;
   };
-  const Case cases[] = {{png, "-120", "200", 1, 0xFF000000u}, {svg, "300", "30", 0, 0xFF0A141Eu}};
+  const fs::path pdf = rendered("c.pdf", {"--count=12", "--background=0,0,255"});
+  const fs::path dxf = rendered("d.dxf", {"--x0=50", "--count=5", "--numbers=off"});
+  const Case cases[] = {{png, "-120", "200", 1, 0xFF000000u},
+                        {svg, "300", "30", 0, 0xFF0A141Eu},
+                        {pdf, "300", "12", 0, 0xFF0000FFu},
+                        {dxf, "50", "5", 1, 0xFF000000u}};
   for (const Case& c : cases) {
     form->openFile(QString::fromStdString(c.file.string()));
     EXPECT_EQ(form->Edit1->text(), c.x0) << c.file;
@@ -111,12 +116,13 @@ TEST_F(HabitsFixture, OpeningAFileGoldspiralWroteFillsTheFieldsAndDraws) {
     EXPECT_EQ(pixel(2, 2), c.corner);
   }
   form->openFile(QString::fromStdString(png.string()));  // opened again: the newest first
-  EXPECT_EQ(form->recentFiles(), QStringList({QString::fromStdString(png.string()), QString::fromStdString(svg.string())}));
-  ASSERT_EQ(form->Recent1->actions().size(), 2);
-  EXPECT_EQ(form->Recent1->actions()[1]->text().toStdString(), svg.string());
-  form->Recent1->actions()[1]->trigger();
+  EXPECT_EQ(form->recentFiles(), QStringList({QString::fromStdString(png.string()), QString::fromStdString(dxf.string()),
+                                              QString::fromStdString(pdf.string()), QString::fromStdString(svg.string())}));
+  ASSERT_EQ(form->Recent1->actions().size(), 4);
+  EXPECT_EQ(form->Recent1->actions()[3]->text().toStdString(), svg.string());
+  form->Recent1->actions()[3]->trigger();
   EXPECT_EQ(form->Edit7->text(), "30");
-  EXPECT_EQ(form->history().count(), 3);
+  EXPECT_EQ(form->history().count(), 5);
 }
 
 TEST_F(HabitsFixture, AFileWithoutARecipeGetsTheRenderersMessage) {

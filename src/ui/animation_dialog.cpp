@@ -66,7 +66,7 @@ int storedInt(const QSettings& settings, const QString& key, int first, int last
   return ok && v >= first && v <= last ? v : otherwise;
 }
 
-const QString pictureFilter = QString::fromUtf8("goldspiral の図 (*.png *.svg)");
+const QString pictureFilter = QString::fromUtf8("goldspiral の図 (*.png *.svg *.pdf *.dxf)");
 
 class AnimationForm : public QDialog {
  public:

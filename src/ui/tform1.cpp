@@ -627,7 +627,7 @@ void TForm1::Open1Click() {
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   useNamesOnly(dialog);
-  dialog.setNameFilters({QString::fromUtf8("goldspiral の図 (*.png *.svg)"), QString::fromUtf8("すべてのファイル (*)")});
+  dialog.setNameFilters({QString::fromUtf8("goldspiral の図 (*.png *.svg *.pdf *.dxf)"), QString::fromUtf8("すべてのファイル (*)")});
   const QString folder = settings().value(openFolderKey).toString();
   if (!folder.isEmpty() && QFileInfo(folder).isDir()) dialog.setDirectory(folder);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
