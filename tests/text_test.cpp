@@ -9,6 +9,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include "fonts/font_config.h"
+#include "fonts/text_layout.h"
 #include "raster/raster_canvas.h"
 #include "fonts/text_scale.h"
 #include "raster/text_caching.h"
@@ -41,6 +42,19 @@ TEST(Fonts, TheLayoutsFamiliesMapToTheInstalledGothic) {
   }
   EXPECT_FALSE(findFontFile("No Such Family At All").path.empty());  // fontconfig's best match
   ASSERT_TRUE(FontFace::picture().loaded());
+}
+
+// A face is used by one thread at a time, and each layout may write on a thread of its own (the
+// window's preview, export and animation workers beside the interface thread): no two layouts
+// made alone share a face, and each reads the same font file and so measures alike.
+TEST(Fonts, EveryLayoutMadeAloneHasAFaceOfItsOwn) {
+  TextLayout first, second, third;
+  ASSERT_TRUE(first.face().loaded());
+  EXPECT_NE(&first.face(), &second.face());
+  EXPECT_NE(&second.face(), &third.face());
+  EXPECT_NE(&first.face(), &third.face());
+  EXPECT_EQ(first.face().file().path, second.face().file().path);
+  EXPECT_EQ(first.measure(49, "10001"), third.measure(49, "10001"));
 }
 
 TEST(Fonts, PointSizesBecomePixelHeightsAtNinetySixDpi) {

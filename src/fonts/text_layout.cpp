@@ -5,6 +5,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <atomic>
 
 #include "fonts/freetype_units.h"
 #include "fonts/text_scale.h"
@@ -18,8 +19,12 @@ TextLayout::TextLayout(TextLayout& lead, Partner) : lead_(&lead), cache_(lead.ca
 
 FontFace& TextLayout::face() {
   if (face_ != nullptr) return *face_;
-  if (lead_ == nullptr) return *(face_ = &FontFace::picture());
-  ownFace_ = std::make_unique<FontFace>(lead_->face().file());
+  // A face is used by one thread at a time. The picture's face serves the first layout that asks
+  // for it; every later one, which may be writing on another thread meanwhile (a preview, an
+  // export, the frames of an animation), opens a face of its own from the same file.
+  static std::atomic_flag pictureFaceTaken;
+  if (lead_ == nullptr && !pictureFaceTaken.test_and_set()) return *(face_ = &FontFace::picture());
+  ownFace_ = std::make_unique<FontFace>(lead_ != nullptr ? lead_->face().file() : FontFace::picture().file());
   return *(face_ = ownFace_.get());
 }
 

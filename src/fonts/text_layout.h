@@ -17,7 +17,8 @@ namespace goldspiral {
 
 class TextLayout {
  public:
-  // The picture's face, found and loaded when text first needs it.
+  // The picture's face, found and loaded when text first needs it: the shared one for the first
+  // layout that asks, a face of its own opened from the same file for every later one.
   TextLayout() = default;
   explicit TextLayout(FontFace& face, int cacheMaxPpem = GlyphCache::defaultMaxPpem,
                       std::size_t cacheMaxBytes = GlyphCache::defaultMaxBytes);
