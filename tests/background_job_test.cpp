@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
@@ -65,22 +66,34 @@ TEST(BackgroundJob, ALongJobShowsItsProgressAndTheInterfaceThreadKeepsTurning) {
   EXPECT_GT(highest, 500);  // the dialog counts in thousandths
 }
 
+// A job that takes a while to stop after the cancel: the dialog says that it is stopping until
+// the job has, with no button left to press.
 TEST(BackgroundJob, CancelStopsTheJobAndTheAnswerSaysSo) {
   bool clicked = false;
+  bool stoppingShown = false;
   QTimer press;
   QObject::connect(&press, &QTimer::timeout, [&] {
-    if (QProgressDialog* dialog = shownProgressDialog(); dialog != nullptr && !clicked) {
+    QProgressDialog* dialog = shownProgressDialog();
+    if (dialog == nullptr || !dialog->isVisible()) return;
+    if (!clicked) {
       clicked = true;
       dialog->cancel();
+    } else if (dialog->labelText() == QString::fromUtf8("キャンセルしています…") &&
+               dialog->findChild<QPushButton*>() == nullptr) {
+      stoppingShown = true;
     }
   });
   press.start(20);
   const auto started = std::chrono::steady_clock::now();
   EXPECT_FALSE(runInBackground(nullptr, "cancelled", [](const JobProgress& progress) {
-    return untilCancelled(progress, 20s);
+    const bool ran = untilCancelled(progress, 20s);
+    std::this_thread::sleep_for(400ms);  // the step it was in when told
+    return ran;
   }));
   EXPECT_TRUE(clicked);
+  EXPECT_TRUE(stoppingShown);
   EXPECT_LT(std::chrono::steady_clock::now() - started, 15s);
+  EXPECT_EQ(shownProgressDialog(), nullptr);
 }
 
 TEST(BackgroundJob, AnErrorOfTheJobIsRaisedOnTheInterfaceThread) {

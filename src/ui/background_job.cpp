@@ -47,11 +47,28 @@ bool runInBackground(QWidget* parent, const QString& title, const BackgroundJob&
     }
     finished.store(true, std::memory_order_release);
   });
+  // However this function ends, the worker is told to stop and waited for before what it uses goes.
+  struct Joiner {
+    std::thread& worker;
+    std::atomic<bool>& cancelled;
+    ~Joiner() {
+      if (!worker.joinable()) return;
+      cancelled.store(true, std::memory_order_relaxed);
+      worker.join();
+    }
+  } joiner{worker, cancelled};
 
   QTimer tick;
   tick.setInterval(tickMs);
   QObject::connect(&tick, &QTimer::timeout, &dialog, [&] {
-    if (dialog.wasCanceled()) cancelled.store(true, std::memory_order_relaxed);
+    if (dialog.wasCanceled() && !cancelled.load(std::memory_order_relaxed)) {
+      cancelled.store(true, std::memory_order_relaxed);
+      // The job stops at its next step, which may take a moment: the dialog says so until then,
+      // rather than leaving a window that seems to take no input.
+      dialog.setCancelButtonText(QString());
+      dialog.setLabelText(QStringLiteral("キャンセルしています…"));
+      dialog.show();
+    }
     const long long of = total.load(std::memory_order_relaxed);
     if (of > 0 && !dialog.wasCanceled()) {
       const long long now = std::min(done.load(std::memory_order_relaxed), of);
@@ -68,6 +85,7 @@ bool runInBackground(QWidget* parent, const QString& title, const BackgroundJob&
   }
   worker.join();
   tick.stop();
+  dialog.hide();
   if (error) std::rethrow_exception(error);
   return answer;
 }

@@ -67,7 +67,13 @@ void ScreenDrawing::start(const Job& job) {
   wanted_ = true;
   TextPainter* text = text_.get();
   watcher_.setFuture(QtConcurrent::run([job, text]() -> std::shared_ptr<Picture> {
-    return drawForScreen(job.parameters, job.size, *text);
+    // The sharp picture is a nicety: where it cannot be made (memory, say), the 800 picture
+    // stays on the screen, scaled.
+    try {
+      return drawForScreen(job.parameters, job.size, *text);
+    } catch (...) {
+      return nullptr;
+    }
   }));
 }
 

@@ -37,6 +37,7 @@ class ScreenDrawing : public QObject {
   void cancel();
 
  signals:
+  // The newest drawing, or null where it could not be made.
   void drawn(std::shared_ptr<Picture> picture);
 
  private:

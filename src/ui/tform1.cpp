@@ -286,7 +286,7 @@ TForm1::TForm1(QWidget* parent)
   connect(Image1, &PictureView::ratioChanged, this, &TForm1::showSharp, Qt::QueuedConnection);
   connect(&screenDrawing_, &ScreenDrawing::drawn, this, [this](const std::shared_ptr<Picture>& sharp) {
     const double ratio = Image1->devicePixelRatioF();
-    if (sharp->width == screenPictureSize(ratio)) Image1->showSharp(sharp, ratio);
+    if (sharp && sharp->width == screenPictureSize(ratio)) Image1->showSharp(sharp, ratio);
   });
 
   // Where a drawing was remembered, the folders the dialogs start in.
