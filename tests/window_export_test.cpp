@@ -77,23 +77,6 @@ void expectSamePdf(const fs::path& window, const fs::path& renderer) {
   EXPECT_TRUE(pixelsA.out == pixelsB.out);
 }
 
-// The DXF's dimension style names its text style by a handle that dxflib records only for a
-// style called "Standard"; ours is "standard", so the handle written is whatever the writer's
-// memory held (0 in a fresh renderer, anything in the window). Everything else is compared.
-std::string withoutDimensionTextStyle(const std::vector<std::uint8_t>& bytes) {
-  const std::vector<std::string> lines = linesOf(std::string(bytes.begin(), bytes.end()));
-  std::string kept;
-  bool dimensionStyle = false;
-  for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
-    const std::string code = lines[i].substr(lines[i].find_first_not_of(' '));
-    if (lines[i + 1] == "DIMSTYLE") dimensionStyle = true;
-    const bool handle = dimensionStyle && code == "340";
-    if (handle) dimensionStyle = false;
-    kept += lines[i] + '\n' + (handle ? std::string("(handle)") : lines[i + 1]) + '\n';
-  }
-  return kept;
-}
-
 TEST_F(ExportFixture, WritesWhatTheRendererWritesForTheSameFields) {
   exportAs("before.png", ExportDialog::Type::Png);
   EXPECT_FALSE(fs::exists(dir / "before.png"));  // nothing drawn yet: nothing written
@@ -138,8 +121,6 @@ TEST_F(ExportFixture, WritesWhatTheRendererWritesForTheSameFields) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     if (c.type == T::Pdf)
       expectSamePdf(dir / c.written, reference);
-    else if (c.type == T::Dxf)
-      EXPECT_EQ(withoutDimensionTextStyle(readBytes(dir / c.written)), withoutDimensionTextStyle(readBytes(reference)));
     else
       EXPECT_TRUE(readBytes(dir / c.written) == readBytes(reference));
   }
