@@ -26,11 +26,6 @@ bool sameOp(const PaintOp& a, const PaintOp& b) {
          a.brushColour == b.brushColour;
 }
 
-// The muxers write to a scratch file in the temporary folder.
-std::string extensionOf(VideoFormat format) {
-  return format == VideoFormat::WebM ? ".webm" : format == VideoFormat::Mp4 ? ".mp4" : format == VideoFormat::Gif ? ".gif" : ".png";
-}
-
 // The scratch file's bytes into the target, with the animation's text where the format keeps it
 // in the file's bytes.
 void deliver(const ScratchFile& scratch, VideoFormat format, const std::string& text, StreamedFile& target) {

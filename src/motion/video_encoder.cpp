@@ -15,12 +15,10 @@ namespace goldspiral {
 std::optional<VideoFormat> videoFormatOf(const std::string& path) {
   const std::size_t dot = path.rfind('.');
   if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return std::nullopt;
-  std::string extension = path.substr(dot + 1);
+  std::string extension = path.substr(dot);
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (extension == "webm") return VideoFormat::WebM;
-  if (extension == "mp4") return VideoFormat::Mp4;
-  if (extension == "gif") return VideoFormat::Gif;
-  if (extension == "png") return VideoFormat::Apng;
+  for (const VideoFormat format : videoFormats)
+    if (extension == extensionOf(format)) return format;
   return std::nullopt;
 }
 

@@ -13,7 +13,19 @@ enum class VideoFormat {
   Apng,  // animated PNG, every frame exactly
 };
 
-// ".webm", ".mp4", ".gif" or ".png", in any case; nothing for another name.
+inline constexpr VideoFormat videoFormats[] = {VideoFormat::WebM, VideoFormat::Mp4, VideoFormat::Gif, VideoFormat::Apng};
+
+// The extension a video of the kind is named with: ".webm", ".mp4", ".gif" or ".png".
+inline const char* extensionOf(VideoFormat format) {
+  switch (format) {
+    case VideoFormat::WebM: return ".webm";
+    case VideoFormat::Mp4: return ".mp4";
+    case VideoFormat::Gif: return ".gif";
+    case VideoFormat::Apng: return ".png";
+  }
+  return "";
+}
+// The kind whose extension the name ends in, in any case; nothing for another name.
 std::optional<VideoFormat> videoFormatOf(const std::string& path);
 // The encoder's name in libavcodec ("libvpx-vp9" …).
 inline const char* encoderNameOf(VideoFormat format) {

@@ -31,20 +31,13 @@ namespace {
 struct FormatInfo {
   VideoFormat format;
   const char* label;
-  const char* extension;
 };
 constexpr FormatInfo formats[] = {
-    {VideoFormat::WebM, "WebM (VP9)", ".webm"},
-    {VideoFormat::Mp4, "MP4 (H.264)", ".mp4"},
-    {VideoFormat::Gif, "GIF", ".gif"},
-    {VideoFormat::Apng, "アニメーション PNG (animated PNG)", ".png"},
+    {VideoFormat::WebM, "WebM (VP9)"},
+    {VideoFormat::Mp4, "MP4 (H.264)"},
+    {VideoFormat::Gif, "GIF"},
+    {VideoFormat::Apng, "アニメーション PNG (animated PNG)"},
 };
-
-const FormatInfo& infoOf(VideoFormat format) {
-  for (const FormatInfo& info : formats)
-    if (info.format == format) return info;
-  return formats[0];
-}
 
 // The settings' names, under one group.
 const QString kindKey = QStringLiteral("animation/kind");
@@ -219,7 +212,7 @@ class AnimationForm : public QDialog {
     const auto typed = videoFormatOf(QFile::encodeName(name).toStdString());
     if (!typed) return;
     const int dot = static_cast<int>(name.lastIndexOf('.'));
-    path_->setText(name.left(dot) + QString::fromLatin1(infoOf(VideoFormat(format_->currentData().toInt())).extension));
+    path_->setText(name.left(dot) + QString::fromLatin1(extensionOf(VideoFormat(format_->currentData().toInt()))));
   }
 
   // A name typed with a video's extension chooses that format.
@@ -253,7 +246,7 @@ class AnimationForm : public QDialog {
     useNamesOnly(dialog);
     QStringList filters;
     for (const FormatInfo& info : formats)
-      filters << QStringLiteral("%1 (*%2)").arg(QString::fromUtf8(info.label), QString::fromLatin1(info.extension));
+      filters << QStringLiteral("%1 (*%2)").arg(QString::fromUtf8(info.label), QString::fromLatin1(extensionOf(info.format)));
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters[format_->currentIndex()]);
     if (!path_->text().isEmpty()) prefillName(dialog, path_->text());
@@ -288,7 +281,7 @@ class AnimationForm : public QDialog {
 
 }  // namespace
 
-QString videoExtension(VideoFormat format) { return QString::fromLatin1(infoOf(format).extension); }
+QString videoExtension(VideoFormat format) { return QString::fromLatin1(extensionOf(format)); }
 
 AnimationDialog::Choice videoTarget(AnimationDialog::Choice choice) {
   if (choice.path.isEmpty()) return choice;
