@@ -170,6 +170,7 @@ TEST_F(RealDisplay, EveryDialogClosedFromTheKeyboardGivesTheFocusBack) {
       {"save failing, error box closed with Enter", form->SaveAs1, {"ctrl+a"}, true, {"Return"}, false},
       {"save cancelled with Escape", form->SaveAs1, {"Escape"}, false, {}, false},
       {"open cancelled with Escape", form->Open1, {"Escape"}, false, {}, false},
+      {"animation cancelled with Escape", form->Animation1, {"Escape"}, false, {}, false},
       {"print cancelled with Escape", form->Print1, {"Escape"}, false, {}, false},
       {"about closed with Enter", form->About1, {"Return"}, false, {}, false},
   };
