@@ -59,8 +59,6 @@ int storedInt(const QSettings& settings, const QString& key, int first, int last
   return ok && v >= first && v <= last ? v : otherwise;
 }
 
-const QString pictureFilter = QString::fromUtf8("goldspiral の図 (*.png *.svg *.pdf *.dxf)");
-
 class AnimationForm : public QDialog {
  public:
   AnimationForm(QWidget* parent, const AnimationDialog::Choice& last) : QDialog(parent) {
@@ -225,12 +223,7 @@ class AnimationForm : public QDialog {
 
   void browseTarget() {
     QFileDialog dialog(this);
-    dialog.setObjectName("AnimationTargetDialog");
-    dialog.setWindowTitle(QString::fromUtf8("補間先を開く"));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    useNamesOnly(dialog);
-    dialog.setNameFilters({pictureFilter, QString::fromUtf8("すべてのファイル (*)")});
+    askForARecipeFile(dialog, QStringLiteral("AnimationTargetDialog"), QString::fromUtf8("補間先を開く"));
     if (!target_->text().isEmpty()) prefillName(dialog, target_->text());
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
       target_->setText(dialog.selectedFiles().constFirst());

@@ -2,11 +2,13 @@
 #include "ui/opened_recipe.h"
 
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <cerrno>
 
 #include "save/recipe_file.h"
 #include "save/safe_writer.h"
+#include "ui/name_icon_provider.h"
 
 namespace goldspiral {
 
@@ -15,6 +17,15 @@ Recipe openedRecipe(const QString& path) {
   const QFileInfo info(path);
   if (!info.isFile()) throw FileError(shown + " を開けません (cannot open the file)", info.exists() ? EINVAL : ENOENT);
   return readRecipeFile(shown);
+}
+
+void askForARecipeFile(QFileDialog& dialog, const QString& objectName, const QString& title) {
+  dialog.setObjectName(objectName);
+  dialog.setWindowTitle(title);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  useNamesOnly(dialog);
+  dialog.setNameFilters({QString::fromUtf8("goldspiral の図 (*.png *.svg *.pdf *.dxf)"), QString::fromUtf8("すべてのファイル (*)")});
 }
 
 }  // namespace goldspiral

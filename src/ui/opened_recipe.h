@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QFileDialog;
+
 #include "save/recipe.h"
 
 namespace goldspiral {
@@ -12,5 +14,9 @@ namespace goldspiral {
 // the renderer reads --from): a device or a pipe could keep the window waiting for good. Throws
 // FileError where the file is none or cannot be read, RecipeError where it holds no recipe.
 Recipe openedRecipe(const QString& path);
+
+// Sets a file dialog up to ask for such a file: an existing one, the kinds goldspiral keeps its
+// recipe in offered first, icons from names alone.
+void askForARecipeFile(QFileDialog& dialog, const QString& objectName, const QString& title);
 
 }  // namespace goldspiral

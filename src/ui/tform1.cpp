@@ -46,7 +46,6 @@
 #include "ui/error_box.h"
 #include "ui/export_writer.h"
 #include "ui/history.h"
-#include "ui/name_icon_provider.h"
 #include "ui/opened_recipe.h"
 #include "ui/painter_canvas.h"
 #include "ui/screen_picture.h"
@@ -622,12 +621,7 @@ void TForm1::startDrag() {
 
 void TForm1::Open1Click() {
   QFileDialog dialog(this);
-  dialog.setObjectName("OpenDialog1");
-  dialog.setWindowTitle(QString::fromUtf8("開く"));
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  useNamesOnly(dialog);
-  dialog.setNameFilters({QString::fromUtf8("goldspiral の図 (*.png *.svg *.pdf *.dxf)"), QString::fromUtf8("すべてのファイル (*)")});
+  askForARecipeFile(dialog, QStringLiteral("OpenDialog1"), QString::fromUtf8("開く"));
   const QString folder = settings().value(openFolderKey).toString();
   if (!folder.isEmpty() && QFileInfo(folder).isDir()) dialog.setDirectory(folder);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
