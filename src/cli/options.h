@@ -20,7 +20,7 @@ struct RenderOptions {
   std::string pdfPath;
   std::string dxfPath;
   int size = 800;               // the raster outputs' side in pixels
-  int dpi = 96;                 // pixels per inch: PNG resolution, and the vector outputs' physical size
+  int dpi = defaultDpi;                 // pixels per inch: PNG resolution, and the vector outputs' physical size
   bool physicalSize = false;    // --size or --dpi given: the SVG states its size in millimetres
   // An animation: --animate or --animate-to (or --from a video) and --video; --frames, --fps
   // and --hold, given in any order, change it.

@@ -10,7 +10,9 @@ inline constexpr int minPictureSize = 1;
 inline constexpr int maxPictureSize = DrawingScale::maxSize;
 inline constexpr int maxBmpSize = 32767;
 
-// Pixels per inch: the PNG's resolution, and the physical size of the vector outputs.
+// Pixels per inch: the PNG's resolution, and the physical size of the vector outputs; a picture
+// written without one says the screen's usual 96.
+inline constexpr int defaultDpi = 96;
 inline constexpr int minDpi = 1;
 inline constexpr int maxDpi = 100000;
 

@@ -8,6 +8,7 @@
 
 #include "raster/picture.h"
 #include "errors/user_error.h"
+#include "save/output_limits.h"
 #include "save/recipe.h"
 
 namespace goldspiral {
@@ -19,6 +20,6 @@ class PngError : public UserError {
 };
 
 // dpi pixels per inch in the pHYs chunk, as pixels per metre rounded (96 gives 3780).
-std::vector<std::uint8_t> encodePng(const Picture& picture, const Recipe* recipe = nullptr, int dpi = 96);
+std::vector<std::uint8_t> encodePng(const Picture& picture, const Recipe* recipe = nullptr, int dpi = defaultDpi);
 
 }  // namespace goldspiral

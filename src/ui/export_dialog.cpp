@@ -180,7 +180,7 @@ void ExportDialog::restore(const QSettings& settings) {
   const QString type = settings.value(typeKey).toString();
   for (const TypeInfo& info : types)
     if (type == QLatin1String(info.key)) lastType_ = info.type;
-  lastSize_ = numberInRange(settings.value(sizeKey).toString(), minPictureSize, maxPictureSize).value_or(defaultSize);
+  lastSize_ = numberInRange(settings.value(sizeKey).toString(), minPictureSize, maxPictureSize).value_or(pictureSize);
   lastDpi_ = numberInRange(settings.value(dpiKey).toString(), minDpi, maxDpi).value_or(defaultDpi);
 }
 

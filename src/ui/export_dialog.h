@@ -7,18 +7,18 @@
 #include <QWidget>
 #include <optional>
 
+#include "drawing/picture_geometry.h"
+#include "save/output_limits.h"
+
 namespace goldspiral {
 
 class ExportDialog {
  public:
   enum class Type { Png, Svg, Pdf, Dxf };
-  // What the renderer's --size and --dpi take, and their defaults.
-  static constexpr int defaultSize = 800;
-  static constexpr int defaultDpi = 96;
   struct Choice {
     QString path;
     Type type;
-    int size = defaultSize;  // pixels a side: the PNG's, and with dpi the vector outputs' physical size
+    int size = pictureSize;  // pixels a side: the PNG's, and with dpi the vector outputs' physical size
     int dpi = defaultDpi;
   };
   virtual ~ExportDialog() = default;
@@ -45,7 +45,7 @@ class ExportDialog {
  private:
   QString lastPath_;
   Type lastType_ = Type::Png;
-  int lastSize_ = defaultSize;
+  int lastSize_ = pictureSize;
   int lastDpi_ = defaultDpi;
 };
 

@@ -14,8 +14,8 @@ namespace goldspiral {
 struct ExportRequest {
   Recipe recipe;
   ExportDialog::Type type = ExportDialog::Type::Png;
-  int size = ExportDialog::defaultSize;
-  int dpi = ExportDialog::defaultDpi;
+  int size = pictureSize;
+  int dpi = defaultDpi;
   std::string path;  // in the file system's encoding
 };
 
