@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <atomic>
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <exception>
 #include <string>
@@ -17,6 +16,7 @@
 #include "motion/animation_writer.h"
 #include "motion/frame_queue.h"
 #include "ui/error_box.h"
+#include "ui/picture_view.h"
 
 namespace goldspiral {
 
@@ -41,9 +41,8 @@ struct AnimationPlayer::Producer {
           FrameSource source(plan, size);
           for (int frame = 0; frame < plan.frames(); ++frame) {
             const Picture& picture = source.paint(frame);
-            QImage image(size, size, QImage::Format_RGB32);  // 0xFFRRGGBB, the picture's own layout
-            for (int y = 0; y < size; ++y) std::memcpy(image.scanLine(y), picture.row(y), std::size_t(size) * 4);
-            if (!queue.push({frame, std::move(image)})) return;
+            // A copy: the source paints the next frame over the same picture.
+            if (!queue.push({frame, imageOf(picture).copy()})) return;
           }
         }
       } catch (const std::exception& e) {

@@ -10,9 +10,7 @@ namespace goldspiral {
 PictureView::PictureView(QWidget* parent) : QWidget(parent) {}
 
 void PictureView::showPicture(const Picture* picture) {
-  // Pixels are 0xFFRRGGBB, exactly Qt's RGB32 layout.
-  image_ = QImage(reinterpret_cast<const uchar*>(picture->pixels.data()), picture->width, picture->height,
-                  picture->width * 4, QImage::Format_RGB32);
+  image_ = imageOf(*picture);
   update();
 }
 
@@ -22,8 +20,7 @@ void PictureView::showSharp(std::shared_ptr<const Picture> sharp, double ratio) 
   sharpRatio_ = sharp_ ? ratio : 1.0;
   askedRatio_ = ratio;
   if (sharp_) {
-    sharpImage_ = QImage(reinterpret_cast<const uchar*>(sharp_->pixels.data()), sharp_->width, sharp_->height,
-                         sharp_->width * 4, QImage::Format_RGB32);
+    sharpImage_ = imageOf(*sharp_);
     // Its logical size is the picture's: painted 1:1 on the screen's pixels.
     sharpImage_.setDevicePixelRatio(static_cast<qreal>(sharp_->width) / image_.width());
   }

@@ -11,6 +11,12 @@
 
 namespace goldspiral {
 
+// A whole picture's pixels as an image, not copied: they are 0xFFRRGGBB, exactly Qt's RGB32.
+inline QImage imageOf(const Picture& picture) {
+  return QImage(reinterpret_cast<const uchar*>(picture.pixels.data()), picture.width, picture.height,
+                picture.width * 4, QImage::Format_RGB32);
+}
+
 class PictureView : public QWidget {
   Q_OBJECT
 
