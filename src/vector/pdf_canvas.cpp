@@ -55,7 +55,7 @@ void PdfCanvas::ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::
 void PdfCanvas::fillRectangle(const CoveredBox& box, Colour colour) {
   const LoopRange loop = clipToPicture(box, width_, height_);
   if (loop.empty()) return;
-  cairo_rectangle(cairo_, loop.left, loop.top, loop.right - loop.left + 1, loop.bottom - loop.top + 1);
+  cairo_rectangle(cairo_, loop.left, loop.top, loop.width(), loop.height());
   fill(colour);
 }
 

@@ -54,7 +54,7 @@ void SvgCanvas::fillRectangle(const CoveredBox& box, Colour colour) {
   const LoopRange loop = clipToPicture(box, width_, height_);
   if (loop.empty()) return;
   body_ += "<rect x=\"" + std::to_string(loop.left) + "\" y=\"" + std::to_string(loop.top) + "\" width=\"" +
-           std::to_string(loop.right - loop.left + 1) + "\" height=\"" + std::to_string(loop.bottom - loop.top + 1) + "\" " +
+           std::to_string(loop.width()) + "\" height=\"" + std::to_string(loop.height()) + "\" " +
            fillOf(colour) + "/>\n";
 }
 
@@ -78,7 +78,7 @@ void SvgCanvas::textOut(std::int32_t x, std::int32_t y, std::string_view text) {
   if (brushStyle() == BrushStyle::Solid) {
     const CoveredBox cell = textCell(x, y, scale, text_.measure(scale.ppem, text));
     body_ += "<rect x=\"" + std::to_string(cell.left) + "\" y=\"" + std::to_string(cell.top) + "\" width=\"" +
-             std::to_string(cell.right - cell.left + 1) + "\" height=\"" + std::to_string(cell.bottom - cell.top + 1) + "\" " +
+             std::to_string(cell.width()) + "\" height=\"" + std::to_string(cell.height()) + "\" " +
              fillOf(brushColour()) + "/>\n";
   }
   const std::int64_t baseline = std::int64_t{y} + scale.ascent;
