@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "drawing/fields.h"
+#include "drawing/picture_geometry.h"
 #include "motion/animation.h"
 #include "motion/video_format.h"
 
@@ -24,10 +25,10 @@ class AnimationDialog {
     Field field = Field::Ratio;  // a sweep's
     std::int32_t from = 90000, to = 99000;
     QString targetPath;  // a tween's: a picture goldspiral wrote
-    int frames = 0;  // 0: as the renderer counts them without --frames
-    int fps = 30;
-    int holdMilliseconds = 0;
-    int size = 800;
+    int frames = Animation{}.frames;  // 0: as the renderer counts them without --frames
+    int fps = Animation{}.fps;
+    int holdMilliseconds = Animation{}.holdMilliseconds;
+    int size = pictureSize;
     VideoFormat format = VideoFormat::WebM;
     QString path;  // the video; its extension gives the format
     bool operator==(const Choice&) const = default;
