@@ -28,8 +28,8 @@
 #include "drawing/spiral.h"
 #include "drawing/picture_geometry.h"
 #include "errors/user_error.h"
-#include "save/bmp.h"
-#include "save/safe_writer.h"
+#include "encode/bmp.h"
+#include "files/safe_writer.h"
 
 extern char** environ;
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "fonts/font_config.h"
-#include "ui/tform1.h"
+#include "ui/window/tform1.h"
 
 extern char** environ;
 

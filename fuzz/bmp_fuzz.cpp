@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "save/bmp.h"
+#include "encode/bmp.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace goldspiral;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "save/recipe.h"
+#include "recipe/recipe_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace goldspiral;

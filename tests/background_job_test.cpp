@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "errors/user_error.h"
-#include "ui/background_job.h"
+#include "ui/workers/background_job.h"
 
 namespace goldspiral::testing {
 namespace {

@@ -10,7 +10,7 @@
 #include "drawing/spiral.h"
 #include "drawing_fixture.h"
 #include "raster/band_memory.h"
-#include "save/banded_output.h"
+#include "encode/banded_output.h"
 #include "scratch_dir.h"
 #include "raster/raster_canvas.h"
 #include "visibility/visible_painter.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "drawing/picture_geometry.h"
-#include "save/bmp.h"
+#include "encode/bmp.h"
 
 namespace goldspiral {
 namespace {

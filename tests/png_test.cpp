@@ -1,7 +1,7 @@
 // The PNG encoding: a picture libpng takes, and one it refuses, reported with libpng's reason.
 #include <gtest/gtest.h>
 
-#include "save/png.h"
+#include "encode/png.h"
 
 namespace goldspiral {
 namespace {

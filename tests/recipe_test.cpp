@@ -5,8 +5,8 @@
 #include <string>
 
 #include "vector/svg_canvas.h"
-#include "save/png.h"
-#include "save/recipe.h"
+#include "encode/png.h"
+#include "recipe/recipe_text.h"
 
 namespace goldspiral {
 namespace {

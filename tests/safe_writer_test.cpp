@@ -9,8 +9,8 @@
 #include <optional>
 #include <thread>
 
-#include "save/safe_writer.h"
-#include "save/streamed_file.h"
+#include "files/safe_writer.h"
+#include "files/streamed_file.h"
 #include "scratch_dir.h"
 
 namespace goldspiral::testing {

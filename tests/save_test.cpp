@@ -5,7 +5,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 
-#include "save/bmp.h"
+#include "encode/bmp.h"
 #include "scratch_dir.h"
 #include "window_fixture.h"
 

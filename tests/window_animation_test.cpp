@@ -10,7 +10,7 @@
 #include <map>
 
 #include "motion/animation.h"
-#include "ui/animation_dialog.h"
+#include "ui/dialogs/animation_dialog.h"
 
 #include "command_runner.h"
 #include "scratch_dir.h"

@@ -10,8 +10,8 @@
 
 #include "command_runner.h"
 #include "scratch_dir.h"
-#include "ui/application_title.h"
-#include "ui/window_place.h"
+#include "ui/window/application_title.h"
+#include "ui/window/window_place.h"
 #include "window_fixture.h"
 
 namespace goldspiral::testing {

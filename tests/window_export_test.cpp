@@ -7,7 +7,7 @@
 #include <cstring>
 #include <tuple>
 
-#include "save/recipe.h"
+#include "recipe/recipe_text.h"
 
 #include "command_runner.h"
 #include "scratch_dir.h"

@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "scratch_dir.h"
-#include "ui/name_icon_provider.h"
+#include "ui/dialogs/name_icon_provider.h"
 #include "window_fixture.h"
 
 namespace goldspiral::testing {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/tform1.h"
+#include "ui/window/tform1.h"
 
 namespace goldspiral::testing {
 

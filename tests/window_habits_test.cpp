@@ -13,8 +13,8 @@
 #include <QUrl>
 
 #include "command_runner.h"
-#include "save/png.h"
-#include "save/recipe.h"
+#include "encode/png.h"
+#include "recipe/recipe_text.h"
 #include "scratch_dir.h"
 #include "window_fixture.h"
 

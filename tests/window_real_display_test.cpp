@@ -21,9 +21,9 @@
 #include <iterator>
 
 #include "command_runner.h"
-#include "save/bmp.h"
+#include "encode/bmp.h"
 #include "errors/full_stop.h"
-#include "ui/error_box.h"
+#include "ui/dialogs/error_box.h"
 #include "scratch_dir.h"
 #include "window_fixture.h"
 

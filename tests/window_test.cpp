@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 
-#include "ui/application_title.h"
+#include "ui/window/application_title.h"
 #include "default_drawing.h"
 #include "window_fixture.h"
 

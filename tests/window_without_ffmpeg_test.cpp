@@ -3,7 +3,7 @@
 // a copy of the renderer is run in the same two places. The renderer says why in one line and
 // exits 1, the window in its error box, and neither writes anything.
 #include "motion/video_format.h"
-#include "ui/animation_dialog.h"
+#include "ui/dialogs/animation_dialog.h"
 
 #include "command_runner.h"
 #include "scratch_dir.h"

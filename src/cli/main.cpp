@@ -24,13 +24,13 @@
 #include "drawing/spiral.h"
 #include "errors/full_stop.h"
 #include "errors/shown_text.h"
-#include "save/banded_output.h"
-#include "save/bmp.h"
-#include "save/png.h"
-#include "save/safe_writer.h"
-#include "save/dxf_document.h"
-#include "save/pdf_document.h"
-#include "save/svg_document.h"
+#include "encode/banded_output.h"
+#include "encode/bmp.h"
+#include "encode/png.h"
+#include "files/safe_writer.h"
+#include "encode/dxf_document.h"
+#include "encode/pdf_document.h"
+#include "encode/svg_document.h"
 
 using namespace goldspiral;
 

@@ -15,8 +15,8 @@
 
 #include "errors/shown_text.h"
 #include "motion/video_recipe.h"
-#include "save/recipe_file.h"
-#include "save/safe_writer.h"
+#include "recipe/recipe_file.h"
+#include "files/safe_writer.h"
 
 namespace goldspiral {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "motion/animation.h"
-#include "save/output_limits.h"
-#include "save/recipe.h"
+#include "drawing/output_limits.h"
+#include "recipe/recipe_text.h"
 
 namespace goldspiral {
 

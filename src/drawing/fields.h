@@ -25,23 +25,24 @@ struct FieldInfo {
   const char* option;       // the renderer's option; three fields share an R,G,B option
   int channel;              // place in that option's R,G,B, or -1 for an option of its own
   const char* name;         // what it holds, in the window's words (its accessible name)
+  const char* entry;        // its name in every file's recipe
 };
 
 inline constexpr std::array<FieldInfo, fieldCount> fieldTable{{
-    {Field::X0, "300", "Edit1", "--x0", -1, "position x"},
-    {Field::Y0, "0", "Edit2", "--y0", -1, "position y"},
-    {Field::Radius, "70", "Edit3", "--radius", -1, "radius"},
-    {Field::CircleRed, "255", "Edit4", "--color", 0, "color red"},
-    {Field::CircleGreen, "0", "Edit5", "--color", 1, "color green"},
-    {Field::CircleBlue, "0", "Edit6", "--color", 2, "color blue"},
-    {Field::Count, "200", "Edit7", "--count", -1, "n="},
-    {Field::Ratio, "96500", "Edit8", "--ratio", -1, "1回あたりの縮小率 x 0.00001"},
-    {Field::NumberRed, "255", "Edit9", "--number-color", 0, "番号のcolor red"},
-    {Field::NumberGreen, "255", "Edit10", "--number-color", 1, "番号のcolor green"},
-    {Field::NumberBlue, "255", "Edit11", "--number-color", 2, "番号のcolor blue"},
-    {Field::BackgroundRed, "0", "Edit12", "--background", 0, "背景color red"},
-    {Field::BackgroundGreen, "0", "Edit13", "--background", 1, "背景color green"},
-    {Field::BackgroundBlue, "0", "Edit14", "--background", 2, "背景color blue"},
+    {Field::X0, "300", "Edit1", "--x0", -1, "position x", "x0"},
+    {Field::Y0, "0", "Edit2", "--y0", -1, "position y", "y0"},
+    {Field::Radius, "70", "Edit3", "--radius", -1, "radius", "radius"},
+    {Field::CircleRed, "255", "Edit4", "--color", 0, "color red", "color.red"},
+    {Field::CircleGreen, "0", "Edit5", "--color", 1, "color green", "color.green"},
+    {Field::CircleBlue, "0", "Edit6", "--color", 2, "color blue", "color.blue"},
+    {Field::Count, "200", "Edit7", "--count", -1, "n=", "count"},
+    {Field::Ratio, "96500", "Edit8", "--ratio", -1, "1回あたりの縮小率 x 0.00001", "ratio"},
+    {Field::NumberRed, "255", "Edit9", "--number-color", 0, "番号のcolor red", "number-color.red"},
+    {Field::NumberGreen, "255", "Edit10", "--number-color", 1, "番号のcolor green", "number-color.green"},
+    {Field::NumberBlue, "255", "Edit11", "--number-color", 2, "番号のcolor blue", "number-color.blue"},
+    {Field::BackgroundRed, "0", "Edit12", "--background", 0, "背景color red", "background.red"},
+    {Field::BackgroundGreen, "0", "Edit13", "--background", 1, "背景color green", "background.green"},
+    {Field::BackgroundBlue, "0", "Edit14", "--background", 2, "背景color blue", "background.blue"},
 }};
 
 constexpr std::size_t indexOf(Field field) { return static_cast<std::size_t>(field); }

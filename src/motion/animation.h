@@ -9,7 +9,7 @@
 
 #include "drawing/fields.h"
 #include "errors/user_error.h"
-#include "save/recipe.h"
+#include "drawing/recipe.h"
 
 namespace goldspiral {
 

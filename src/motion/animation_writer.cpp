@@ -14,7 +14,7 @@
 #include "motion/video_format.h"
 #include "motion/video_recipe.h"
 #include "raster/picture.h"
-#include "save/streamed_file.h"
+#include "files/streamed_file.h"
 #include "visibility/visible_painter.h"
 
 namespace goldspiral {

@@ -9,7 +9,7 @@
 
 #include "motion/animation.h"
 #include "raster/picture.h"
-#include "save/recipe.h"
+#include "drawing/recipe.h"
 
 namespace goldspiral {
 

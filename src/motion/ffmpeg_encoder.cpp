@@ -18,7 +18,7 @@ extern "C" {
 
 #include "motion/gif_palette.h"
 #include "motion/video_encoder.h"
-#include "save/safe_writer.h"
+#include "errors/file_errors.h"
 
 namespace goldspiral {
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 
 #include "fonts/font_config.h"
-#include "ui/application_title.h"
-#include "ui/display_check.h"
-#include "ui/tform1.h"
+#include "ui/window/application_title.h"
+#include "ui/window/display_check.h"
+#include "ui/window/tform1.h"
 
 namespace {
 

@@ -1,0 +1,25 @@
+// Streaming a file to the staged writer, or to standard output.
+#include "files/streamed_file.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace goldspiral {
+
+StreamedFile::StreamedFile(const std::string& path) {
+  if (path != "-") staged_ = std::make_unique<StagedFile>(path);
+}
+
+StreamedFile::~StreamedFile() = default;
+
+void StreamedFile::write(std::span<const std::uint8_t> bytes) {
+  if (staged_ != nullptr) staged_->append(bytes);
+  else if (!writeAll(STDOUT_FILENO, Pieces{bytes})) throw FileWriteError(errno);
+}
+
+void StreamedFile::commit() {
+  if (staged_ != nullptr) staged_->commit();
+}
+
+}  // namespace goldspiral

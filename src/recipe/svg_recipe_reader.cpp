@@ -1,0 +1,145 @@
+// A recipe from an SVG's metadata element, parsed by expat a piece at a time: the document
+// is read only up to the recipe, in the encoding it declares, with limits on how deep its
+// elements nest and on what the parser may allocate.
+#include <expat.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "recipe/recipe_formats.h"
+
+namespace goldspiral {
+namespace {
+
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+// expat's allocations, counted against maxSvgMemory: each block carries its size before it. The
+// count is the thread's, as expat's allocator takes no pointer of ours.
+struct Allocated {
+  std::size_t bytes = 0;
+  bool exceeded = false;
+};
+thread_local Allocated* allocated = nullptr;
+constexpr std::size_t blockHeader = 16;  // keeps the block aligned for any type
+
+void* countedMalloc(std::size_t size) {
+  if (allocated->bytes + size > maxSvgMemory) {
+    allocated->exceeded = true;
+    return nullptr;
+  }
+  auto* block = static_cast<unsigned char*>(std::malloc(size + blockHeader));
+  if (block == nullptr) return nullptr;
+  std::memcpy(block, &size, sizeof size);
+  allocated->bytes += size;
+  return block + blockHeader;
+}
+
+void countedFree(void* p) {
+  if (p == nullptr) return;
+  auto* block = static_cast<unsigned char*>(p) - blockHeader;
+  std::size_t size;
+  std::memcpy(&size, block, sizeof size);
+  allocated->bytes -= size;
+  std::free(block);
+}
+
+void* countedRealloc(void* p, std::size_t size) {
+  if (p == nullptr) return countedMalloc(size);
+  auto* block = static_cast<unsigned char*>(p) - blockHeader;
+  std::size_t old;
+  std::memcpy(&old, block, sizeof old);
+  if (allocated->bytes - old + size > maxSvgMemory) {
+    allocated->exceeded = true;
+    return nullptr;
+  }
+  auto* grown = static_cast<unsigned char*>(std::realloc(block, size + blockHeader));
+  if (grown == nullptr) return nullptr;
+  std::memcpy(grown, &size, sizeof size);
+  allocated->bytes = allocated->bytes - old + size;
+  return grown + blockHeader;
+}
+
+struct SvgReading {
+  XML_Parser parser = nullptr;
+  Entries entries;
+  bool found = false;
+  int depth = 0;
+  std::string refusal;
+};
+
+void stop(SvgReading* reading, std::string why) {
+  reading->refusal = std::move(why);
+  XML_StopParser(reading->parser, XML_FALSE);
+}
+
+void startElement(void* user, const XML_Char* name, const XML_Char** attributes) {
+  auto* reading = static_cast<SvgReading*>(user);
+  if (++reading->depth > maxSvgDepth)
+    return stop(reading, "too deep: elements nested more than " + std::to_string(maxSvgDepth) + " levels");
+  if (std::strcmp(name, (std::string(recipeNamespace) + " recipe").c_str()) != 0) return;
+  std::size_t text = 0;
+  for (const XML_Char** a = attributes; a[0] != nullptr; a += 2) {
+    text += std::strlen(a[0]) + std::strlen(a[1]);
+    if (text > maxRecipeText)
+      return stop(reading, "too large: more than " + std::to_string(maxRecipeText) + " bytes of recipe text");
+    reading->entries.emplace_back(a[0], a[1]);
+  }
+  reading->found = true;
+  XML_StopParser(reading->parser, XML_FALSE);
+}
+
+void endElement(void* user, const XML_Char*) { --static_cast<SvgReading*>(user)->depth; }
+
+struct ParserFree {
+  void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
+};
+
+}  // namespace
+
+Recipe readSvgRecipe(RecipeInput& input) {
+  Allocated counted;
+  Allocated* const outer = allocated;
+  allocated = &counted;
+  struct Restore {
+    Allocated* outer;
+    ~Restore() { allocated = outer; }
+  } restore{outer};
+
+  const XML_Memory_Handling_Suite memory{countedMalloc, countedRealloc, countedFree};
+  const XML_Char separator[] = " ";
+  // No encoding of ours: the document's declaration (or its byte order mark) says which.
+  std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate_MM(nullptr, &memory, separator));
+  if (!parser) throw RecipeRefused("too large: no memory to read the XML");
+  SvgReading reading;
+  reading.parser = parser.get();
+  XML_SetUserData(parser.get(), &reading);
+  XML_SetElementHandler(parser.get(), startElement, endElement);
+
+  // Pieces grow to 1 MiB after the first: expat scans a token that spans pieces again with each
+  // one, and a small file needs no large buffer.
+  std::vector<char> buffer(1 << 14);
+  for (;;) {
+    const std::size_t n = input.read(reinterpret_cast<std::uint8_t*>(buffer.data()), buffer.size());
+    if (n == buffer.size() && buffer.size() < (1u << 20)) buffer.resize(buffer.size() * 8);
+    const XML_Status status = XML_Parse(parser.get(), buffer.data(), static_cast<int>(n), n == 0 ? XML_TRUE : XML_FALSE);
+    if (!reading.refusal.empty()) throw RecipeRefused(reading.refusal);
+    if (reading.found) break;
+    if (status != XML_STATUS_OK) {
+      if (counted.exceeded)
+        throw RecipeRefused("too large: reading the XML needs more than " + std::to_string(maxSvgMemory) + " bytes");
+      if (XML_GetErrorCode(parser.get()) == XML_ERROR_AMPLIFICATION_LIMIT_BREACH)
+        throw RecipeRefused("too large: its entities expand far beyond the document");
+      throw RecipeRefused("not well-formed XML (line " + std::to_string(XML_GetCurrentLineNumber(parser.get())) +
+                          ": " + XML_ErrorString(XML_GetErrorCode(parser.get())) + ")");
+    }
+    if (n == 0) throw RecipeRefused(noRecipe);
+    if (input.consumed() > maxRecipePrefix)
+      throw RecipeRefused("too large: no recipe in the first " + std::to_string(maxRecipePrefix) + " bytes");
+  }
+  return recipeOfEntries(reading.entries);
+}
+
+}  // namespace goldspiral

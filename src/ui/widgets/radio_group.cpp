@@ -1,0 +1,48 @@
+// The choice group: items stacked evenly under the caption.
+#include "ui/widgets/radio_group.h"
+
+#include <QKeyEvent>
+
+namespace goldspiral {
+
+RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
+    : QGroupBox(caption, parent) {
+  buttons_.setExclusive(true);
+  for (int i = 0; i < items.size(); ++i) {
+    auto* button = new QRadioButton(items[i], this);
+    button->setGeometry(8, 20 + i * 26, 105, 24);
+    button->installEventFilter(this);
+    buttons_.addButton(button, i);
+  }
+  connect(&buttons_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+    if (!checked) return;
+    updateTabStop();
+    if (!building_) emit selectionChanged(id);
+  });
+  updateTabStop();
+}
+
+void RadioGroup::setItemIndex(int index) {
+  building_ = true;
+  if (QAbstractButton* button = buttons_.button(index)) button->setChecked(true);
+  building_ = false;
+}
+
+void RadioGroup::updateTabStop() {
+  const int stop = itemIndex() >= 0 ? itemIndex() : 0;
+  for (int i = 0; i < count(); ++i) item(i)->setFocusPolicy(i == stop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+bool RadioGroup::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QGroupBox::eventFilter(watched, event);
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  const int step = key == Qt::Key_Up || key == Qt::Key_Left ? -1 : key == Qt::Key_Down || key == Qt::Key_Right ? 1 : 0;
+  const int from = buttons_.id(qobject_cast<QAbstractButton*>(watched));
+  if (step == 0 || from < 0) return QGroupBox::eventFilter(watched, event);
+  QRadioButton* next = item((from + step + count()) % count());
+  next->setFocus(Qt::OtherFocusReason);
+  next->setChecked(true);  // a move to the selected item itself (one item) changes nothing
+  return true;
+}
+
+}  // namespace goldspiral
