@@ -123,6 +123,24 @@ check(off < 200, f"the PDF differs from the BMP off the edges at {off} pixels")
 same = sum(1 for a, b in zip(shown.getdata(), bmp.getdata()) if max(abs(x - y) for x, y in zip(a, b)) < 64)
 check(same > 0.97 * 800 * 800, f"the PDF agrees with the BMP on {same / 6400:.1f}%")
 
+# Pages beyond PDF's limit of 200 inches a side are drawn in larger units (UserUnit): mupdf, which
+# knows the unit, shows the whole page at its size with the whole drawing on it, and the file is
+# sound throughout.
+for size, dpi in ((32768, 96), (20000, 3), (32768, 1)):
+    name = path(f"huge{size}-{dpi}.pdf")
+    r = run("--pdf", name, "--size", str(size), "--dpi", str(dpi))
+    check(r.returncode == 0, f"pdf {size} {dpi}: {r.stderr}")
+    inches = size / dpi
+    check(tool("qpdf", "--check", name).returncode == 0, f"pdf {size}/{dpi}: qpdf finds faults")
+    shownAt = path(f"huge{size}-{dpi}.png")
+    tool("mutool", "draw", "-q", "-r", str(800 / inches), "-o", shownAt, name)
+    shown = Image.open(shownAt).convert("RGB")
+    check(abs(shown.size[0] - 800) <= 1, f"pdf {size}/{dpi}: mupdf shows the page {shown.size} at 800 / inches dpi")
+    off = disagreement_off_edges(shown.resize((800, 800)), Image.open(path("default.bmp")), tolerance=96)
+    check(off < 200, f"pdf {size}/{dpi}: mupdf's page differs from the 800 BMP off the edges at {off} pixels")
+    back = run("--from", name, "--trace")
+    check(back.returncode == 0 and back.stdout == run("--trace").stdout, f"pdf {size}/{dpi}: its recipe is not read back")
+
 # The heavy ring: 10001 circles in 2288 boxes, each box's last circle painting over the ones before
 # it exactly, which the PDF leaves out; what it shows still agrees with the BMP, and every number
 # is still in it as text.

@@ -10,6 +10,7 @@
 
 #include "canvas/recording_canvas.h"
 #include "drawing/picture_geometry.h"
+#include "encode/pdf_user_unit.h"
 #include "recipe/recipe_line.h"
 #include "vector/pdf_canvas.h"
 
@@ -50,7 +51,9 @@ std::vector<bool> paintedOver(const PaintOps& ops) {
 
 std::vector<std::uint8_t> pdfDocument(const PaintOps& ops, const Recipe& recipe, TextLayout& text, double inches) {
   std::vector<std::uint8_t> bytes;
-  const double points = inches * 72.0;
+  // A page beyond PDF's limit is drawn smaller, in larger units.
+  const int unit = userUnitFor(inches * 72.0);
+  const double points = inches * 72.0 / unit;
   // cairo keeps the face it is given at sizes of its own: it gets a face of its own.
   std::unique_ptr<FontFace> cairoFace;
   if (text.face().loaded()) cairoFace = std::make_unique<FontFace>(text.face().file());
@@ -73,7 +76,7 @@ std::vector<std::uint8_t> pdfDocument(const PaintOps& ops, const Recipe& recipe,
   const cairo_status_t status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
   if (status != CAIRO_STATUS_SUCCESS) throw PdfError(cairo_status_to_string(status));
-  return bytes;
+  return unit == 1 ? bytes : withUserUnit(std::move(bytes), unit);
 }
 
 }  // namespace goldspiral
