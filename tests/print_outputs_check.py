@@ -62,6 +62,27 @@ piped = subprocess.run([render, "--size", "4500", "-o", "-"], capture_output=Tru
 check(piped.returncode == 0 and piped.stdout == open(path("4500.bmp"), "rb").read(), "the banded BMP on standard output differs")
 check(piped.stderr == b"", f"a progress line where standard error is no terminal: {piped.stderr[:80]}")
 
+# On a terminal the progress line names the file as every message does: an escape sequence in
+# the name reaches the terminal escaped, never raw.
+import pty
+leader, follower = pty.openpty()
+hostile = path("\x1b]0;retitled\x07\x1b[2J.png")
+r = subprocess.run([render, "--size", "4500", "--png", hostile], stdout=subprocess.DEVNULL, stderr=follower)
+os.close(follower)
+shown = b""
+while True:
+    try:
+        chunk = os.read(leader, 65536)
+    except OSError:
+        break
+    if not chunk: break
+    shown += chunk
+os.close(leader)
+check(r.returncode == 0 and b"100%" in shown, f"no progress line on a terminal: {shown[-200:]}")
+check(b"\x1b" not in shown and b"\x07" not in shown and b"\\x1b]0;retitled" in shown,
+      f"the progress line shows the name raw: {shown[:200]}")
+if os.path.exists(hostile): os.remove(hostile)
+
 # The same shapes at any size: ellipses and texts one for one, each box s times the 800 one.
 t800 = trace_of()
 for size in (1, 333, 801, 2400):
