@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "motion/animation.h"
@@ -40,10 +41,46 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Reads the arguments after the program name; throws UsageError on a misused command line, and
-// a UserError where a --from file cannot be read or holds no recipe.
-RenderOptions parseOptions(const std::vector<std::string>& args);
+// The changes to the recipe and the animation, in the order the command line gives them: a
+// --from replaces the recipe the options before it made, and the ones after it change its.
+struct ReadFrom {  // --from: a picture's recipe, or a video's recipe and animation
+  std::string path;
+  bool operator==(const ReadFrom&) const = default;
+};
+struct TweenTo {  // --animate-to: every field tweened to the recipe of the file
+  std::string path;
+  bool operator==(const TweenTo&) const = default;
+};
+struct SetField {
+  Field field;
+  std::string text;
+  bool operator==(const SetField&) const = default;
+};
+struct SetNumbered {
+  bool numbered;
+  bool operator==(const SetNumbered&) const = default;
+};
+struct SetAnimation {  // --animate
+  Animation animation;
+  bool operator==(const SetAnimation&) const = default;
+};
+using RecipeChange = std::variant<ReadFrom, TweenTo, SetField, SetNumbered, SetAnimation>;
 
-extern const char* const usageText;
+// What a command line asks for, read without opening a file.
+struct CommandLine {
+  RenderOptions options;  // all but the recipe and the animation, which the changes make
+  std::vector<RecipeChange> changes;
+  // The first misuse: reading stopped there, so every change above came before it.
+  std::optional<UsageError> misuse;
+};
+
+// Reads the arguments after the program name. Touches no file and throws nothing of its own: a
+// misused command line is kept as its misuse.
+CommandLine parseCommandLine(const std::vector<std::string>& args);
+
+// The run a command line asks for: its changes made in order, reading the files they name, then
+// the whole checked. A file that cannot be read or holds no recipe throws its UserError and a
+// misuse a UsageError, whichever comes first on the command line.
+RenderOptions resolveCommandLine(const CommandLine& line);
 
 }  // namespace goldspiral
