@@ -35,13 +35,13 @@ void setFields(CommandLine& line, const std::string& name, const std::string& va
   std::vector<const FieldInfo*> fields;
   for (const FieldInfo& info : fieldTable)
     if (name == info.option) fields.push_back(&info);
-  std::vector<SetField> changes;
+  std::vector<RecipeChange> changes;
   std::size_t start = 0;
   for (const FieldInfo* info : fields) {
     const std::size_t comma = fields.size() == 1 ? std::string::npos : value.find(',', start);
     const bool last = info == fields.back();
     if (last != (comma == std::string::npos)) throw UsageError(name + " takes three texts R,G,B");
-    changes.push_back({info->field, value.substr(start, last ? std::string::npos : comma - start)});
+    changes.push_back(RecipeChange::setField(info->field, value.substr(start, last ? std::string::npos : comma - start)));
     start = comma + 1;
   }
   line.changes.insert(line.changes.end(), changes.begin(), changes.end());
@@ -100,14 +100,14 @@ std::vector<OptionInfo> makeTable() {
                    {{"", "start from the values a PNG, SVG, PDF or DXF that goldspiral wrote was drawn from;\n"
                          "options after it change them"}},
                    [](CommandLine& line, const std::string&, const std::string& value) {
-                     line.changes.push_back(ReadFrom{value});
+                     line.changes.push_back(RecipeChange::readFrom(value));
                    }});
   for (const FieldInfo& info : fieldTable)
     if (info.channel <= 0)
       table.push_back({{info.option}, Recipe, Text, info.channel < 0 ? "T" : "R,G,B", {}, defaultOf(info.option), {}, setFields});
   table.push_back({{"--numbers"}, Recipe, Choice, "", {"on", "off"}, goldspiral::Recipe{}.numbered ? "on" : "off", {},
                    [](CommandLine& line, const std::string&, const std::string& value) {
-                     line.changes.push_back(SetNumbered{value == "on"});
+                     line.changes.push_back(RecipeChange::setNumbered(value == "on"));
                    }});
 
   table.push_back({{"-o", "--output"}, Outputs, File, "FILE", {"bmp"}, "", {{"", "the picture as a 32-bit BMP file"}},
@@ -173,14 +173,14 @@ std::vector<OptionInfo> makeTable() {
                      if (!animation)
                        throw UsageError(
                            "--animate takes count or FIELD=FROM..TO (x0=0..300, ratio=90000..99000, color.red=0..255)");
-                     line.changes.push_back(SetAnimation{*animation});
+                     line.changes.push_back(RecipeChange::setAnimation(*animation));
                      line.options.animateOption = true;
                    }});
   table.push_back({{"--animate-to"}, Animations, File, "FILE", recipeExtensions(), "",
                    {{"", "every field tweened to the values of FILE (a picture or video goldspiral\n"
                          "wrote); the numbering changes at the middle frame"}},
                    [](CommandLine& line, const std::string&, const std::string& value) {
-                     line.changes.push_back(TweenTo{value});
+                     line.changes.push_back(RecipeChange::tweenTo(value));
                      line.options.animateOption = true;
                    }});
   table.push_back({{"--frames"}, Animations, Text, "N", {}, "",

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
-#include <variant>
 
 #include "cli/option_table.h"
 #include "errors/shown_text.h"
@@ -117,25 +116,32 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
 RenderOptions resolveCommandLine(const CommandLine& line) {
   RenderOptions options = line.options;
   for (const RecipeChange& change : line.changes) {
-    if (const auto* from = std::get_if<ReadFrom>(&change)) {
-      if (auto animated = readVideoRecipe(from->path)) {
-        options.recipe = animated->start;
-        options.animation = animated->animation;
-      } else {
-        options.recipe = readRecipeFile(from->path);
+    switch (change.kind) {
+      case RecipeChange::Kind::ReadFrom:
+        if (auto animated = readVideoRecipe(change.text)) {
+          options.recipe = animated->start;
+          options.animation = animated->animation;
+        } else {
+          options.recipe = readRecipeFile(change.text);
+        }
+        break;
+      case RecipeChange::Kind::TweenTo: {
+        Animation animation;
+        animation.kind = Animation::Kind::Tween;
+        if (auto animated = readVideoRecipe(change.text)) animation.target = animated->start;
+        else animation.target = readRecipeFile(change.text);
+        options.animation = animation;
+        break;
       }
-    } else if (const auto* tween = std::get_if<TweenTo>(&change)) {
-      Animation animation;
-      animation.kind = Animation::Kind::Tween;
-      if (auto animated = readVideoRecipe(tween->path)) animation.target = animated->start;
-      else animation.target = readRecipeFile(tween->path);
-      options.animation = animation;
-    } else if (const auto* field = std::get_if<SetField>(&change)) {
-      options.recipe.fields[field->field] = field->text;
-    } else if (const auto* numbered = std::get_if<SetNumbered>(&change)) {
-      options.recipe.numbered = numbered->numbered;
-    } else {
-      options.animation = std::get<SetAnimation>(change).animation;
+      case RecipeChange::Kind::SetField:
+        options.recipe.fields[change.field] = change.text;
+        break;
+      case RecipeChange::Kind::SetNumbered:
+        options.recipe.numbered = change.numbered;
+        break;
+      case RecipeChange::Kind::SetAnimation:
+        options.animation = change.animation;
+        break;
     }
   }
   if (line.misuse) throw *line.misuse;

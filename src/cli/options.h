@@ -4,7 +4,6 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "motion/animation.h"
@@ -41,30 +40,49 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The changes to the recipe and the animation, in the order the command line gives them: a
+// One change to the recipe or the animation, kept in the order the command line gives them: a
 // --from replaces the recipe the options before it made, and the ones after it change its.
-struct ReadFrom {  // --from: a picture's recipe, or a video's recipe and animation
-  std::string path;
-  bool operator==(const ReadFrom&) const = default;
-};
-struct TweenTo {  // --animate-to: every field tweened to the recipe of the file
-  std::string path;
-  bool operator==(const TweenTo&) const = default;
-};
-struct SetField {
-  Field field;
-  std::string text;
-  bool operator==(const SetField&) const = default;
-};
-struct SetNumbered {
-  bool numbered;
-  bool operator==(const SetNumbered&) const = default;
-};
-struct SetAnimation {  // --animate
+struct RecipeChange {
+  enum class Kind {
+    ReadFrom,      // --from: a picture's recipe, or a video's recipe and animation
+    TweenTo,       // --animate-to: every field tweened to the recipe of the file
+    SetField,      // one field's text
+    SetNumbered,   // --numbers
+    SetAnimation,  // --animate
+  };
+  Kind kind = Kind::SetField;
+  std::string text;  // the file's name, or the field's text
+  Field field = Field::X0;
+  bool numbered = true;
   Animation animation;
-  bool operator==(const SetAnimation&) const = default;
+  bool operator==(const RecipeChange&) const = default;
+
+  static RecipeChange readFrom(const std::string& path) { return of(Kind::ReadFrom, path); }
+  static RecipeChange tweenTo(const std::string& path) { return of(Kind::TweenTo, path); }
+  static RecipeChange setField(Field field, const std::string& text) {
+    RecipeChange change = of(Kind::SetField, text);
+    change.field = field;
+    return change;
+  }
+  static RecipeChange setNumbered(bool numbered) {
+    RecipeChange change = of(Kind::SetNumbered, "");
+    change.numbered = numbered;
+    return change;
+  }
+  static RecipeChange setAnimation(const Animation& animation) {
+    RecipeChange change = of(Kind::SetAnimation, "");
+    change.animation = animation;
+    return change;
+  }
+
+ private:
+  static RecipeChange of(Kind kind, const std::string& text) {
+    RecipeChange change;
+    change.kind = kind;
+    change.text = text;
+    return change;
+  }
 };
-using RecipeChange = std::variant<ReadFrom, TweenTo, SetField, SetNumbered, SetAnimation>;
 
 // What a command line asks for, read without opening a file.
 struct CommandLine {
