@@ -75,7 +75,7 @@ int holdMilliseconds(const std::string& value) {
 // (told by their bytes, whatever their names) and the videos'.
 std::vector<std::string> videoExtensions() {
   std::vector<std::string> extensions;
-  for (const VideoFormat format : videoFormats) extensions.push_back(std::string(extensionOf(format)).substr(1));  // without the dot
+  for (const VideoFormat format : videoFormats) extensions.push_back(std::string(extensionOf(format)).substr(1));
   return extensions;
 }
 std::vector<std::string> recipeExtensions() {
@@ -104,7 +104,8 @@ std::vector<OptionInfo> makeTable() {
                    }});
   for (const FieldInfo& info : fieldTable)
     if (info.channel <= 0)
-      table.push_back({{info.option}, Recipe, Text, info.channel < 0 ? "T" : "R,G,B", {}, defaultOf(info.option), {}, setFields});
+      table.push_back({{info.option}, Recipe, Text, info.channel < 0 ? "T" : "R,G,B", {}, defaultOf(info.option), {},
+                       setFields});
   table.push_back({{"--numbers"}, Recipe, Choice, "", {"on", "off"}, goldspiral::Recipe{}.numbered ? "on" : "off", {},
                    [](CommandLine& line, const std::string&, const std::string& value) {
                      line.changes.push_back(RecipeChange::setNumbered(value == "on"));
@@ -190,7 +191,8 @@ std::vector<OptionInfo> makeTable() {
                      line.options.frames = numberIn(name, value, 1, Animation::maxFrames);
                    }});
   table.push_back({{"--fps"}, Animations, Text, "F", {}, "",
-                   {{"", "frames a second (" + range(1, Animation::maxFps) + ", default " + std::to_string(Animation{}.fps) + ")"}},
+                   {{"", "frames a second (" + range(1, Animation::maxFps) + ", default " +
+                             std::to_string(Animation{}.fps) + ")"}},
                    [](CommandLine& line, const std::string& name, const std::string& value) {
                      line.options.fps = numberIn(name, value, 1, Animation::maxFps);
                    }});
@@ -201,7 +203,8 @@ std::vector<OptionInfo> makeTable() {
                    }});
   table.push_back({{"--video"}, Animations, File, "FILE", videoExtensions(), "",
                    {{"", ".webm (VP9), .mp4 (H.264), .gif (a palette per frame) or .png (animated\n"
-                         "PNG, exact); --size up to " + std::to_string(maxVideoSize) + ", even for .webm and .mp4. The video keeps\n"
+                         "PNG, exact); --size up to " +
+                             std::to_string(maxVideoSize) + ", even for .webm and .mp4. The video keeps\n"
                          "its animation, which --from reads back"}},
                    [](CommandLine& line, const std::string&, const std::string& value) {
                      line.options.videoPath = value;
