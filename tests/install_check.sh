@@ -27,5 +27,11 @@ words=$(bash -c "source share/bash-completion/completions/goldspiral-render
 words=$(bash -c "source share/bash-completion/completions/goldspiral-render
   COMP_WORDS=(goldspiral-render --svg-text o); COMP_CWORD=2; _goldspiral_render; echo \${COMPREPLY[*]}")
 [ "$words" = "outlines" ] || fail "completion of --svg-text o gave '$words'"
+# After an option that names a file: folders, and the files of the kinds it reads or writes.
+mkdir -p "$scratch/kinds/folder"
+touch "$scratch/kinds/a.png" "$scratch/kinds/B.PNG" "$scratch/kinds/c.svg" "$scratch/kinds/d.bmp"
+words=$(cd "$scratch/kinds" && bash -c "source $scratch/usr/share/bash-completion/completions/goldspiral-render
+  COMP_WORDS=(goldspiral-render --png ''); COMP_CWORD=2; _goldspiral_render; echo \${COMPREPLY[*]}")
+[ "$words" = "folder a.png B.PNG" ] || fail "completion after --png gave '$words'"
 "$scratch/usr/bin/goldspiral-render" --version | grep -q '^goldspiral-render [0-9]' || fail "--version"
 echo "install tree checks: 1 passed, 0 failed"

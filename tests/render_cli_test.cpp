@@ -241,6 +241,41 @@ TEST(RenderCli, FromRedrawsAPictureFromItsRecipe) {
   EXPECT_NE(missing.err.find("(No such file or directory)"), std::string::npos) << missing.err;
 }
 
+// A file --from or --animate-to names is read in its place on the command line: a misuse before
+// it ends the run (exit 2) without reading it, one after it only once it was read, and what is
+// checked of the whole line (an output to write, a video's name) after every file.
+TEST(RenderCli, FilesAndMisusesEndTheRunInTheirOrderOnTheLine) {
+  const std::string good = tempPath("order.png"), missing = tempPath("order-missing.png");
+  ASSERT_EQ(render({"--count", "3", "--png", good}).exitCode, 0);
+  const std::string cannotOpen = "goldspiral-render: " + missing + " を開けません (cannot open the file) (No such file or directory)\n";
+  const auto misuse = [](const std::string& why) { return "goldspiral-render: " + why + " (see goldspiral-render --help)\n"; };
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--from", missing, "--bogus"}, 1, cannotOpen},
+      {{"--bogus", "--from", missing}, 2, misuse("unknown option --bogus")},
+      {{"--from", missing, "--x0"}, 1, cannotOpen},
+      {{"--from", good, "--x0"}, 2, misuse("--x0 needs a value")},
+      {{"--from", good, "--animate-to", missing, "--numbers", "maybe"}, 1, cannotOpen},
+      {{"--from", good, "--animate-to", good, "--numbers", "maybe"}, 2, misuse("--numbers takes on or off")},
+      {{"--from", missing}, 1, cannotOpen},
+      {{"--from", good}, 2,
+       misuse("nothing to do: add an output (-o FILE, --png FILE, --svg FILE, --pdf FILE or --dxf FILE) or --trace")},
+      {{"--animate-to", missing, "--video", "x.avi"}, 1, cannotOpen},
+      {{"--animate-to", good, "--video", "x.avi"}, 2, misuse("--video x.avi: the name must end in .webm, .mp4, .gif or .png")},
+      {{"--help", "--from", missing}, 1, cannotOpen},
+  };
+  for (const Case& c : cases) {
+    const CommandResult r = render(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.args[0] << " " << c.args[1] << ": " << r.err;
+    EXPECT_EQ(r.err, c.err) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(r.out, "");
+  }
+}
+
 // Without the stand-in face the numbers are written in another, or not at all, and the renderer
 // says so once; the exit status stays.
 TEST(RenderCli, AMissingFaceIsReportedOnce) {

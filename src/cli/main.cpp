@@ -14,6 +14,7 @@
 #include "raster/picture.h"
 #include "canvas/recording_canvas.h"
 #include "visibility/visible_painter.h"
+#include "cli/help_text.h"
 #include "cli/options.h"
 #include "cli/progress_line.h"
 #include "cli/video_output.h"
@@ -198,15 +199,17 @@ void holdClosedStandardDescriptors() {
 }
 
 int run(int argc, char** argv) {
+  // The whole command line is read before any file it names, which resolving reads in its order.
+  const CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   RenderOptions options;
   try {
-    options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    options = resolveCommandLine(line);
   } catch (const UsageError& e) {
     complain(oneLine(e.what()) + " (see " + program + " --help)");
     return 2;
   }
   if (options.help) {
-    writeToStandardOutput({bytesOf(usageText)});
+    writeToStandardOutput({bytesOf(helpText())});
     return 0;
   }
   if (options.version) {
