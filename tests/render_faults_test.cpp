@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -352,6 +353,78 @@ TEST_F(RenderFaults, AKillMidWriteLeavesTheOldFileOrTheNewOne) {
   EXPECT_GT(ended, 0) << "no kill landed before the end of a run";
 }
 
+std::vector<std::string> namesIn(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The bytes a process has written so far, by every write call.
+long long writtenBy(pid_t pid) {
+  std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+  for (std::string key; io >> key;) {
+    long long value = 0;
+    io >> value;
+    if (key == "wchar:") return value;
+  }
+  return 0;
+}
+
+// Killed while it makes a video, by SIGKILL or a signal it may catch, the renderer leaves the old
+// file as it was and nothing of the video anywhere it could be: not in $TMPDIR (a fresh folder),
+// not beside the target, not in the folder it ran in; by the rename route and in place (a target
+// of two names), for every kind of video.
+TEST_F(RenderFaults, AKilledVideoLeavesNothingBehind) {
+  struct Case {
+    int signal;
+    std::string video;
+    bool linked;
+  };
+  const Case cases[] = {
+      {SIGKILL, "v.mp4", false}, {SIGTERM, "v.webm", false}, {SIGINT, "v.gif", false}, {SIGHUP, "v.png", false},
+      {SIGKILL, "v.webm", true}, {SIGTERM, "v.mp4", true},   {SIGINT, "v.png", true},  {SIGHUP, "v.gif", true},
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    const std::string name = strsignal(c.signal) + std::string(" ") + c.video + (c.linked ? " in place" : " renamed");
+    const fs::path top = path("killed-video-" + std::to_string(round++));
+    const fs::path tmp = top / "tmp", out = top / "out", cwd = top / "cwd";
+    for (const fs::path& dir : {tmp, out, cwd}) fs::create_directories(dir);
+    const fs::path target = out / c.video;
+    writeAll(target, "an old video");
+    std::vector<std::string> kept{c.video};
+    if (c.linked) {
+      fs::create_hard_link(target, out / "second-name");
+      kept.push_back("second-name");
+      std::sort(kept.begin(), kept.end());
+    }
+    const pid_t renderer = fork();
+    if (renderer == 0) {
+      if (chdir(cwd.c_str()) != 0 || setenv("TMPDIR", tmp.c_str(), 1) != 0) _exit(126);
+      execl(GOLDSPIRAL_RENDER, GOLDSPIRAL_RENDER, "--animate", "count", "--count", "2000", "--size", "600", "--video",
+            target.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Mid-write: once the encoder has written a good part of the video.
+    bool writing = false;
+    for (int wait = 0; wait < 5000 && !writing; ++wait) {
+      writing = writtenBy(renderer) > (16 << 10);
+      if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    kill(renderer, c.signal);
+    int status = 0;
+    waitpid(renderer, &status, 0);
+    EXPECT_TRUE(writing) << name << ": the video was not being written";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << name << ": ended otherwise, " << status;
+    EXPECT_EQ(readAll(target), "an old video") << name;
+    EXPECT_EQ(namesIn(tmp), std::vector<std::string>{}) << name;
+    EXPECT_EQ(namesIn(cwd), std::vector<std::string>{}) << name;
+    EXPECT_EQ(namesIn(out), kept) << name;
+    fs::remove_all(top);
+  }
+}
+
 // Renderers writing one target at once: afterwards it is exactly one of their pictures, by the
 // rename route and in place (a target with a second name).
 TEST_F(RenderFaults, ACrowdOfRenderersOnOneTargetLeavesOneWholePicture) {
@@ -417,8 +490,8 @@ TEST_F(RenderFaults, AFileWhoseGroupWeCannotGiveIsWrittenInPlace) {
   EXPECT_TRUE(stagedNames(dir).empty());
 }
 
-// A link that another user planted in a sticky world-writable folder is not followed by root;
-// one root or the folder's owner made is.
+// A link that another user planted in a sticky world-writable folder is not followed by root,
+// whether it names the file or a folder on the way; one root or the folder's owner made is.
 TEST_F(RenderFaults, LinksPlantedByAnotherUserAreNotFollowed) {
   if (getuid() != 0 || !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "needs root to plant links as nobody";
   const fs::path dir = path("planted");
@@ -434,7 +507,8 @@ TEST_F(RenderFaults, LinksPlantedByAnotherUserAreNotFollowed) {
   };
   ASSERT_EQ(plant((dir / "root-only" / "existing").string(), "onto-existing.bmp").exitCode, 0);
   ASSERT_EQ(plant((dir / "root-only" / "created").string(), "onto-new.bmp").exitCode, 0);
-  for (const std::string name : {"onto-existing.bmp", "onto-new.bmp"}) {
+  ASSERT_EQ(plant((dir / "root-only").string(), "onto-folder").exitCode, 0);  // a folder link, on the way
+  for (const std::string name : {"onto-existing.bmp", "onto-new.bmp", "onto-folder/created.bmp"}) {
     const fs::path link = dir / "shared" / name;
     const CommandResult r = runCommand(GOLDSPIRAL_RENDER, {"-o", link.string()});
     EXPECT_EQ(r.exitCode, 1) << name;
@@ -444,6 +518,7 @@ TEST_F(RenderFaults, LinksPlantedByAnotherUserAreNotFollowed) {
   }
   EXPECT_EQ(readAll(dir / "root-only" / "existing"), "root's");
   EXPECT_FALSE(fs::exists(dir / "root-only" / "created"));
+  EXPECT_FALSE(fs::exists(dir / "root-only" / "created.bmp"));
   fs::create_symlink(dir / "root-only" / "existing", dir / "shared" / "roots.bmp");
   EXPECT_EQ(runCommand(GOLDSPIRAL_RENDER, {"-o", (dir / "shared" / "roots.bmp").string()}).exitCode, 0);
   EXPECT_EQ(fs::file_size(dir / "root-only" / "existing"), 2560054u);

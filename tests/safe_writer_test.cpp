@@ -424,6 +424,71 @@ TEST(SafeWriter, BothWritersFollowLinksAndKeepIdentitiesAlike) {
   }
 }
 
+// Every link on the way is held to the sticky rule, not the last one only: in a sticky tmpfs
+// such as /tmp, a folder link that another user planted is refused wherever it stands in the
+// name, by either writer, and identityOf finds nothing there; a link of our own, one of the sticky
+// folder's owner, and one in a folder that is not sticky are followed, as the kernel follows them.
+TEST(SafeWriter, EveryLinkOnTheWayIsHeldToTheStickyRule) {
+  if (geteuid() != 0 || !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "needs root to plant links as other users";
+  const auto as = [](uid_t user, const std::string& command) {
+    const std::string id = std::to_string(user);
+    return std::system(("/usr/bin/setpriv --reuid=" + id + " --regid=" + id + " --clear-groups " + command).c_str()) == 0;
+  };
+  const uid_t nobody = 65534, stranger = 12345;
+  for (const Writer& writer : writers) {
+    const fs::path dir = scratchDir(std::string("writers_folder_links_") + writer.name);
+    SmallTmpfs disk(dir / "shared", "1m", "1777");
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+    const fs::path shared = disk.path(), secret = dir / "private";
+    fs::create_directories(secret);
+    fs::permissions(secret, fs::perms(0700));
+    fs::create_directories(shared / "theirs");  // a sticky folder of nobody's inside the shared one
+    ASSERT_EQ(chown((shared / "theirs").c_str(), nobody, nobody), 0);
+    fs::permissions(shared / "theirs", fs::perms(01777));
+    ASSERT_TRUE(as(nobody, "ln -s " + secret.string() + " " + (shared / "planted").string()));
+    ASSERT_TRUE(as(nobody, "mkdir " + (shared / "nobodys").string()));
+    ASSERT_TRUE(as(nobody, "ln -s " + secret.string() + " " + (shared / "nobodys" / "inside").string()));
+    ASSERT_TRUE(as(nobody, "ln -s " + secret.string() + " " + (shared / "theirs" / "owners").string()));
+    ASSERT_TRUE(as(stranger, "ln -s " + secret.string() + " " + (shared / "theirs" / "strangers").string()));
+    fs::create_symlink(secret, shared / "ours");
+    fs::create_symlink("planted/", shared / "via-planted");  // ours, to the planted one
+    struct Case {
+      std::string path;  // under the shared folder
+      bool followed;
+    };
+    const Case cases[] = {
+        {"planted/new.bmp", false},      {"planted/existing.bmp", false},  {"planted/../escaped.bmp", false},
+        {"via-planted/new.bmp", false},  {"theirs/strangers/new.bmp", false}, {"ours/new.bmp", true},
+        {"theirs/owners/new.bmp", true}, {"nobodys/inside/new.bmp", true},
+    };
+    for (const Case& c : cases) {
+      writeText(secret / "existing.bmp", "secret");
+      const std::string path = (shared / c.path).string();
+      const std::string written = fs::path(c.path).filename().string();
+      try {
+        writer.write(path, picture);
+        EXPECT_TRUE(c.followed) << writer.name << ": " << c.path << " was followed";
+        EXPECT_TRUE(readBytes(secret / written) == picture) << writer.name << ": " << c.path;
+        EXPECT_EQ(identityOf(path), identityOf((secret / written).string())) << writer.name << ": " << c.path;
+      } catch (const FileCreateError& e) {
+        EXPECT_FALSE(c.followed) << writer.name << ": " << c.path << ": " << e.reason();
+        EXPECT_EQ(std::string(e.what()), "ファイル " + path + " を作成できません") << writer.name;
+        EXPECT_EQ(e.reason(),
+                  "a link in a sticky world-writable folder that is neither ours nor the folder owner's: not followed")
+            << writer.name << ": " << c.path;
+        EXPECT_EQ(identityOf(path), std::nullopt) << writer.name << ": " << c.path;
+      }
+      if (!c.followed) {
+        EXPECT_EQ(namesIn(secret), std::vector<std::string>{"existing.bmp"}) << writer.name << ": " << c.path;
+        EXPECT_EQ(readText(secret / "existing.bmp"), "secret") << writer.name << ": " << c.path;
+        EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"private", "shared"})) << writer.name << ": " << c.path;
+      }
+      for (const std::string& name : namesIn(secret)) fs::remove(secret / name);
+    }
+    EXPECT_EQ(namesIn(shared), (std::vector<std::string>{"nobodys", "ours", "planted", "theirs", "via-planted"})) << writer.name;
+  }
+}
+
 // A file renamed over keeps its ACL and extended attributes, owner and mode, whichever writer
 // wrote it.
 TEST(SafeWriter, BothWritersKeepAclAndAttributes) {

@@ -1,11 +1,12 @@
 // The frame source, and the two threads of a video's making.
 #include "motion/animation_writer.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <exception>
 #include <thread>
 
-#include "base/scratch_file.h"
 #include "canvas/recording_canvas.h"
 #include "drawing/parameters.h"
 #include "drawing/spiral.h"
@@ -28,22 +29,20 @@ bool sameOp(const PaintOp& a, const PaintOp& b) {
 
 // The scratch file's bytes into the target, with the animation's text where the format keeps it
 // in the file's bytes.
-void deliver(const ScratchFile& scratch, VideoFormat format, const std::string& text, StreamedFile& target) {
-  std::FILE* in = std::fopen(scratch.path().c_str(), "rb");
-  if (in == nullptr) throw FileCreateError(scratch.path(), errno);
+void deliver(const FileDescriptor& scratch, VideoFormat format, const std::string& text, StreamedFile& target) {
   std::vector<std::uint8_t> buffer(1 << 20);
   const std::vector<std::uint8_t> block = metadataBlock(format, text);
   bool first = true;
-  for (;;) {
-    const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), in);
+  for (off_t at = 0;;) {
+    const ssize_t got = pread(scratch.get(), buffer.data(), buffer.size(), at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw FileWriteError(errno);
     if (got == 0) break;
-    std::span<const std::uint8_t> bytes(buffer.data(), got);
+    at += got;
+    std::span<const std::uint8_t> bytes(buffer.data(), static_cast<std::size_t>(got));
     if (first && !block.empty()) {
       const auto place = metadataPlace(format, bytes);
-      if (!place) {
-        std::fclose(in);
-        throw VideoError("the encoder wrote a file of another kind");
-      }
+      if (!place) throw VideoError("the encoder wrote a file of another kind");
       target.write(bytes.first(*place));
       target.write(block);
       bytes = bytes.subspan(*place);
@@ -51,9 +50,6 @@ void deliver(const ScratchFile& scratch, VideoFormat format, const std::string& 
     first = false;
     target.write(bytes);
   }
-  const bool failed = std::ferror(in) != 0;
-  std::fclose(in);
-  if (failed) throw FileWriteError(EIO);
 }
 
 }  // namespace
@@ -112,9 +108,10 @@ bool writeAnimation(const Recipe& start, const Animation& animation, int size, c
 
   const std::string text = animationText(start, animation);
   StreamedFile target(path);
-  const ScratchFile scratch("goldspiral-video", extensionOf(*format));
-  if (!scratch.made()) throw FileCreateError(scratch.path(), scratch.error());
-  VideoEncoder encoder(*format, size, animation.fps, text, scratch.path());
+  // The muxers go back over what they wrote, so the video is made whole in a file without a
+  // name beside the target, then copied into the staged file.
+  const FileDescriptor scratch = target.scratchFile();
+  VideoEncoder encoder(*format, size, animation.fps, text, scratch.get());
 
   // Pictures go round: drawn into a spare one, queued, encoded, handed back.
   constexpr int inFlight = 3;

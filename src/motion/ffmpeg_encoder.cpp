@@ -1,6 +1,6 @@
 // The part of the animations that links FFmpeg's libraries, built as a module of its own: the
 // encoding loop of FFmpeg's examples (make a frame, send it, take the packets, write them; flush
-// at the end), and the metadata of a WebM or MP4 file.
+// at the end) into a file given as a descriptor, and the metadata of a WebM or MP4 file.
 #include "motion/ffmpeg_module.h"
 
 extern "C" {
@@ -10,11 +10,14 @@ extern "C" {
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <memory>
+#include <new>
 
 #include "motion/gif_palette.h"
 #include "motion/video_encoder.h"
@@ -55,9 +58,74 @@ AVPixelFormat pixelFormatOf(VideoFormat format) {
   }
 }
 
+// The muxer's file, an unnamed one of the caller's given as a descriptor, so that the muxer
+// names no file and opens none. Each context over it keeps its own place, as two opens of one
+// file would: MP4 reads back what it wrote to move its index to the front.
+struct Descriptor {
+  int fd;
+  std::int64_t at = 0;
+};
+
+int writeTo(void* opaque, std::uint8_t* bytes, int size) {
+  Descriptor& d = *static_cast<Descriptor*>(opaque);
+  for (int done = 0; done < size;) {
+    const ssize_t n = pwrite(d.fd, bytes + done, static_cast<std::size_t>(size - done), d.at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return AVERROR(n < 0 ? errno : ENOSPC);
+    done += static_cast<int>(n);
+    d.at += n;
+  }
+  return size;
+}
+
+int readFrom(void* opaque, std::uint8_t* bytes, int size) {
+  Descriptor& d = *static_cast<Descriptor*>(opaque);
+  for (;;) {
+    const ssize_t n = pread(d.fd, bytes, static_cast<std::size_t>(size), d.at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return AVERROR(errno);
+    if (n == 0) return AVERROR_EOF;
+    d.at += n;
+    return static_cast<int>(n);
+  }
+}
+
+std::int64_t seekIn(void* opaque, std::int64_t offset, int whence) {
+  Descriptor& d = *static_cast<Descriptor*>(opaque);
+  struct stat st {};
+  const int from = whence & ~AVSEEK_FORCE;
+  if ((from == AVSEEK_SIZE || from == SEEK_END) && fstat(d.fd, &st) != 0) return AVERROR(errno);
+  if (from == AVSEEK_SIZE) return st.st_size;
+  const std::int64_t to = from == SEEK_SET ? offset : from == SEEK_CUR ? d.at + offset : from == SEEK_END ? st.st_size + offset : -1;
+  if (to < 0) return AVERROR(EINVAL);
+  d.at = to;
+  return to;
+}
+
+AVIOContext* contextOver(int fd, bool write) {
+  constexpr int bufferSize = 32768;  // what FFmpeg gives a file it opens itself
+  auto* buffer = static_cast<unsigned char*>(av_malloc(bufferSize));
+  auto* descriptor = new (std::nothrow) Descriptor{fd};
+  AVIOContext* context = buffer == nullptr || descriptor == nullptr ? nullptr
+      : avio_alloc_context(buffer, bufferSize, write ? 1 : 0, descriptor, write ? nullptr : readFrom, write ? writeTo : nullptr, seekIn);
+  if (context == nullptr) {
+    av_free(buffer);
+    delete descriptor;
+  }
+  return context;
+}
+
+void freeContext(AVIOContext** context) {
+  if (*context == nullptr) return;
+  delete static_cast<Descriptor*>((*context)->opaque);
+  av_freep(&(*context)->buffer);
+  avio_context_free(context);
+}
+
 struct EncoderState {
   VideoFormat format;
   int size;
+  int file = -1;
   AVFormatContext* container = nullptr;
   AVCodecContext* codec = nullptr;
   AVStream* stream = nullptr;
@@ -73,7 +141,7 @@ struct EncoderState {
     av_frame_free(&frame);
     avcodec_free_context(&codec);
     if (container != nullptr) {
-      if (container->pb != nullptr) avio_closep(&container->pb);
+      freeContext(&container->pb);
       avformat_free_context(container);
     }
   }
@@ -98,18 +166,36 @@ struct EncoderState {
   }
 };
 
-void* openEncoder(VideoFormat format, int size, int fps, const std::string& metadata, const std::string& path) {
+// The muxer's only other opening, for its second pass over what it wrote: the same file again,
+// whatever name it asks for.
+int openAgain(AVFormatContext* container, AVIOContext** context, const char*, int flags, AVDictionary**) {
+  *context = contextOver(static_cast<EncoderState*>(container->opaque)->file, (flags & AVIO_FLAG_WRITE) != 0);
+  return *context != nullptr ? 0 : AVERROR(ENOMEM);
+}
+
+int closeAgain(AVFormatContext*, AVIOContext* context) {
+  if (context->write_flag) avio_flush(context);
+  const int error = context->error;
+  freeContext(&context);
+  return error;
+}
+
+void* openEncoder(VideoFormat format, int size, int fps, const std::string& metadata, int file) {
   // Failures reach the user as our own messages; the libraries' chatter would only hide them.
   av_log_set_level(AV_LOG_QUIET);
   auto state = std::make_unique<EncoderState>();
   EncoderState& s = *state;
   s.format = format;
   s.size = size;
+  s.file = file;
   const AVCodec* encoder = avcodec_find_encoder_by_name(encoderNameOf(format));
   if (encoder == nullptr)
     throw VideoError(std::string("this system's libavcodec has no ") + encoderNameOf(format) + " encoder");
-  int done = avformat_alloc_output_context2(&s.container, nullptr, muxerName(format), path.c_str());
+  int done = avformat_alloc_output_context2(&s.container, nullptr, muxerName(format), nullptr);
   if (done < 0 || s.container == nullptr) throw VideoError(std::string("no ") + muxerName(format) + " muxer");
+  s.container->opaque = &s;
+  s.container->io_open = openAgain;
+  s.container->io_close2 = closeAgain;
   s.stream = avformat_new_stream(s.container, nullptr);
   s.codec = avcodec_alloc_context3(encoder);
   s.frame = av_frame_alloc();
@@ -158,10 +244,10 @@ void* openEncoder(VideoFormat format, int size, int fps, const std::string& meta
   if (format == VideoFormat::Mp4) av_dict_set(&muxOptions, "movflags", "+use_metadata_tags+faststart", 0);
   if (format == VideoFormat::Apng) av_dict_set(&muxOptions, "plays", "0", 0);
   if (format == VideoFormat::Gif) av_dict_set(&muxOptions, "loop", "0", 0);
-  done = avio_open(&s.container->pb, path.c_str(), AVIO_FLAG_WRITE);
-  if (done < 0) {
+  s.container->pb = contextOver(file, true);
+  if (s.container->pb == nullptr) {
     av_dict_free(&muxOptions);
-    fail(done, "the scratch file could not be opened");
+    throw std::bad_alloc();
   }
   done = avformat_write_header(s.container, &muxOptions);
   av_dict_free(&muxOptions);
@@ -222,7 +308,7 @@ void finishEncoder(void* encoder) {
   avio_flush(s.container->pb);
   const int error = s.container->pb->error;
   if (error < 0) fail(error, "the file could not be written");
-  if (avio_closep(&s.container->pb) < 0) throw FileWriteError(EIO);
+  freeContext(&s.container->pb);
 }
 
 void closeEncoder(void* encoder) { delete static_cast<EncoderState*>(encoder); }

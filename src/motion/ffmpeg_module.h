@@ -12,9 +12,10 @@
 namespace goldspiral {
 
 struct FfmpegModule {
-  // An encoder writing a video to path; throws VideoError, or FileWriteError where the file takes
-  // no more. Its functions take what it gave.
-  void* (*openEncoder)(VideoFormat format, int size, int fps, const std::string& metadata, const std::string& path);
+  // An encoder writing a video into file, a descriptor open for reading and writing that it
+  // seeks in (the muxers go back to finish their headers); throws VideoError, or FileWriteError
+  // where the file takes no more. Its functions take what it gave.
+  void* (*openEncoder)(VideoFormat format, int size, int fps, const std::string& metadata, int file);
   void (*addFrame)(void* encoder, const Picture& frame);  // size x size
   void (*finishEncoder)(void* encoder);                   // flushes the encoder, completes the file
   void (*closeEncoder)(void* encoder);

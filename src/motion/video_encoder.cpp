@@ -57,8 +57,8 @@ const FfmpegModule& ffmpegModule() {
   return *loaded.module;
 }
 
-VideoEncoder::VideoEncoder(VideoFormat format, int size, int fps, const std::string& metadata, const std::string& path)
-    : encoder_(ffmpegModule().openEncoder(format, size, fps, metadata, path)) {}
+VideoEncoder::VideoEncoder(VideoFormat format, int size, int fps, const std::string& metadata, int file)
+    : encoder_(ffmpegModule().openEncoder(format, size, fps, metadata, file)) {}
 
 VideoEncoder::~VideoEncoder() { ffmpegModule().closeEncoder(encoder_); }
 
