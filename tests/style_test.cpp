@@ -8,7 +8,13 @@
 #include "canvas/recording_canvas.h"
 #include "drawing/parameters.h"
 #include "drawing/spiral.h"
+#include "drawing/recipe.h"
 #include "drawing/style.h"
+#include "drawing/style_text.h"
+#include "recipe/recipe_text.h"
+#include "recipe/recipe_line.h"
+#include "encode/png.h"
+#include "raster/picture.h"
 
 namespace goldspiral {
 namespace {
@@ -151,6 +157,61 @@ TEST(StyledDrawing, AListIsTakenInTurnAndNumbersContrastWithTheirCircle) {
     EXPECT_EQ(painted.numbers[k], contrastingColour(painted.circles[k])) << k + 1;
   EXPECT_EQ(painted.numbers[0], packColour(0, 0, 0));
   EXPECT_EQ(painted.numbers[1], packColour(255, 255, 255));
+}
+
+TEST(StyleInTheRecipe, EveryStyleComesBackFromEveryKindOfRecipeText) {
+  std::vector<Style> styles(6);
+  styles[1].edges = Edges::Smooth;
+  setCircleColours(styles[2], "gradient:#00ff80");
+  setCircleColours(styles[3], "map:cividis");
+  styles[3].arms = 21;
+  setCircleColours(styles[4], "list:#ff0000,#00FF00,#0000ff");
+  styles[4].numbers = NumberColours::Contrast;
+  styles[5].background = Backgrounds::None;
+  styles[5].arms = 8;
+  Picture picture(4, 4);
+  for (const Style& style : styles) {
+    Recipe recipe;
+    recipe.fields[Field::Count] = "77";
+    recipe.style = style;
+    EXPECT_EQ(recipeOfEntries(recipeEntries(recipe)), recipe);
+    EXPECT_EQ(recipeFromLine(recipeLine(recipe)), recipe);
+    EXPECT_EQ(readRecipe(encodePng(picture, &recipe, 96)), recipe);
+  }
+  // The default style adds nothing: files in the window's look are as they always were.
+  EXPECT_EQ(recipeEntries(Recipe{}).size(), fieldCount + 1);
+}
+
+TEST(StyleInTheRecipe, ValuesThatAreNoneOfTheirPartsAreRefusedSayingWhy) {
+  struct Case {
+    const char* name;
+    const char* value;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"style.edges", "blurry", "not sharp or smooth"},
+      {"style.circles", "map:jet", "names no colour map"},
+      {"style.circles", "gradient:red", "is not gradient:#rrggbb"},
+      {"style.circles", "list:#ff0000,", "is not list:"},
+      {"style.circles", "rainbow", "is not one, gradient"},
+      {"style.arms", "-1", "is not 0 to 10001"},
+      {"style.arms", "5x", "is not 0 to 10001"},
+      {"style.numbers", "\x1b[2J", "not field or contrast"},
+  };
+  for (const Case& c : cases) {
+    auto entries = recipeEntries(Recipe{});
+    entries.emplace_back(c.name, c.value);
+    try {
+      recipeOfEntries(entries);
+      ADD_FAILURE() << c.name << "=" << c.value << " was read";
+    } catch (const RecipeRefused& e) {
+      EXPECT_NE(std::string(e.what()).find(c.words), std::string::npos) << e.what();
+    }
+  }
+  std::string tooMany = "list:";
+  for (int k = 0; k <= 256; ++k) tooMany += std::string(k ? "," : "") + "#000000";
+  Style style;
+  EXPECT_THROW(setCircleColours(style, tooMany), std::invalid_argument);
 }
 
 }  // namespace
