@@ -10,11 +10,10 @@
 namespace goldspiral {
 namespace {
 
-// A field by its recipe entry's name: the entries come in the table's order.
+// A field by its recipe entry's name.
 std::optional<Field> fieldNamed(const std::string& name) {
-  const auto entries = recipeEntries(Recipe{});
-  for (std::size_t i = 0; i < fieldCount; ++i)
-    if (entries[i].first == name) return fieldTable[i].field;
+  for (const FieldInfo& info : fieldTable)
+    if (name == info.entry) return info.field;
   return std::nullopt;
 }
 
@@ -38,7 +37,7 @@ std::int32_t between(std::int32_t from, std::int32_t to, int step, int steps) {
 
 }  // namespace
 
-std::string fieldEntryName(Field field) { return recipeEntries(Recipe{})[indexOf(field)].first; }
+std::string fieldEntryName(Field field) { return infoOf(field).entry; }
 
 std::optional<Animation> parseAnimate(const std::string& text) {
   Animation animation;
