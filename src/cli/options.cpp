@@ -77,7 +77,35 @@ const char* const usageText =
     "Exit status: 0 drawn, 1 the drawing or a file failed (message on standard error),\n"
     "2 the command line is misused.\n";
 
+void RenderOptions::setOutput(OutputKind kind, const std::string& path) {
+  const auto place = std::find_if(outputs.begin(), outputs.end(), [&](const Output& output) { return output.kind >= kind; });
+  if (place != outputs.end() && place->kind == kind) place->path = path;
+  else outputs.insert(place, {kind, path});
+}
+
 namespace {
+
+// The options that name a still output; messages name each kind by its first.
+struct OutputOption {
+  const char* name;
+  OutputKind kind;
+};
+constexpr OutputOption outputOptions[] = {
+    {"-o", OutputKind::Bmp},  {"--output", OutputKind::Bmp}, {"--png", OutputKind::Png},
+    {"--svg", OutputKind::Svg}, {"--pdf", OutputKind::Pdf},    {"--dxf", OutputKind::Dxf},
+};
+
+std::optional<OutputKind> outputKindOfOption(const std::string& name) {
+  for (const OutputOption& option : outputOptions)
+    if (name == option.name) return option.kind;
+  return std::nullopt;
+}
+
+const char* optionOf(OutputKind kind) {
+  for (const OutputOption& option : outputOptions)
+    if (option.kind == kind) return option.name;
+  return "";
+}
 
 bool isFieldOption(const std::string& name) {
   return std::any_of(std::begin(fieldTable), std::end(fieldTable), [&](const FieldInfo& info) { return name == info.option; });
@@ -106,16 +134,15 @@ void setFields(RenderOptions& options, const std::string& name, const std::strin
 // Two outputs may not name one file, and only one may be standard output.
 void checkOutputs(const RenderOptions& options) {
   std::vector<std::pair<std::string, std::string>> outputs;  // option, path
-  if (!options.bmpPath.empty()) outputs.emplace_back("-o", options.bmpPath);
-  if (!options.pngPath.empty()) outputs.emplace_back("--png", options.pngPath);
-  if (!options.svgPath.empty()) outputs.emplace_back("--svg", options.svgPath);
-  if (!options.pdfPath.empty()) outputs.emplace_back("--pdf", options.pdfPath);
-  if (!options.dxfPath.empty()) outputs.emplace_back("--dxf", options.dxfPath);
+  for (const Output& output : options.outputs) outputs.emplace_back(optionOf(output.kind), output.path);
   if (outputs.empty() && !options.trace)
     throw UsageError("nothing to do: add an output (-o FILE, --png FILE, --svg FILE, --pdf FILE or --dxf FILE) or --trace");
-  if (!options.bmpPath.empty() && options.size > maxBmpSize)
-    throw UsageError("--size " + std::to_string(options.size) + " is too large for a BMP (a BMP file holds at most " +
-                     std::to_string(maxBmpSize) + " pixels a side)");
+  for (const Output& output : options.outputs) {
+    const OutputKindInfo& info = infoOf(output.kind);
+    if (options.size > info.maxSize)
+      throw UsageError("--size " + std::to_string(options.size) + " is too large for a " + info.name + " (a " + info.name +
+                       " file holds at most " + std::to_string(info.maxSize) + " pixels a side)");
+  }
   namespace fs = std::filesystem;
   // One file under two names (a hard link, a symbolic link to it, a path through ..) is one
   // file: the same device and inode, or for a new file the same folder and name.
@@ -198,8 +225,7 @@ void checkAnimation(RenderOptions& options) {
     return;
   }
   if (!options.animation) throw UsageError("--video needs an animation: --animate count, --animate FIELD=FROM..TO or --animate-to FILE");
-  if (!options.bmpPath.empty() || !options.pngPath.empty() || !options.svgPath.empty() || !options.pdfPath.empty() ||
-      !options.dxfPath.empty() || options.trace)
+  if (!options.outputs.empty() || options.trace)
     throw UsageError("--video is written alone: draw the pictures and the trace in another run");
   if (options.videoPath == "-") throw UsageError("--video needs a file (its type comes from its name)");
   const auto format = videoFormatOf(options.videoPath);
@@ -212,6 +238,7 @@ void checkAnimation(RenderOptions& options) {
   if (options.frames) options.animation->frames = *options.frames;
   if (options.fps) options.animation->fps = *options.fps;
   if (options.holdMilliseconds) options.animation->holdMilliseconds = *options.holdMilliseconds;
+  options.outputs = {{outputKindOf(*format), options.videoPath}};
 }
 
 }  // namespace
@@ -246,14 +273,10 @@ RenderOptions parseOptions(const std::vector<std::string>& args) {
       return *value;
     };
 
-    if (name == "-o" || name == "--output" || name == "--svg" || name == "--png" || name == "--pdf" || name == "--dxf") {
-      std::string& path = name == "--svg"   ? options.svgPath
-                          : name == "--png" ? options.pngPath
-                          : name == "--pdf" ? options.pdfPath
-                          : name == "--dxf" ? options.dxfPath
-                                            : options.bmpPath;
-      path = needValue();
+    if (const std::optional<OutputKind> kind = outputKindOfOption(name)) {
+      const std::string& path = needValue();
       if (path.empty()) throw UsageError(name + " needs a file name");
+      options.setOutput(*kind, path);
     } else if (name == "--numbers") {
       const std::string& v = needValue();
       if (v != "on" && v != "off") throw UsageError("--numbers takes on or off");
