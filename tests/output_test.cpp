@@ -11,9 +11,15 @@
 #include <vector>
 
 #include "drawing/drawing_errors.h"
+#include "drawing/parameters.h"
+#include "drawing/recorded_drawing.h"
+#include "encode/bmp.h"
+#include "encode/png.h"
 #include "errors/file_errors.h"
 #include "output/output_pipeline.h"
+#include "raster/picture.h"
 #include "scratch_dir.h"
+#include "visibility/visible_painter.h"
 
 namespace goldspiral::testing {
 namespace {
@@ -320,6 +326,25 @@ TEST(OutputPipeline, TellsTheRecordAlsoWhenTheDrawingStops) {
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
+}
+
+// The window's save and copy write the picture it shows, which is as far as a drawing that
+// stopped at an error went.
+TEST(OutputPipeline, KeepsAStoppedDrawingWhereAsked) {
+  const fs::path dir = scratchDir("output-kept");
+  OutputRequest request = requestOf(pictureSize, {{OutputKind::Bmp, (dir / "a.bmp").string()}});
+  request.recipe.fields[Field::Ratio] = "150000";
+  request.recipe.fields[Field::Count] = "200";
+  request.keepsAStoppedDrawing = true;
+  RecordingCanvas recorder;
+  EXPECT_THROW(recordDrawing(readParameters(request.recipe.fields, true), recorder), InvalidOperationError);
+  Picture shown(pictureSize, pictureSize);
+  TextPainter text;
+  paintVisible(recorder.ops(), shown, text);
+
+  ASSERT_TRUE(writeOutputs(request));
+  EXPECT_TRUE(readBytes(dir / "a.bmp") == vectorOf(encodeBmp(shown)));
+  EXPECT_TRUE(vectorOf(outputBytes(request, OutputKind::Png)) == encodePng(shown, &request.recipe, request.dpi));
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ class Recorded {
     // Documents alone need only the figure: it stops where the drawing at the size would.
     if (pictures || !documents || events.recorded || scale.unity()) {
       try {
-        recordDrawing(parameters, atSize_, scale);
+        record(request, parameters, atSize_, scale);
       } catch (const UserError&) {
         if (events.recorded) events.recorded(atSize_.ops());  // what was drawn before the error
         throw;
@@ -87,7 +87,7 @@ class Recorded {
       if (scale.unity()) figure_ = drawing_;
     }
     if (documents && figure_ == nullptr) {
-      recordDrawing(parameters, figureAt800_);
+      record(request, parameters, figureAt800_, DrawingScale());
       figure_ = &figureAt800_.ops();
     }
     if (drawing_ == nullptr) drawing_ = figure_;
@@ -99,6 +99,15 @@ class Recorded {
   const PaintOps& figure() const { return *figure_; }
 
  private:
+  static void record(const OutputRequest& request, const DrawingParameters& parameters, RecordingCanvas& recorder,
+                     const DrawingScale& scale) {
+    try {
+      recordDrawing(parameters, recorder, scale);
+    } catch (const UserError&) {
+      if (!request.keepsAStoppedDrawing) throw;
+    }
+  }
+
   RecordingCanvas atSize_, figureAt800_;
   const PaintOps* drawing_ = nullptr;
   const PaintOps* figure_ = nullptr;

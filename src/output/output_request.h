@@ -30,6 +30,9 @@ struct OutputRequest {
   bool svgStatesSize = true;  // the SVG says it is so many millimetres a side
   bool svgOutlines = false;   // the SVG's numbers as filled glyph outlines instead of text
   std::optional<Animation> animation;  // a video's
+  // A drawing that stops at an error is written as far as it went, as the window shows it (the
+  // window's save and copy); otherwise its error is thrown and nothing is written.
+  bool keepsAStoppedDrawing = false;
 };
 
 }  // namespace goldspiral
