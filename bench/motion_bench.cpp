@@ -47,9 +47,9 @@ void BM_Encoder200(benchmark::State& state, VideoFormat format) {
   }
 }
 
-void BM_Growth200(benchmark::State& state, const char* extension) {
+void BM_Growth200(benchmark::State& state, VideoFormat format, const char* extension) {
   const std::string path = scratchPath(extension);
-  for (auto _ : state) writeAnimation(Recipe{}, Animation{}, size, path);
+  for (auto _ : state) writeVideo(Recipe{}, Animation{}, size, format, path);
   std::filesystem::remove(path);
 }
 
@@ -57,7 +57,7 @@ void BM_Growth200(benchmark::State& state, const char* extension) {
 
 #define VIDEO_KIND(name, format, extension)                                                              \
   BENCHMARK_CAPTURE(BM_Encoder200, name, format)->Unit(benchmark::kMillisecond)->Iterations(1); \
-  BENCHMARK_CAPTURE(BM_Growth200, name, extension)->Unit(benchmark::kMillisecond)->Iterations(1);
+  BENCHMARK_CAPTURE(BM_Growth200, name, format, extension)->Unit(benchmark::kMillisecond)->Iterations(1);
 VIDEO_KIND(webm, VideoFormat::WebM, "webm")
 VIDEO_KIND(mp4, VideoFormat::Mp4, "mp4")
 VIDEO_KIND(gif, VideoFormat::Gif, "gif")

@@ -28,7 +28,7 @@ TEST(CommandLine, NamesItsFilesWithoutReadingThem) {
       RecipeChange::setAnimation(Animation{}),
   };
   EXPECT_EQ(line.changes, expected);
-  EXPECT_EQ(line.options.pngPath, "out.png");
+  EXPECT_EQ(line.options.outputs, (std::vector<Output>{{OutputKind::Png, "out.png"}}));
   EXPECT_EQ(line.options.videoPath, "v.gif");
   EXPECT_TRUE(line.options.animateOption);
   EXPECT_THROW(resolveCommandLine(line), UserError);

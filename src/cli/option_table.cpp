@@ -113,18 +113,18 @@ std::vector<OptionInfo> makeTable() {
 
   table.push_back({{"-o", "--output"}, Outputs, File, "FILE", {"bmp"}, "", {{"", "the picture as a 32-bit BMP file"}},
                    [](CommandLine& line, const std::string&, const std::string& value) {
-                     line.options.bmpPath = value;
+                     line.options.setOutput(OutputKind::Bmp, value);
                    }});
   table.push_back({{"--png"}, Outputs, File, "FILE", {"png"}, "",
                    {{"", "the picture as an 8-bit RGB PNG, with the values it was drawn from"}},
                    [](CommandLine& line, const std::string&, const std::string& value) {
-                     line.options.pngPath = value;
+                     line.options.setOutput(OutputKind::Png, value);
                    }});
   table.push_back({{"--svg"}, Outputs, File, "FILE", {"svg"}, "",
                    {{"", "the drawing as an SVG 1.1 document (circles, numbers; for CAD and\n"
                          "plotters), with the values it was drawn from"}},
                    [](CommandLine& line, const std::string&, const std::string& value) {
-                     line.options.svgPath = value;
+                     line.options.setOutput(OutputKind::Svg, value);
                    }});
   table.push_back({{"--svg-text"}, Outputs, Choice, "", {"text", "outlines"}, "",
                    {{"outlines", "the SVG's numbers as filled glyph outlines, for cutters and\n"
@@ -136,13 +136,13 @@ std::vector<OptionInfo> makeTable() {
                    {{"", "the drawing as a one-page PDF (circles as curves, numbers as text in\n"
                          "the embedded face), with the values it was drawn from"}},
                    [](CommandLine& line, const std::string&, const std::string& value) {
-                     line.options.pdfPath = value;
+                     line.options.setOutput(OutputKind::Pdf, value);
                    }});
   table.push_back({{"--dxf"}, Outputs, File, "FILE", {"dxf"}, "",
                    {{"", "the drawing as a DXF for cutters and CAD: circles in millimetres,\n"
                          "layers background, circles and numbers (glyph outlines)"}},
                    [](CommandLine& line, const std::string&, const std::string& value) {
-                     line.options.dxfPath = value;
+                     line.options.setOutput(OutputKind::Dxf, value);
                    }});
   table.push_back({{"--size"}, Outputs, Text, "PIXELS", {}, "",
                    {{"", "the BMP and PNG this many pixels a side (" + range(minPictureSize, maxPictureSize) + ", BMP to " +

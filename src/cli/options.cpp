@@ -8,27 +8,45 @@
 
 #include "cli/option_table.h"
 #include "errors/shown_text.h"
+#include "output/output_kinds.h"
 #include "motion/video_recipe.h"
 #include "recipe/recipe_file.h"
 #include "files/safe_writer.h"
 
 namespace goldspiral {
 
+void RenderOptions::setOutput(OutputKind kind, const std::string& path) {
+  const auto place = std::find_if(outputs.begin(), outputs.end(), [&](const Output& output) { return output.kind >= kind; });
+  if (place != outputs.end() && place->kind == kind) place->path = path;
+  else outputs.insert(place, {kind, path});
+}
+
 namespace {
+
+// The options that name a still output; messages name each kind by its first.
+const char* optionOf(OutputKind kind) {
+  switch (kind) {
+    case OutputKind::Bmp: return "-o";
+    case OutputKind::Png: return "--png";
+    case OutputKind::Svg: return "--svg";
+    case OutputKind::Pdf: return "--pdf";
+    case OutputKind::Dxf: return "--dxf";
+    default: return "--video";
+  }
+}
 
 // Two outputs may not name one file, and only one may be standard output.
 void checkOutputs(const RenderOptions& options) {
   std::vector<std::pair<std::string, std::string>> outputs;  // option, path
-  if (!options.bmpPath.empty()) outputs.emplace_back("-o", options.bmpPath);
-  if (!options.pngPath.empty()) outputs.emplace_back("--png", options.pngPath);
-  if (!options.svgPath.empty()) outputs.emplace_back("--svg", options.svgPath);
-  if (!options.pdfPath.empty()) outputs.emplace_back("--pdf", options.pdfPath);
-  if (!options.dxfPath.empty()) outputs.emplace_back("--dxf", options.dxfPath);
+  for (const Output& output : options.outputs) outputs.emplace_back(optionOf(output.kind), output.path);
   if (outputs.empty() && !options.trace)
     throw UsageError("nothing to do: add an output (-o FILE, --png FILE, --svg FILE, --pdf FILE or --dxf FILE) or --trace");
-  if (!options.bmpPath.empty() && options.size > maxBmpSize)
-    throw UsageError("--size " + std::to_string(options.size) + " is too large for a BMP (a BMP file holds at most " +
-                     std::to_string(maxBmpSize) + " pixels a side)");
+  for (const Output& output : options.outputs) {
+    const OutputKindInfo& info = infoOf(output.kind);
+    if (options.size > info.maxSize)
+      throw UsageError("--size " + std::to_string(options.size) + " is too large for a " + info.name + " (a " + info.name +
+                       " file holds at most " + std::to_string(info.maxSize) + " pixels a side)");
+  }
   namespace fs = std::filesystem;
   // One file under two names (a hard link, a symbolic link to it, a path through ..) is one
   // file: the same device and inode, or for a new file the same folder and name.
@@ -59,8 +77,7 @@ void checkAnimation(RenderOptions& options) {
     return;
   }
   if (!options.animation) throw UsageError("--video needs an animation: --animate count, --animate FIELD=FROM..TO or --animate-to FILE");
-  if (!options.bmpPath.empty() || !options.pngPath.empty() || !options.svgPath.empty() || !options.pdfPath.empty() ||
-      !options.dxfPath.empty() || options.trace)
+  if (!options.outputs.empty() || options.trace)
     throw UsageError("--video is written alone: draw the pictures and the trace in another run");
   if (options.videoPath == "-") throw UsageError("--video needs a file (its type comes from its name)");
   const auto format = videoFormatOf(options.videoPath);
@@ -73,6 +90,7 @@ void checkAnimation(RenderOptions& options) {
   if (options.frames) options.animation->frames = *options.frames;
   if (options.fps) options.animation->fps = *options.fps;
   if (options.holdMilliseconds) options.animation->holdMilliseconds = *options.holdMilliseconds;
+  options.outputs = {{outputKindOf(*format), options.videoPath}};
 }
 
 }  // namespace

@@ -8,24 +8,24 @@
 
 #include "motion/animation.h"
 #include "drawing/output_limits.h"
+#include "output/output_request.h"
 #include "recipe/recipe_text.h"
 
 namespace goldspiral {
 
 struct RenderOptions {
   Recipe recipe;          // the window's defaults, then --from and the options in order
-  std::string bmpPath;    // empty: no file; "-": standard output
-  std::string pngPath;
-  std::string svgPath;
-  std::string pdfPath;
-  std::string dxfPath;
+  // The files to write, in the order of the table of kinds, one of each kind (the last one
+  // named); "-" is standard output. A video's joins them once the command line is checked.
+  std::vector<Output> outputs;
+  void setOutput(OutputKind kind, const std::string& path);
   int size = 800;               // the raster outputs' side in pixels
   int dpi = defaultDpi;                 // pixels per inch: PNG resolution, and the vector outputs' physical size
   bool physicalSize = false;    // --size or --dpi given: the SVG states its size in millimetres
   // An animation: --animate or --animate-to (or --from a video) and --video; --frames, --fps
   // and --hold, given in any order, change it.
   std::optional<Animation> animation;
-  std::string videoPath;
+  std::string videoPath;  // --video as given: its kind comes from its name
   std::optional<int> frames, fps, holdMilliseconds;
   bool animateOption = false;  // --animate or --animate-to given (not only a video's --from)
   bool svgOutlines = false;  // numbers as glyph outlines instead of text

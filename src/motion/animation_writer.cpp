@@ -9,7 +9,7 @@
 
 #include "canvas/recording_canvas.h"
 #include "drawing/parameters.h"
-#include "drawing/spiral.h"
+#include "drawing/recorded_drawing.h"
 #include "motion/frame_queue.h"
 #include "motion/video_encoder.h"
 #include "motion/video_format.h"
@@ -74,8 +74,7 @@ const Picture& FrameSource::paint(int frame) {
   const Recipe recipe = s.plan.recipe(frame);
   const DrawingParameters parameters = readParameters(recipe.fields, recipe.numbered);
   RecordingCanvas recorder;
-  recorder.reserve(operationsOf(parameters));
-  drawSpiral(parameters, recorder, [&](const std::string& caption) { recorder.recordCaption(caption); }, s.scale);
+  recordDrawing(parameters, recorder, s.scale);
   const PaintOps& ops = recorder.ops();
   bool continues = s.painted && ops.size() >= s.last.size();
   for (std::size_t i = 0; continues && i < s.last.size(); ++i) continues = sameOp(ops[i], s.last[i]);
@@ -92,14 +91,8 @@ const Picture& FrameSource::paint(int frame) {
   return s.picture;
 }
 
-bool writeAnimation(const Recipe& start, const Animation& animation, int size, const std::string& path,
-                    const FrameProgress& progress) {
-  const auto format = videoFormatOf(path);
-  if (!format) throw AnimationError(path + ": a video's name ends in .webm, .mp4, .gif or .png");
-  if (size > maxVideoSize)
-    throw AnimationError("a video's frames are at most " + std::to_string(maxVideoSize) + " pixels a side");
-  if (needsEvenSize(*format) && size % 2 != 0)
-    throw AnimationError("a .webm or .mp4 video needs an even size (its colours are kept for 2 x 2 pixels)");
+bool writeVideo(const Recipe& start, const Animation& animation, int size, VideoFormat format, const std::string& path,
+                const FrameProgress& progress) {
   const FramePlan plan(start, animation);
   // The first and last frames' fields are read before anything is made: a bad one fails at once.
   const Recipe first = plan.recipe(0), last = plan.recipe(plan.frames() - 1);
@@ -111,7 +104,7 @@ bool writeAnimation(const Recipe& start, const Animation& animation, int size, c
   // The muxers go back over what they wrote, so the video is made whole in a file without a
   // name beside the target, then copied into the staged file.
   const FileDescriptor scratch = target.scratchFile();
-  VideoEncoder encoder(*format, size, animation.fps, text, scratch.get());
+  VideoEncoder encoder(format, size, animation.fps, text, scratch.get());
 
   // Pictures go round: drawn into a spare one, queued, encoded, handed back.
   constexpr int inFlight = 3;
@@ -159,7 +152,7 @@ bool writeAnimation(const Recipe& start, const Animation& animation, int size, c
   if (drawingFailed) std::rethrow_exception(drawingFailed);
   if (cancelled) return false;
   encoder.finish();
-  deliver(scratch, *format, text, target);
+  deliver(scratch, format, text, target);
   target.commit();
   return true;
 }

@@ -134,6 +134,7 @@ struct EncoderState {
   SwsContext* scaler = nullptr;
   std::int64_t next = 0;  // the next frame's time, in frames
   bool headerWritten = false;
+  bool trailerWritten = false;
 
   ~EncoderState() {
     sws_freeContext(scaler);
@@ -141,6 +142,9 @@ struct EncoderState {
     av_frame_free(&frame);
     avcodec_free_context(&codec);
     if (container != nullptr) {
+      // A video given up half-way (cancelled): the GIF and APNG muxers let go of the packet they
+      // hold back only in the trailer, which goes to the scratch file dropped with it.
+      if (headerWritten && !trailerWritten) av_write_trailer(container);
       freeContext(&container->pb);
       avformat_free_context(container);
     }
@@ -304,6 +308,7 @@ void finishEncoder(void* encoder) {
   EncoderState& s = *static_cast<EncoderState*>(encoder);
   s.send(nullptr);
   const int done = av_write_trailer(s.container);
+  s.trailerWritten = true;
   if (done < 0) fail(done, "the file could not be completed");
   avio_flush(s.container->pb);
   const int error = s.container->pb->error;
