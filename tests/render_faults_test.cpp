@@ -285,17 +285,25 @@ TEST_F(RenderFaults, AFullDiskChangesNoOutput) {
 TEST_F(RenderFaults, RunningOutOfMemoryIsAMessage) {
   if (sanitized) GTEST_SKIP() << "AddressSanitizer cannot run under a limit on address space";
   int outOfMemory = 0;
-  for (int megabytes = 8; megabytes <= 24; megabytes += 2) {
+  // Every limit either runs out of memory, saying so, or draws the whole picture: never a crash,
+  // and never a picture whose numbers went missing because fontconfig could not find the face.
+  bool drawn = false;
+  for (int megabytes = 8; megabytes <= 64 && !drawn; megabytes += 2) {
     const CommandResult r = runCommand("/usr/bin/prlimit", {"--as=" + std::to_string(megabytes << 20), GOLDSPIRAL_RENDER, "-o",
                                                             path("memory.bmp").string(), "--svg", path("memory.svg").string()});
     if (r.exitCode == 127) continue;  // too little for the program to be loaded at all
-    if (r.exitCode == 0) break;
+    if (r.exitCode == 0) {
+      EXPECT_EQ(r.err, "") << megabytes << " MB";
+      drawn = true;
+      continue;
+    }
     EXPECT_EQ(r.exitCode, 1) << megabytes << " MB: " << r.err;
     EXPECT_EQ(r.err, "goldspiral-render: メモリが足りません (out of memory)\n") << megabytes << " MB";
     EXPECT_FALSE(fs::exists(path("memory.bmp")));
     ++outOfMemory;
   }
-  EXPECT_GT(outOfMemory, 0) << "no limit between 8 and 24 MB ran out of memory";
+  EXPECT_GT(outOfMemory, 0) << "no limit from 8 MB on ran out of memory";
+  EXPECT_TRUE(drawn) << "no limit up to 64 MB drew the picture";
 }
 
 // Killed at a random point while strace slows its calls, the renderer leaves the old file or
