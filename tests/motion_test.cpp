@@ -11,6 +11,7 @@
 #include "drawing/parameters.h"
 #include "drawing/spiral.h"
 #include "motion/animation.h"
+#include "recipe/animation_text.h"
 #include "motion/animation_writer.h"
 #include "motion/frame_queue.h"
 #include "motion/gif_palette.h"

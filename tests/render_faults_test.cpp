@@ -135,7 +135,7 @@ TEST_F(RenderFaults, CraftedFromFilesAreReadOrRefusedSayingWhy) {
     int exitCode;
     std::string message;  // found in standard error; empty: the recipe's own trace on standard output
   };
-  const std::string refused = "には goldspiral の図の値がありません (no goldspiral recipe in this file";
+  const std::string refused = "には goldspiral の図の値がありません (no goldspiral recipe in this PNG picture";
   std::vector<Case> cases = {
       {"plain.png", *png_, 0, ""},
       {"itxt.png", pngWith([](const std::string& k, const std::string& v) { return std::vector<Chunk>{{"iTXt", k + '\0' + '\0' + '\0' + "en" + '\0' + '\0' + v}}; }), 0, ""},
@@ -223,7 +223,7 @@ TEST_F(RenderFaults, FromFilesThatAreNoPicturesEndInAMessage) {
   ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
   const std::pair<std::string, std::string> cases[] = {
       {path("sparse.png").string(), "too large: no recipe in the first 67108864 bytes"},
-      {"/dev/zero", "not well-formed XML"},
+      {"/dev/zero", "(no goldspiral recipe in this file: it is none of the kinds goldspiral writes"},
       {"/dev/urandom", "no goldspiral recipe in this file"},
       {dir_->string(), "を読めません (cannot read the file) (Is a directory)\n"},
       {path("fifo").string(), "an empty file"},

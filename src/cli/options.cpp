@@ -14,7 +14,7 @@
 #include <cctype>
 
 #include "errors/shown_text.h"
-#include "motion/video_recipe.h"
+#include "motion/video_format.h"
 #include "recipe/recipe_file.h"
 #include "files/safe_writer.h"
 
@@ -164,8 +164,7 @@ void readAnimationOption(RenderOptions& options, const std::string& name, const 
     if (value.empty()) throw UsageError("--animate-to needs a file name");
     Animation animation;
     animation.kind = Animation::Kind::Tween;
-    if (auto animated = readVideoRecipe(value)) animation.target = animated->start;
-    else animation.target = readRecipeFile(value);
+    animation.target = readRecipeFile(value);  // a video's first frame's
     options.animation = animation;
     options.animateOption = true;
   } else if (name == "--video") {
@@ -271,12 +270,9 @@ RenderOptions parseOptions(const std::vector<std::string>& args) {
     } else if (name == "--from") {
       const std::string& path = needValue();
       if (path.empty()) throw UsageError("--from needs a file name");
-      if (auto animated = readVideoRecipe(path)) {
-        options.recipe = animated->start;
-        options.animation = animated->animation;
-      } else {
-        options.recipe = readRecipeFile(path);
-      }
+      const FoundRecipe found = readRecipeOrAnimationFile(path);
+      options.recipe = found.recipe;
+      if (found.animation) options.animation = found.animation;
     } else if (name == "--animate" || name == "--animate-to" || name == "--video" || name == "--frames" ||
                name == "--fps" || name == "--hold") {
       readAnimationOption(options, name, needValue());
