@@ -48,13 +48,14 @@ inline std::string mp4WithText(const std::string& text) {
 }
 
 // --- Matroska / WebM ---------------------------------------------------------------------------
-// An element: its ID as written (marker bit included), its size as an 8-byte number.
-inline std::string ebml(std::uint32_t id, const std::string& content) {
+// An element's header: its ID as written (marker bit included), its size as an 8-byte number.
+inline std::string ebmlHeaderOf(std::uint32_t id, std::uint64_t size) {
   std::string bytes;
   for (int shift = 24; shift >= 0; shift -= 8)
     if ((id >> shift) != 0 || shift == 0) bytes += static_cast<char>(id >> shift);
-  return bytes + '\x01' + bigEndian64(content.size()).substr(1) + content;
+  return bytes + '\x01' + bigEndian64(size).substr(1);
 }
+inline std::string ebml(std::uint32_t id, const std::string& content) { return ebmlHeaderOf(id, content.size()) + content; }
 inline std::string ebmlHeader(const std::string& docType = "webm") {
   return ebml(0x1A45DFA3, ebml(0x4286, "\x01"s) + ebml(0x4282, docType) + ebml(0x4287, "\x04"s));
 }

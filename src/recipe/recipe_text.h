@@ -1,5 +1,6 @@
 // A picture's recipe: the fourteen field texts and the numbering choice it was drawn from, as
-// PNG text chunks and SVG metadata carry them, and as the renderer's command line.
+// PNG text chunks and SVG metadata carry them, and as the renderer's command line; and the
+// reading of it back from any file goldspiral writes, with the refusal of a file that holds none.
 #pragma once
 
 #include <cstdint>
