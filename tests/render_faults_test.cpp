@@ -431,6 +431,29 @@ TEST_F(RenderFaults, AFromNameIsAPathNeverAUrl) {
   EXPECT_EQ(requests, 0);
 }
 
+// A video's animation is read by goldspiral's own walk of the file: a renderer with no FFmpeg
+// module beside it (which then writes no video) reads every kind back.
+TEST_F(RenderFaults, VideosAreReadWithoutFfmpeg) {
+  const fs::path dir = path("no-module");
+  fs::create_directories(dir / "bin");
+  const fs::path lone = dir / "bin" / "goldspiral-render";
+  fs::copy_file(GOLDSPIRAL_RENDER, lone);
+  const CommandResult none = runCommand(lone.string(), {"--animate", "count", "--size", "16", "--video", (dir / "x.gif").string()});
+  EXPECT_EQ(none.exitCode, 1);
+  EXPECT_NE(none.err.find("FFmpeg's module cannot be loaded"), std::string::npos) << none.err;
+  for (const char* name : {"v.webm", "v.mp4", "v.gif", "v.png"}) {
+    const fs::path video = dir / name;
+    ASSERT_EQ(runCommand(GOLDSPIRAL_RENDER, {"--x0", "-120", "--count", "37", "--animate", "count", "--frames", "2", "--size", "16",
+                                            "--video", video.string()})
+                  .exitCode,
+              0);
+    const CommandResult r = runCommand(lone.string(), {"--from", video.string(), "--trace"});
+    EXPECT_EQ(r.exitCode, 0) << name << ": " << r.err;
+    EXPECT_EQ(r.out, *trace_) << name;
+  }
+  fs::remove_all(dir);
+}
+
 // Standard output is a file like any other: full or closed, what is written there fails with
 // a message and exit 1.
 TEST_F(RenderFaults, StandardOutputThatTakesNothingIsAnError) {
@@ -487,6 +510,32 @@ TEST_F(RenderFaults, RunningOutOfMemoryIsAMessage) {
     ++outOfMemory;
   }
   EXPECT_GT(outOfMemory, 0) << "no limit between 8 and 24 MB ran out of memory";
+}
+
+// Too little memory while a recipe is read is called so, naming the file: never "no recipe". The
+// run stops at a field that does not read, before anything is drawn, once the file is read.
+TEST_F(RenderFaults, RunningOutOfMemoryWhileReadingNamesTheFile) {
+  if (sanitized) GTEST_SKIP() << "AddressSanitizer cannot run under a limit on address space";
+  const fs::path file = path("heavy.png");
+  writeAll(file, pngWith([](const std::string& k, const std::string& v) {
+    return std::vector<Chunk>{{"tEXt", k + '\0' + (k == "goldspiral:command" ? std::string(1000000, ' ') : v)}};
+  }));
+  const std::string named = "goldspiral-render: " + file.string() + " を読めません: メモリが足りません (cannot read the file: out of memory)\n";
+  int outOfMemory = 0;
+  bool read = false;
+  for (std::int64_t limit = 8 << 20; limit <= 48 << 20 && !read; limit += 128 << 10) {
+    const CommandResult r = runCommand("/usr/bin/prlimit", {"--as=" + std::to_string(limit), GOLDSPIRAL_RENDER, "--from",
+                                                            file.string(), "--x0", "7O", "--trace"});
+    if (r.exitCode == 127) continue;  // too little for the program to be loaded at all
+    EXPECT_EQ(r.exitCode, 1) << limit << ": " << r.err;
+    read = r.err.find("--x0: '7O' は整数ではありません") != std::string::npos;
+    if (read) break;
+    EXPECT_TRUE(r.err == named || r.err == "goldspiral-render: メモリが足りません (out of memory)\n") << limit << ": " << r.err;
+    outOfMemory += r.err == named ? 1 : 0;
+  }
+  EXPECT_TRUE(read) << "no limit up to 48 MB read the file";
+  EXPECT_GT(outOfMemory, 0) << "no limit ran out of memory while the file was read";
+  fs::remove(file);
 }
 
 // Killed at a random point while strace slows its calls, the renderer leaves the old file or

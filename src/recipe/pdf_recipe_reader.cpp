@@ -1,6 +1,7 @@
 // The recipe of a PDF goldspiral wrote, from its document information: the /Keywords string,
 // found as a PDF tokenizer finds it, in one pass over the file that keeps no more than one
 // string of it.
+#include <array>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -14,11 +15,16 @@ namespace {
 
 constexpr std::size_t wholeBlock = 1 << 16;
 
-bool isWhite(std::uint8_t c) { return c == 0 || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
-bool isDelimiter(std::uint8_t c) {
-  return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}' || c == '/' ||
-         c == '%';
-}
+// What each byte is to the tokenizer: white space, a delimiter, or a regular character.
+enum ByteClass : std::uint8_t { regular, white, delimiter };
+constexpr std::array<std::uint8_t, 256> byteClasses = [] {
+  std::array<std::uint8_t, 256> classes{};
+  for (const char c : {'\0', '\t', '\n', '\f', '\r', ' '}) classes[static_cast<std::uint8_t>(c)] = white;
+  for (const char c : {'(', ')', '<', '>', '[', ']', '{', '}', '/', '%'}) classes[static_cast<std::uint8_t>(c)] = delimiter;
+  return classes;
+}();
+bool isWhite(std::uint8_t c) { return byteClasses[c] == white; }
+bool endsName(std::uint8_t c) { return byteClasses[c] != regular; }
 int hexValue(std::uint8_t c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -56,8 +62,12 @@ class KeywordScanner {
         if (slash == nullptr) return std::nullopt;
         p = slash + 1;
         state_ = State::Name;
-        name_.clear();
+        nameLength_ = 0;
         continue;
+      }
+      if (state_ == State::Name) {  // the name's letters at once; an escape or its end below
+        while (p < end && !endsName(*p) && *p != '#') addToName(*p++);
+        if (p == end) return std::nullopt;
       }
       if (step(*p)) ++p;  // a byte that ends a token may begin the next
       if (found_) return found_;
@@ -74,8 +84,14 @@ class KeywordScanner {
       case State::Between:
         return true;
       case State::Name:
-        if (isWhite(c) || isDelimiter(c)) {
-          state_ = name_ == "Keywords" ? State::AfterKey : State::Between;
+        if (endsName(c)) {
+          const bool keywords = nameLength_ == 8 && std::memcmp(name_, "Keywords", 8) == 0;
+          state_ = keywords ? State::AfterKey : State::Between;
+          if (!keywords && c == '/') {  // the next name at once
+            nameLength_ = 0;
+            state_ = State::Name;
+            return true;
+          }
           return false;
         }
         if (c == '#') {
@@ -179,7 +195,7 @@ class KeywordScanner {
   }
 
   void addToName(std::uint8_t c) {
-    if (name_.size() <= 8) name_ += static_cast<char>(c);  // longer than "Keywords": another name
+    if (nameLength_ < sizeof name_) name_[nameLength_++] = static_cast<char>(c);  // longer than "Keywords": another name
   }
 
   void begin(State state) {
@@ -205,7 +221,8 @@ class KeywordScanner {
   }
 
   State state_ = State::Between;
-  std::string name_;
+  char name_[9] = {};  // as much of the name as tells whether it is "Keywords"
+  std::size_t nameLength_ = 0;
   std::string text_;
   int depth_ = 0;
   int digits_ = 0;

@@ -25,6 +25,7 @@ PngChunks::PngChunks(RecipeInput& input) : input_(input) {
 }
 
 const PngChunks::Chunk& PngChunks::next() {
+  if (++chunks_ > maxContainerElements) throw RecipeRefused("too many chunks before the recipe");
   std::uint8_t header[8];
   readExactly(input_, header, sizeof header, "a chunk's header");
   chunk_.length = bigEndian(header);

@@ -24,7 +24,7 @@ class PngChunks {
   explicit PngChunks(RecipeInput& input);
 
   // The next chunk's length and type; the first must be IHDR. Throws RecipeRefused for a length
-  // above 2^31 - 1, the most the format allows.
+  // above 2^31 - 1, the most the format allows, and past maxContainerElements chunks.
   const Chunk& next();
   // The chunk's first `keep` bytes (all of it where it is no longer), the rest read past, and
   // its CRC checked; throws RecipeRefused where it does not match. Once for each chunk.
@@ -35,6 +35,7 @@ class PngChunks {
   RecipeInput& input_;
   Chunk chunk_;
   bool first_ = true;
+  std::uint32_t chunks_ = 0;
 };
 
 }  // namespace goldspiral

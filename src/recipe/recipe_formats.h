@@ -17,11 +17,14 @@ inline constexpr std::uint64_t maxRecipePrefix = std::uint64_t{64} << 20;
 inline constexpr std::size_t maxRecipeChunk = std::size_t{1} << 20;
 // The recipe's text in all, once inflated: names and values together.
 inline constexpr std::size_t maxRecipeText = std::size_t{1} << 20;
-// How deep an SVG's elements may nest, and what its parser may allocate.
+// How deep an SVG's elements may nest, what its parser may allocate, and how many elements may
+// come before the recipe (goldspiral writes it first; the heaviest drawing has some 20000).
 inline constexpr int maxSvgDepth = 256;
 inline constexpr std::size_t maxSvgMemory = std::size_t{16} << 20;
-// The boxes of an MP4, or the elements of a WebM, walked before the reader gives up: far more
-// than any file of ours holds, few enough that a file of tiny ones costs nothing.
+inline constexpr std::uint32_t maxSvgElements = 1u << 20;
+// The chunks of a PNG, the boxes of an MP4, the elements of a WebM or the blocks of a GIF walked
+// before the reader gives up: far more than any file of ours holds, few enough that a file of
+// tiny ones costs little.
 inline constexpr std::uint32_t maxContainerElements = 1u << 20;
 
 // One format: whether a file's first bytes are of it, its kind in the words of a message

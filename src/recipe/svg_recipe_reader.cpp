@@ -68,6 +68,7 @@ struct SvgReading {
   Entries entries;
   bool found = false;
   int depth = 0;
+  std::uint32_t elements = 0;
   bool svg = false;  // the root element is SVG's
   std::string refusal;
 };
@@ -83,7 +84,10 @@ void startElement(void* user, const XML_Char* name, const XML_Char** attributes)
     return stop(reading, "too deep: elements nested more than " + std::to_string(maxSvgDepth) + " levels");
   if (reading->depth == 1)
     reading->svg = std::strcmp(name, "http://www.w3.org/2000/svg svg") == 0 || std::strcmp(name, "svg") == 0;
-  if (std::strcmp(name, (std::string(recipeNamespace) + " recipe").c_str()) != 0) return;
+  if (++reading->elements > maxSvgElements)
+    return stop(reading, "too many elements before the recipe (more than " + std::to_string(maxSvgElements) + ")");
+  static const std::string recipeElement = std::string(recipeNamespace) + " recipe";
+  if (recipeElement != name) return;
   std::size_t text = 0;
   for (const XML_Char** a = attributes; a[0] != nullptr; a += 2) {
     text += std::strlen(a[0]) + std::strlen(a[1]);
