@@ -116,6 +116,36 @@ std::pair<std::string, std::string> refusalOf(const std::string& bytes) {
   return {"read", ""};
 }
 
+// The text a video keeps its animation in.
+TEST(AnimationText, GivesBackEachKindOfAnimation) {
+  Recipe start;
+  start.fields[Field::X0] = "-120";
+  start.fields[Field::Ratio] = "$17000";
+  start.numbered = false;
+  Animation growth;
+  growth.frames = 12;
+  growth.fps = 24;
+  growth.holdMilliseconds = 1500;
+  Animation sweep = *parseAnimate("background.green=-3..200");
+  Animation tween;
+  tween.kind = Animation::Kind::Tween;
+  tween.target.fields[Field::Radius] = "9";
+  for (const Animation& animation : {growth, sweep, tween}) {
+    const auto back = parseAnimationText(animationText(start, animation));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->start, start);
+    EXPECT_EQ(back->animation, animation);
+  }
+  const std::string text = animationText(start, tween);
+  for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+           {"goldspiral animation", "goldspiral"}, {"fps=30", "fps=0"}, {"to.radius=9\n", ""}, {"hold=0", "hold=x"},
+           {"animate=to", "animate=x0"}, {"numbers=off", "numbers=no"}}) {
+    std::string damaged = text;
+    damaged.replace(damaged.find(from), from.size(), to);
+    EXPECT_FALSE(parseAnimationText(damaged)) << from;
+  }
+}
+
 AnimatedRecipe sweepOfChangedRecipe() {
   Animation sweep = *parseAnimate("x0=-120..40");
   sweep.frames = 7;
