@@ -19,13 +19,13 @@ void skipColourTable(RecipeInput& input, std::uint8_t flags) {
   if (flags & 0x80) skipExactly(input, std::uint64_t{3} << ((flags & 7) + 1), "a colour table");
 }
 
-// A run of data sub-blocks, each a length and that many bytes, up to one of length 0. Kept into
-// `text` while it stays within maxRecipeText; `whole` is false where it did not.
-void subBlocks(RecipeInput& input, std::string* text, bool& whole) {
-  whole = true;
+// A run of data sub-blocks, each a length and that many bytes, up to one of length 0, kept into
+// `text` (where given) while it stays within maxRecipeText; false where it did not.
+bool subBlocks(RecipeInput& input, std::string* text = nullptr) {
+  bool whole = true;
   for (;;) {
     const std::uint8_t length = byteOf(input, "a block");
-    if (length == 0) return;
+    if (length == 0) return whole;
     std::uint8_t part[255];
     readExactly(input, part, length, "a block");
     if (text == nullptr) continue;
@@ -46,14 +46,13 @@ FoundRecipe readGifRecipe(RecipeInput& input) {
   for (std::uint32_t blocks = 0;; ++blocks) {
     if (blocks > maxContainerElements) throw RecipeRefused("too many blocks without goldspiral's comment");
     const std::uint8_t introducer = byteOf(input, "the blocks");
-    bool whole = true;
     if (introducer == 0x3B) break;  // the trailer
     if (introducer == 0x2C) {       // an image: its descriptor, colour table, code size and data
       std::uint8_t descriptor[9];
       readExactly(input, descriptor, sizeof descriptor, "an image's descriptor");
       skipColourTable(input, descriptor[8]);
       byteOf(input, "an image");
-      subBlocks(input, nullptr, whole);
+      subBlocks(input);
       continue;
     }
     if (introducer != 0x21)
@@ -61,12 +60,12 @@ FoundRecipe readGifRecipe(RecipeInput& input) {
                           ", neither an extension, an image nor the end");
     const std::uint8_t label = byteOf(input, "an extension");
     if (label != 0xFE) {
-      subBlocks(input, nullptr, whole);
+      subBlocks(input);
       continue;
     }
     comments = true;
     std::string text;
-    subBlocks(input, &text, whole);
+    const bool whole = subBlocks(input, &text);
     if (text.rfind(animationTextHeading, 0) != 0) continue;
     if (!whole) throw tooMuchTextRefusal();
     const AnimatedRecipe found = animationOfText(text);

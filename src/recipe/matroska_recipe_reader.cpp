@@ -97,6 +97,9 @@ std::optional<std::string> simpleTag(EbmlWalk& walk, std::uint64_t room) {
       walk.skip(e);
     }
   }
+  // A string element may be padded with zero bytes.
+  for (std::optional<std::string>* s : {&name, &text})
+    while (*s && !(*s)->empty() && (*s)->back() == '\0') (*s)->pop_back();
   if (!name || !sameLetters(*name, animationTag)) return std::nullopt;
   if (tooLarge) throw tooMuchTextRefusal();
   if (!text) throw RecipeRefused("goldspiral's tag has no text");
@@ -141,7 +144,7 @@ FoundRecipe readMatroskaRecipe(RecipeInput& input) {
     if (e.id == docTypeId) docType = walk.data(e);
     else walk.skip(e);
   }
-  while (!docType.empty() && docType.back() == '\0') docType.pop_back();  // a string may be padded
+  while (!docType.empty() && docType.back() == '\0') docType.pop_back();
   if (docType == "webm") kind = "WebM video";
   else if (docType == "matroska") kind = "Matroska video";
   else throw FileRefused(kind, "its document type is '" + shownValue(docType) + "', neither webm nor matroska");

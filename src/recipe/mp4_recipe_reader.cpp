@@ -201,18 +201,18 @@ FoundRecipe readMp4Recipe(RecipeInput& input) {
   const std::string kind = kindOf(std::string(reinterpret_cast<const char*>(brands.data()), 4));
   static constexpr const char* toMeta[] = {"udta", "meta", nullptr};
   try {
-  while (!input.atEnd()) {
-    const Box box = walk.next(anywhere, true);
-    if (!box.is("moov")) {
-      walk.skip(box);
-      continue;
+    while (!input.atEnd()) {
+      const Box box = walk.next(anywhere, true);
+      if (!box.is("moov")) {
+        walk.skip(box);
+        continue;
+      }
+      if (box.size == anywhere) throw RecipeRefused("damaged: a moov box of size 0");
+      const auto text = textWithin(walk, box.size, toMeta);
+      if (!text) break;  // one moov holds the whole movie's boxes
+      const AnimatedRecipe found = animationOfText(*text);
+      return {found.start, found.animation};
     }
-    if (box.size == anywhere) throw RecipeRefused("damaged: a moov box of size 0");
-    const auto text = textWithin(walk, box.size, toMeta);
-    if (!text) break;  // one moov holds the whole movie's boxes
-    const AnimatedRecipe found = animationOfText(*text);
-    return {found.start, found.animation};
-  }
   } catch (const RecipeRefused& e) {
     throw FileRefused(kind, e.what());
   }
