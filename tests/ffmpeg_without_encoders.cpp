@@ -12,11 +12,10 @@ void* openEncoder(goldspiral::VideoFormat format, int, int, const std::string&, 
 void addFrame(void*, const goldspiral::Picture&) {}
 void finishEncoder(void*) {}
 void closeEncoder(void*) {}
-std::optional<std::string> containerTag(const std::string&, const char*) { return std::nullopt; }
 
 }  // namespace
 
 extern "C" const goldspiral::FfmpegModule* goldspiral_ffmpeg_module() {
-  static const goldspiral::FfmpegModule module{openEncoder, addFrame, finishEncoder, closeEncoder, containerTag};
+  static const goldspiral::FfmpegModule module{openEncoder, addFrame, finishEncoder, closeEncoder};
   return &module;
 }

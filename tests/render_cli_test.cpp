@@ -276,6 +276,57 @@ TEST(RenderCli, FilesAndMisusesEndTheRunInTheirOrderOnTheLine) {
   }
 }
 
+// Every kind of file goldspiral writes gives back through --from the drawing it was made from: a
+// picture its fields, a video its first frame's fields and its animation, which --video makes
+// again byte for byte.
+TEST(RenderCli, FromReadsBackEveryKindGoldspiralWrites) {
+  const std::vector<std::string> fields = {"--x0", "-120", "--color", "0,128,255", "--count", "37", "--ratio=$17000",
+                                           "--numbers", "off"};
+  const auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> args = fields;
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  const auto bytesOf = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const CommandResult direct = render(with({"--trace"}));
+  ASSERT_EQ(direct.exitCode, 0) << direct.err;
+  for (const char* option : {"--png", "--svg", "--pdf", "--dxf"}) {
+    const std::string file = tempPath(std::string("kind.") + (option + 2));
+    ASSERT_EQ(render(with({option, file})).exitCode, 0) << option;
+    const CommandResult again = render({"--from", file, "--trace"});
+    EXPECT_EQ(again.exitCode, 0) << option << ": " << again.err;
+    EXPECT_EQ(again.out, direct.out) << option;
+  }
+  const std::vector<std::string> animation = {"--animate", "x0=-120..40", "--frames", "3", "--fps", "12", "--size", "32"};
+  const std::string frames = tempPath("kind-frames.png");  // every frame exact: the animation itself
+  std::vector<std::string> framesRun = with(animation);
+  framesRun.insert(framesRun.end(), {"--video", frames});
+  ASSERT_EQ(render(framesRun).exitCode, 0);
+  for (const char* extension : {".webm", ".mp4", ".gif", ".png"}) {
+    const std::string video = tempPath(std::string("kind-video") + extension);
+    std::vector<std::string> args = with(animation);
+    args.insert(args.end(), {"--video", video});
+    ASSERT_EQ(render(args).exitCode, 0) << extension;
+    const CommandResult start = render({"--from", video, "--trace"});
+    EXPECT_EQ(start.exitCode, 0) << extension << ": " << start.err;
+    EXPECT_EQ(start.out, direct.out) << extension;
+    const std::string again = tempPath(std::string("kind-again") + extension + ".png");
+    const CommandResult remade = render({"--from", video, "--size", "32", "--video", again});
+    EXPECT_EQ(remade.exitCode, 0) << extension << ": " << remade.err;
+    EXPECT_EQ(bytesOf(again), bytesOf(frames)) << extension;
+    // As a tween's target, a video is its first frame.
+    const std::string tween = tempPath(std::string("kind-tween") + extension + ".gif");
+    const CommandResult toIt = render({"--animate-to", video, "--frames", "2", "--size", "32", "--video", tween});
+    EXPECT_EQ(toIt.exitCode, 0) << extension << ": " << toIt.err;
+    const std::string fromStart = tempPath(std::string("kind-start") + extension + ".png");
+    ASSERT_EQ(render({"--animate-to", tempPath("kind.png"), "--frames", "2", "--size", "32", "--video", fromStart + ".gif"}).exitCode, 0);
+    EXPECT_EQ(bytesOf(tween), bytesOf(fromStart + ".gif")) << extension;
+  }
+}
+
 // Without the stand-in face the numbers are written in another, or not at all, and the renderer
 // says so once; the exit status stays.
 TEST(RenderCli, AMissingFaceIsReportedOnce) {

@@ -17,7 +17,15 @@
 #include <random>
 #include <thread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <atomic>
+
 #include "command_runner.h"
+#include "container_bytes.h"
 #include "scratch_dir.h"
 
 namespace goldspiral::testing {
@@ -136,7 +144,7 @@ TEST_F(RenderFaults, CraftedFromFilesAreReadOrRefusedSayingWhy) {
     int exitCode;
     std::string message;  // found in standard error; empty: the recipe's own trace on standard output
   };
-  const std::string refused = "には goldspiral の図の値がありません (no goldspiral recipe in this file";
+  const std::string refused = "には goldspiral の図の値がありません (no goldspiral recipe in this PNG picture";
   std::vector<Case> cases = {
       {"plain.png", *png_, 0, ""},
       {"itxt.png", pngWith([](const std::string& k, const std::string& v) { return std::vector<Chunk>{{"iTXt", k + '\0' + '\0' + '\0' + "en" + '\0' + '\0' + v}}; }), 0, ""},
@@ -224,7 +232,7 @@ TEST_F(RenderFaults, FromFilesThatAreNoPicturesEndInAMessage) {
   ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
   const std::pair<std::string, std::string> cases[] = {
       {path("sparse.png").string(), "too large: no recipe in the first 67108864 bytes"},
-      {"/dev/zero", "not well-formed XML"},
+      {"/dev/zero", "(no goldspiral recipe in this file: it is none of the kinds goldspiral writes"},
       {"/dev/urandom", "no goldspiral recipe in this file"},
       {dir_->string(), "を読めません (cannot read the file) (Is a directory)\n"},
       {path("fifo").string(), "an empty file"},
@@ -238,6 +246,213 @@ TEST_F(RenderFaults, FromFilesThatAreNoPicturesEndInAMessage) {
     EXPECT_TRUE(r.out.empty()) << file;
   }
   fs::remove(path("sparse.png"));
+}
+
+// A file of `size` bytes, mostly holes: `pieces` written at their offsets, the rest never stored.
+void writeSparse(const fs::path& path, std::uintmax_t size, const std::vector<std::pair<std::uintmax_t, std::string>>& pieces) {
+  {
+    std::ofstream out(path, std::ios::binary);
+    for (const auto& [at, bytes] : pieces) {
+      out.seekp(static_cast<std::streamoff>(at));
+      out << bytes;
+    }
+  }
+  fs::resize_file(path, size);
+}
+
+// A DASH manifest dressed as an MP4 (its bytes 4 to 7 read "ftyp"), whose one segment is `target`.
+std::string dashManifest(const std::string& target) {
+  return "<!--ftypjp2 -->\n<MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\" type=\"static\" mediaPresentationDuration=\"PT1S\" "
+         "minBufferTime=\"PT1S\" profiles=\"urn:mpeg:dash:profile:isoff-on-demand:2011\"><Period><AdaptationSet "
+         "mimeType=\"video/mp4\"><Representation id=\"1\" bandwidth=\"1000\" codecs=\"avc1.64001f\"><BaseURL>" +
+         target + "</BaseURL><SegmentBase/></Representation></AdaptationSet></Period></MPD>\n";
+}
+
+// Files from strangers as a hostile sender makes them, through --from and --animate-to alike:
+// each ends in its exit and message, on one line that holds none of the file's raw bytes,
+// within the time and the memory the run is given (a few MB above what the program needs to
+// start), and no other file is opened for it: the FIFOs a manifest names would hang a reader
+// that opened them.
+TEST_F(RenderFaults, HostileFilesAreRefusedWithinTheirBounds) {
+  const fs::path dir = path("hostile");
+  fs::create_directories(dir);
+  const auto make = [&](const std::string& name, std::vector<std::string> args) {
+    args.insert(args.end(), {"--x0", "-120", "--count", "37"});
+    const CommandResult r = runCommand(GOLDSPIRAL_RENDER, args);
+    EXPECT_EQ(r.exitCode, 0) << name << ": " << r.err;
+    return readAll(dir / name);
+  };
+  const std::vector<std::string> small = {"--animate", "count", "--frames", "2", "--size", "16", "--video"};
+  const auto video = [&](const std::string& name) {
+    std::vector<std::string> args = small;
+    args.push_back((dir / name).string());
+    return make(name, args);
+  };
+  const std::string webm = video("real.webm"), mp4 = video("real.mp4"), gif = video("real.gif");
+  const std::string bmp = make("real.bmp", {"-o", (dir / "real.bmp").string()});
+  const std::string dxf = make("real.dxf", {"--dxf", (dir / "real.dxf").string()});
+  ASSERT_FALSE(webm.empty() || mp4.empty() || gif.empty() || bmp.empty() || dxf.empty());
+  for (const char* fifo : {"fifo.mp4", "other.mp4"}) ASSERT_EQ(mkfifo((dir / fifo).c_str(), 0600), 0);
+
+  // The GIF without its comment, which follows the screen's colour table.
+  const std::size_t comment = 13 + (std::size_t{3} << ((static_cast<unsigned char>(gif[10]) & 7) + 1));
+  ASSERT_EQ(gif.substr(comment, 2), "\x21\xFE");
+  std::size_t after = comment + 2;
+  while (gif[after] != 0) after += 1 + static_cast<unsigned char>(gif[after]);
+  const std::string gifWithoutComment = gif.substr(0, comment) + gif.substr(after + 1);
+  std::string utf16Dxf = "\xFF\xFE";
+  for (char c : dxf.substr(0, 4000)) utf16Dxf += std::string{c, '\0'};
+  const std::string unclosed = "%PDF-1.4\n" + [] {
+    std::string s;
+    while (s.size() < (1 << 20)) s += "/Keywords (";
+    return s;
+  }();
+  std::string tinyBoxes = mp4Ftyp;
+  for (int i = 0; i < (1 << 20) + 2; ++i) tinyBoxes += box("free", "");
+  const std::string escape = "\x1b]0;owned\x07\x1b[2J";
+  // The real video's text with a value that would retitle the terminal and clear it.
+  const std::size_t heading = webm.find("goldspiral animation\n");
+  ASSERT_NE(heading, std::string::npos);
+  std::string escapedText = webm.substr(heading, webm.find("hold=0\n", heading) + 7 - heading);
+  escapedText.replace(escapedText.find("x0=-120"), 7, "x0=" + escape);
+  // Six attachments of 255 MiB, held as holes.
+  {
+    constexpr std::uint64_t attachment = std::uint64_t{255} << 20;
+    const std::string dataHeader = ebmlHeaderOf(0x465C, attachment);
+    const std::string fileHeader = ebmlHeaderOf(0x61A7, dataHeader.size() + attachment) + dataHeader;
+    const std::uint64_t attachments = 6 * (fileHeader.size() + attachment);
+    std::string start = ebmlHeader() + ebmlHeaderOf(0x18538067, attachments + 12) + ebmlHeaderOf(0x1941A469, attachments);
+    std::vector<std::pair<std::uintmax_t, std::string>> pieces = {{0, start}};
+    for (std::uint64_t i = 0, at = start.size(); i < 6; ++i, at += fileHeader.size() + attachment) pieces.push_back({at, fileHeader});
+    writeSparse(dir / "attachments.webm", start.size() + attachments, pieces);
+  }
+  writeSparse(dir / "sparse.mp4", std::uintmax_t{2} << 30, {{0, mp4Ftyp + bigEndian32(1) + "mdat" + bigEndian64((std::uint64_t{2} << 30) - 32)}});
+
+  struct Case {
+    std::string name;
+    std::string bytes;  // empty: the file is there already
+    int exitCode;
+    std::string message;    // in standard error, through --from
+    std::string toMessage;  // through --animate-to, where it differs
+  };
+  const std::string refused = "には goldspiral の図の値がありません (no goldspiral recipe in this ";
+  const std::string dressed = refused + "file: its bytes 4 to 7 read ftyp as an MP4's do";
+  const std::string tooLarge = "too large: no recipe in the first 67108864 bytes)";
+  const std::vector<Case> cases = {
+      {"dash-other.mp4", dashManifest("other.mp4"), 1, dressed, ""},
+      {"dash-self.mp4", dashManifest("dash-self.mp4"), 1, dressed, ""},
+      {"dash-fifo.mp4", dashManifest((dir / "fifo.mp4").string()), 1, dressed, ""},
+      {"unclosed.pdf", unclosed, 1, refused + "PDF)", ""},
+      {"attachments.webm", "", 1, refused + "WebM video: " + tooLarge, ""},
+      {"sparse.mp4", "", 1, refused + "MP4 video: " + tooLarge, ""},
+      {"tiny-boxes.mp4", tinyBoxes, 1, refused + "MP4 video: too many boxes", ""},
+      {"escape.webm", webmWithText(escapedText), 1, "--x0: '\\x1b]0;owned\\x07\\x1b[2J' は整数ではありません.",
+       "the target's x0 '\\x1b]0;owned\\x07\\x1b[2J' は整数ではありません (not an integer)"},
+      {"escape-type.webm", ebmlHeader(escape), 1, refused + "Matroska file: its document type is '\\x1b]0;owned\\x07\\x1b[2J'", ""},
+      {"cut.webm", webm.substr(0, webm.size() / 3), 1, refused + "WebM video: truncated: the file ends inside", ""},
+      {"cut.mp4", mp4.substr(0, mp4.find("udta") + 40), 1, refused + "MP4 video: truncated: the file ends inside", ""},
+      {"bare.gif", gifWithoutComment, 1, refused + "GIF: it has no comment with goldspiral's animation", ""},
+      {"real.bmp", "", 1, refused + "BMP picture: goldspiral writes none into a BMP", ""},
+      {"binary.dxf", "AutoCAD Binary DXF\r\n\x1a\x00"s + std::string(200, '\x01'), 1, refused + "binary DXF", ""},
+      {"utf16.dxf", utf16Dxf, 1, refused + "DXF in UTF-16", ""},
+      {"long.png", pngWith([&](const std::string& k, const std::string& v) {
+         return std::vector<Chunk>{{"tEXt", k + '\0' + (k == "goldspiral:x0" ? std::string(500000, '7') + "x" : v)}};
+       }), 1, "--x0: '" + std::string(64, '7') + "…' は整数ではありません.", "the target's x0 '" + std::string(64, '7') + "…' は整数ではありません"},
+  };
+  for (const Case& c : cases) {
+    if (!c.bytes.empty()) writeAll(dir / c.name, c.bytes);
+    const std::string file = (dir / c.name).string();
+    for (const bool tween : {false, true}) {
+      const std::string output = (dir / "out.gif").string();
+      const CommandResult r = tween ? renderBounded({"--animate-to", file, "--size", "16", "--video", output}, "48M")
+                                    : renderBounded({"--from", file, "--trace"}, "48M");
+      const std::string route = c.name + (tween ? " through --animate-to" : " through --from");
+      EXPECT_EQ(r.exitCode, c.exitCode) << route << ": " << r.err.substr(0, 400);
+      const std::string& message = tween && !c.toMessage.empty() ? c.toMessage : c.message;
+      EXPECT_NE(r.err.find(message), std::string::npos) << route << ": " << r.err.substr(0, 400);
+      EXPECT_EQ(linesOf(r.err).size(), 1u) << route;
+      EXPECT_LT(r.err.size(), 1000u) << route;
+      EXPECT_EQ(r.err.find_first_of("\x1b\x07"), std::string::npos) << route;
+      EXPECT_TRUE(r.out.empty()) << route;
+      EXPECT_FALSE(fs::exists(output)) << route;
+    }
+  }
+  fs::remove_all(dir);
+}
+
+// A --from name is a path, never a URL: with a folder "http:" beside it, the name of a video on
+// a local server reads the local file, and the server (which records every connection) is never
+// asked.
+TEST_F(RenderFaults, AFromNameIsAPathNeverAUrl) {
+  const int server = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(server, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(server, 8), 0);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(getsockname(server, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const std::string port = std::to_string(ntohs(address.sin_port));
+  std::atomic<int> requests = 0;
+  std::atomic<bool> done = false;
+  std::thread listener([&] {
+    while (!done) {
+      pollfd waiting{server, POLLIN, 0};
+      if (poll(&waiting, 1, 50) <= 0) continue;
+      const int client = accept4(server, nullptr, nullptr, SOCK_CLOEXEC);
+      if (client < 0) continue;
+      ++requests;
+      close(client);
+    }
+  });
+
+  const fs::path dir = path("url");
+  const fs::path folder = dir / "http:" / ("127.0.0.1:" + port);
+  fs::create_directories(folder);
+  ASSERT_EQ(runCommand(GOLDSPIRAL_RENDER, {"--x0", "-120", "--count", "37", "--animate", "count", "--frames", "2", "--size", "16",
+                                          "--video", (folder / "x.webm").string()})
+                .exitCode,
+            0);
+  const std::string url = "http://127.0.0.1:" + port + "/x.webm";
+  const std::string render = "cd " + shellQuote(dir.string()) + " && exec " + shellQuote(GOLDSPIRAL_RENDER) + " ";
+  const CommandResult from = runCommand("/usr/bin/timeout", {"30", "/bin/sh", "-c", render + "--from " + shellQuote(url) + " --trace"});
+  EXPECT_EQ(from.exitCode, 0) << from.err;
+  EXPECT_EQ(from.out, *trace_);
+  const CommandResult to = runCommand("/usr/bin/timeout", {"30", "/bin/sh", "-c", render + "--animate-to " + shellQuote(url) +
+                                                                     " --frames 2 --size 16 --video tween.gif"});
+  EXPECT_EQ(to.exitCode, 0) << to.err;
+  // A name that is only a URL, with no such folder here: a file that cannot be opened.
+  const CommandResult missing = runCommand("/usr/bin/timeout", {"30", GOLDSPIRAL_RENDER, "--from", url, "--trace"});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.err.find(url + " を開けません (cannot open the file) (No such file or directory)"), std::string::npos) << missing.err;
+  done = true;
+  listener.join();
+  close(server);
+  EXPECT_EQ(requests, 0);
+}
+
+// A video's animation is read by goldspiral's own walk of the file: a renderer with no FFmpeg
+// module beside it (which then writes no video) reads every kind back.
+TEST_F(RenderFaults, VideosAreReadWithoutFfmpeg) {
+  const fs::path dir = path("no-module");
+  fs::create_directories(dir / "bin");
+  const fs::path lone = dir / "bin" / "goldspiral-render";
+  fs::copy_file(GOLDSPIRAL_RENDER, lone);
+  const CommandResult none = runCommand(lone.string(), {"--animate", "count", "--size", "16", "--video", (dir / "x.gif").string()});
+  EXPECT_EQ(none.exitCode, 1);
+  EXPECT_NE(none.err.find("FFmpeg's module cannot be loaded"), std::string::npos) << none.err;
+  for (const char* name : {"v.webm", "v.mp4", "v.gif", "v.png"}) {
+    const fs::path video = dir / name;
+    ASSERT_EQ(runCommand(GOLDSPIRAL_RENDER, {"--x0", "-120", "--count", "37", "--animate", "count", "--frames", "2", "--size", "16",
+                                            "--video", video.string()})
+                  .exitCode,
+              0);
+    const CommandResult r = runCommand(lone.string(), {"--from", video.string(), "--trace"});
+    EXPECT_EQ(r.exitCode, 0) << name << ": " << r.err;
+    EXPECT_EQ(r.out, *trace_) << name;
+  }
+  fs::remove_all(dir);
 }
 
 // Standard output is a file like any other: full or closed, what is written there fails with
@@ -304,6 +519,32 @@ TEST_F(RenderFaults, RunningOutOfMemoryIsAMessage) {
   }
   EXPECT_GT(outOfMemory, 0) << "no limit from 8 MB on ran out of memory";
   EXPECT_TRUE(drawn) << "no limit up to 64 MB drew the picture";
+}
+
+// Too little memory while a recipe is read is called so, naming the file: never "no recipe". The
+// run stops at a field that does not read, before anything is drawn, once the file is read.
+TEST_F(RenderFaults, RunningOutOfMemoryWhileReadingNamesTheFile) {
+  if (sanitized) GTEST_SKIP() << "AddressSanitizer cannot run under a limit on address space";
+  const fs::path file = path("heavy.png");
+  writeAll(file, pngWith([](const std::string& k, const std::string& v) {
+    return std::vector<Chunk>{{"tEXt", k + '\0' + (k == "goldspiral:command" ? std::string(1000000, ' ') : v)}};
+  }));
+  const std::string named = "goldspiral-render: " + file.string() + " を読めません: メモリが足りません (cannot read the file: out of memory)\n";
+  int outOfMemory = 0;
+  bool read = false;
+  for (std::int64_t limit = 8 << 20; limit <= 48 << 20 && !read; limit += 128 << 10) {
+    const CommandResult r = runCommand("/usr/bin/prlimit", {"--as=" + std::to_string(limit), GOLDSPIRAL_RENDER, "--from",
+                                                            file.string(), "--x0", "7O", "--trace"});
+    if (r.exitCode == 127) continue;  // too little for the program to be loaded at all
+    EXPECT_EQ(r.exitCode, 1) << limit << ": " << r.err;
+    read = r.err.find("--x0: '7O' は整数ではありません") != std::string::npos;
+    if (read) break;
+    EXPECT_TRUE(r.err == named || r.err == "goldspiral-render: メモリが足りません (out of memory)\n") << limit << ": " << r.err;
+    outOfMemory += r.err == named ? 1 : 0;
+  }
+  EXPECT_TRUE(read) << "no limit up to 48 MB read the file";
+  EXPECT_GT(outOfMemory, 0) << "no limit ran out of memory while the file was read";
+  fs::remove(file);
 }
 
 // Killed at a random point while strace slows its calls, the renderer leaves the old file or

@@ -9,7 +9,7 @@
 #include "cli/option_table.h"
 #include "errors/shown_text.h"
 #include "output/output_kinds.h"
-#include "motion/video_recipe.h"
+#include "motion/video_format.h"
 #include "recipe/recipe_file.h"
 #include "files/safe_writer.h"
 
@@ -136,18 +136,16 @@ RenderOptions resolveCommandLine(const CommandLine& line) {
   for (const RecipeChange& change : line.changes) {
     switch (change.kind) {
       case RecipeChange::Kind::ReadFrom:
-        if (auto animated = readVideoRecipe(change.text)) {
-          options.recipe = animated->start;
-          options.animation = animated->animation;
-        } else {
-          options.recipe = readRecipeFile(change.text);
-        }
+      {
+        const FoundRecipe found = readRecipeOrAnimationFile(change.text);
+        options.recipe = found.recipe;
+        if (found.animation) options.animation = found.animation;
         break;
+      }
       case RecipeChange::Kind::TweenTo: {
         Animation animation;
         animation.kind = Animation::Kind::Tween;
-        if (auto animated = readVideoRecipe(change.text)) animation.target = animated->start;
-        else animation.target = readRecipeFile(change.text);
+        animation.target = readRecipeFile(change.text);  // a video's first frame's
         options.animation = animation;
         break;
       }

@@ -14,6 +14,7 @@
 #include "motion/video_encoder.h"
 #include "motion/video_format.h"
 #include "motion/video_recipe.h"
+#include "recipe/animation_text.h"
 #include "raster/picture.h"
 #include "files/streamed_file.h"
 #include "visibility/visible_painter.h"

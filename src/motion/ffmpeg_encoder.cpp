@@ -1,6 +1,7 @@
 // The part of the animations that links FFmpeg's libraries, built as a module of its own: the
 // encoding loop of FFmpeg's examples (make a frame, send it, take the packets, write them; flush
-// at the end) into a file given as a descriptor, and the metadata of a WebM or MP4 file.
+// at the end) into a file given as a descriptor. It only writes: no file is ever opened for
+// reading here, so nothing a stranger sends reaches libavformat's demuxers.
 #include "motion/ffmpeg_module.h"
 
 extern "C" {
@@ -20,6 +21,7 @@ extern "C" {
 #include <new>
 
 #include "motion/gif_palette.h"
+#include "recipe/animation_text.h"
 #include "motion/video_encoder.h"
 #include "errors/file_errors.h"
 
@@ -244,7 +246,7 @@ void* openEncoder(VideoFormat format, int size, int fps, const std::string& meta
 
   AVDictionary* muxOptions = nullptr;
   if (format == VideoFormat::WebM || format == VideoFormat::Mp4)
-    av_dict_set(&s.container->metadata, "goldspiral", metadata.c_str(), 0);
+    av_dict_set(&s.container->metadata, animationTag, metadata.c_str(), 0);
   if (format == VideoFormat::Mp4) av_dict_set(&muxOptions, "movflags", "+use_metadata_tags+faststart", 0);
   if (format == VideoFormat::Apng) av_dict_set(&muxOptions, "plays", "0", 0);
   if (format == VideoFormat::Gif) av_dict_set(&muxOptions, "loop", "0", 0);
@@ -318,21 +320,12 @@ void finishEncoder(void* encoder) {
 
 void closeEncoder(void* encoder) { delete static_cast<EncoderState*>(encoder); }
 
-std::optional<std::string> containerTag(const std::string& path, const char* key) {
-  AVFormatContext* container = nullptr;
-  if (avformat_open_input(&container, path.c_str(), nullptr, nullptr) < 0) return std::nullopt;
-  std::optional<std::string> text;
-  if (const AVDictionaryEntry* tag = av_dict_get(container->metadata, key, nullptr, 0)) text = tag->value;
-  avformat_close_input(&container);
-  return text;
-}
-
 }  // namespace
 
 }  // namespace goldspiral
 
 extern "C" const goldspiral::FfmpegModule* goldspiral_ffmpeg_module() {
   static const goldspiral::FfmpegModule module{goldspiral::openEncoder, goldspiral::addFrame, goldspiral::finishEncoder,
-                                               goldspiral::closeEncoder, goldspiral::containerTag};
+                                               goldspiral::closeEncoder};
   return &module;
 }

@@ -1,4 +1,4 @@
-// Videos through the FFmpeg module, which is loaded the first time one is made or read.
+// Videos through the FFmpeg module, which is loaded the first time one is made.
 #include "motion/video_encoder.h"
 
 #include <dlfcn.h>
