@@ -8,7 +8,12 @@ cd "$(dirname "$0")/.."
 merge=false
 if [ "${1:-}" = --merge ]; then merge=true; shift; fi
 seconds=${1:-60}
-command -v clang++ >/dev/null || { echo "fuzz: clang++ is not installed, skipping the fuzz runs"; exit 0; }
+if ! command -v clang++ >/dev/null; then
+  # CI (CI=true) installs clang with scripts/deps.sh test: there its absence fails, as a test's would.
+  [ "${CI:-}" = true ] && { echo "fuzz: clang++ is not installed, which CI has" >&2; exit 1; }
+  echo "fuzz: clang++ is not installed, skipping the fuzz runs"
+  exit 0
+fi
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGOLDSPIRAL_FUZZ=ON \
       -DGOLDSPIRAL_WINDOW=OFF -DGOLDSPIRAL_BENCH=OFF -DBUILD_TESTING=OFF >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target field_conversion_fuzz drawing_fuzz bmp_fuzz recipe_fuzz video_recipe_fuzz

@@ -6,6 +6,8 @@ Usage: print_outputs_check.py PATH/TO/goldspiral-render WORKDIR [--sanitized]"""
 import math, os, re, shutil, subprocess, sys, tempfile
 from PIL import Image, ImageChops, ImageFilter
 
+from requirement import need, not_in_this_build
+
 render, work = sys.argv[1], sys.argv[2]
 sanitized = "--sanitized" in sys.argv[3:]
 os.makedirs(work, exist_ok=True)
@@ -228,9 +230,7 @@ run("--svg", path("default.svg"))
 check('width="800" height="800" viewBox="0 0 800 800"' in open(path("default.svg")).read(300),
       "the SVG without --dpi or --size keeps its pixel size")
 chromium = shutil.which("chromium")
-if chromium is None:
-    print("SKIP chromium: not installed")
-else:
+if need(chromium is not None, "chromium, to lay out the SVG's physical size", fails):
     profile = tempfile.mkdtemp()
     subprocess.run([chromium, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
@@ -263,7 +263,7 @@ os.remove(path("large.dxf"))
 
 # --- A huge PNG within bounded memory ---------------------------------------------------------
 if sanitized:
-    print("SKIP the 20000-pixel PNG: the sanitizers' shadow memory does not fit an address-space limit")
+    not_in_this_build("the 20000-pixel PNG: the sanitizers' shadow memory does not fit an address-space limit")
 else:
     limit = 512 << 20
     r = subprocess.run(["prlimit", f"--as={limit}", render, "--size", "20000", "--png", path("huge.png")],

@@ -12,6 +12,7 @@
 
 #include "command_runner.h"
 #include "default_drawing.h"
+#include "requirement.h"
 #include "scratch_dir.h"
 
 namespace goldspiral::testing {
@@ -362,7 +363,7 @@ TEST(RenderCli, AMissingFaceIsReportedOnce) {
 
 // Permission bits stop no write of root's: the faults are made real by an unprivileged user.
 TEST(RenderCli, PermissionFaultsOfAnUnprivilegedUser) {
-  if (getuid() != 0 || !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "needs root to switch to an unprivileged user";
+  GOLDSPIRAL_NEED(getuid() == 0 && fs::exists("/usr/bin/setpriv"), "root and setpriv, to switch to an unprivileged user");
   const fs::path dir = scratchDir("render_perm");
   fs::create_directories(dir / "locked");
   fs::permissions(dir, fs::perms(0777));

@@ -26,6 +26,7 @@
 
 #include "command_runner.h"
 #include "container_bytes.h"
+#include "requirement.h"
 #include "scratch_dir.h"
 
 namespace goldspiral::testing {
@@ -480,7 +481,7 @@ TEST_F(RenderFaults, StandardOutputThatTakesNothingIsAnError) {
 TEST_F(RenderFaults, AFullDiskChangesNoOutput) {
   for (const char* mode : {"1777", "0755"}) {
     SmallTmpfs disk(path(std::string("full-") + mode), "2m", mode);
-    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+    GOLDSPIRAL_NEED(disk.mounted(), "a tmpfs of its own (mounting needs root)");
     const fs::path d = disk.path();
     for (const char* name : {"x.bmp", "linked.bmp", "small.png"}) writeAll(d / name, "precious");
     fs::create_hard_link(d / "linked.bmp", d / "second.bmp");
@@ -498,7 +499,7 @@ TEST_F(RenderFaults, AFullDiskChangesNoOutput) {
 
 // Too little memory is a message and exit 1, never an abort.
 TEST_F(RenderFaults, RunningOutOfMemoryIsAMessage) {
-  if (sanitized) GTEST_SKIP() << "AddressSanitizer cannot run under a limit on address space";
+  if (sanitized) GOLDSPIRAL_NOT_IN_THIS_BUILD("AddressSanitizer cannot run under a limit on address space");
   int outOfMemory = 0;
   // Every limit either runs out of memory, saying so, or draws the whole picture: never a crash,
   // and never a picture whose numbers went missing because fontconfig could not find the face.
@@ -524,7 +525,7 @@ TEST_F(RenderFaults, RunningOutOfMemoryIsAMessage) {
 // Too little memory while a recipe is read is called so, naming the file: never "no recipe". The
 // run stops at a field that does not read, before anything is drawn, once the file is read.
 TEST_F(RenderFaults, RunningOutOfMemoryWhileReadingNamesTheFile) {
-  if (sanitized) GTEST_SKIP() << "AddressSanitizer cannot run under a limit on address space";
+  if (sanitized) GOLDSPIRAL_NOT_IN_THIS_BUILD("AddressSanitizer cannot run under a limit on address space");
   const fs::path file = path("heavy.png");
   writeAll(file, pngWith([](const std::string& k, const std::string& v) {
     return std::vector<Chunk>{{"tEXt", k + '\0' + (k == "goldspiral:command" ? std::string(1000000, ' ') : v)}};
@@ -551,7 +552,7 @@ TEST_F(RenderFaults, RunningOutOfMemoryWhileReadingNamesTheFile) {
 // the whole new one. SIGTERM leaves no staged file, and waits for an in-place write to end;
 // kill -9 may cut an in-place write (the man page says so), never a renamed one.
 TEST_F(RenderFaults, AKillMidWriteLeavesTheOldFileOrTheNewOne) {
-  if (!fs::exists("/usr/bin/strace")) GTEST_SKIP() << "needs strace";
+  GOLDSPIRAL_NEED(fs::exists("/usr/bin/strace"), "strace");
   const fs::path dir = path("kills");
   fs::create_directories(dir);
   fs::permissions(dir, fs::perms(01777));
@@ -718,7 +719,7 @@ TEST_F(RenderFaults, ACrowdOfRenderersOnOneTargetLeavesOneWholePicture) {
 // As a user who may not give the new file the old one's group, the file is written in place:
 // its group, mode and inode stay, where a rename would have given it the user's own group.
 TEST_F(RenderFaults, AFileWhoseGroupWeCannotGiveIsWrittenInPlace) {
-  if (getuid() != 0 || !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "needs root to switch to an unprivileged user";
+  GOLDSPIRAL_NEED(getuid() == 0 && fs::exists("/usr/bin/setpriv"), "root and setpriv, to switch to an unprivileged user");
   const fs::path dir = path("regroup");
   fs::create_directories(dir);
   ASSERT_EQ(chown(dir.c_str(), 65534, 65534), 0);
@@ -742,7 +743,7 @@ TEST_F(RenderFaults, AFileWhoseGroupWeCannotGiveIsWrittenInPlace) {
 // A link that another user planted in a sticky world-writable folder is not followed by root,
 // whether it names the file or a folder on the way; one root or the folder's owner made is.
 TEST_F(RenderFaults, LinksPlantedByAnotherUserAreNotFollowed) {
-  if (getuid() != 0 || !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "needs root to plant links as nobody";
+  GOLDSPIRAL_NEED(getuid() == 0 && fs::exists("/usr/bin/setpriv"), "root and setpriv, to plant links as nobody");
   const fs::path dir = path("planted");
   fs::create_directories(dir / "shared");
   fs::create_directories(dir / "root-only");
