@@ -8,7 +8,7 @@
 
 #include "command_runner.h"
 #include "default_drawing.h"
-#include "drawing/field_conversion.h"
+#include "drawing/parameters.h"
 #include "encode/bmp.h"
 #include "scratch_dir.h"
 #include "ui/window/window_model.h"

@@ -16,10 +16,11 @@
 #include <QUrl>
 #include <algorithm>
 
-#include "drawing/field_conversion.h"
+#include "drawing/parameters.h"
 #include "drawing/picture_geometry.h"
 #include "encode/bmp.h"
 #include "encode/png.h"
+#include "errors/user_error.h"
 #include "files/safe_writer.h"
 #include "motion/animation_writer.h"
 #include "ui/widgets/painter_canvas.h"

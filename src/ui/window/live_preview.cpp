@@ -4,6 +4,7 @@
 #include <QStatusBar>
 
 #include "drawing/field_conversion.h"
+#include "drawing/parameters.h"
 #include "drawing/picture_geometry.h"
 #include "ui/window/tform1.h"
 

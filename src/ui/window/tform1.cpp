@@ -10,7 +10,7 @@
 #include <QStatusBar>
 #include <QStyle>
 
-#include "drawing/field_conversion.h"
+#include "drawing/parameters.h"
 #include "drawing/picture_geometry.h"
 #include "ui/dialogs/error_box.h"
 #include "ui/window/controls.h"

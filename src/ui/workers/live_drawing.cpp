@@ -16,7 +16,7 @@ LiveRequest::LiveRequest(Recipe recipe, const DrawingParameters& parameters, con
   static_cast<Canvas&>(this->state) = state;  // the pens, brushes and font; no operations
 }
 
-std::shared_ptr<LiveResult> drawLive(LiveRequest request, TextPainter& text) {
+std::shared_ptr<LiveResult> drawForLivePreview(LiveRequest request, TextPainter& text) {
   // The interface thread comes first: on a busy machine its turns wait for no preview.
   setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
   auto result = std::make_shared<LiveResult>();
@@ -37,7 +37,7 @@ std::shared_ptr<LiveResult> drawLive(LiveRequest request, TextPainter& text) {
 
 LiveDrawing::LiveDrawing(Done done)
     : NewestRequestWorker([text = std::make_shared<TextPainter>()](LiveRequest request) {
-        return drawLive(std::move(request), *text);
+        return drawForLivePreview(std::move(request), *text);
       }, std::move(done)) {}
 
 }  // namespace goldspiral

@@ -37,7 +37,7 @@ struct LiveResult {
 };
 
 // The drawing a request asks for; the text painter is used by this drawing alone meanwhile.
-std::shared_ptr<LiveResult> drawLive(LiveRequest request, TextPainter& text);
+std::shared_ptr<LiveResult> drawForLivePreview(LiveRequest request, TextPainter& text);
 
 // Hands the newest drawing to `done` (stale ones are dropped).
 class LiveDrawing : public NewestRequestWorker<LiveRequest, std::shared_ptr<LiveResult>> {
