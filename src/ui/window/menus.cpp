@@ -1,26 +1,13 @@
 // Form1's menus: ファイル, 編集 (the history), 表示 and ヘルプ, and the keys that reach them.
 #include <QDir>
 #include <QMenuBar>
-#include <QProxyStyle>
 #include <QShortcut>
 
+#include "ui/widgets/alt_navigation_style.h"
 #include "ui/window/tform1.h"
 #include "ui/window/window_settings.h"
 
 namespace goldspiral {
-namespace {
-
-// The menu bar takes Alt alone: pressed and released, it highlights the first menu and shows
-// the menus' keys, as desktop menus do.
-class AltNavigationStyle : public QProxyStyle {
- public:
-  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* r) const override {
-    if (hint == SH_MenuBar_AltKeyNavigation) return 1;
-    return QProxyStyle::styleHint(hint, option, widget, r);
-  }
-};
-
-}  // namespace
 
 void TForm1::buildMenus() {
   // A widget does not own the style it is given: one, kept for the program's life, serves
