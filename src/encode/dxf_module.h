@@ -1,6 +1,6 @@
 // The part of the DXF writer that links dxflib, built as a module of its own and loaded only
-// when a DXF is written, so that no other run loads dxflib. It uses the program's own fonts
-// and text layout, whose functions the program gives it.
+// when a DXF is written, so that no other run loads dxflib. It calls the program's own fonts,
+// text layout and recipe text in the program that loaded it.
 #pragma once
 
 #include "canvas/paint_op.h"

@@ -1,7 +1,7 @@
 // The part of the PDF writer that links cairo, built as a module of its own and loaded only
 // when a PDF is written: every other run starts without cairo and the dozen libraries it brings
-// (pixman, xcb, X11 and theirs). It uses the program's own fonts and text layout, whose
-// functions the program gives it.
+// (pixman, xcb, X11 and theirs). It calls the program's own fonts, text layout and recipe text
+// in the program that loaded it.
 #pragma once
 
 #include <cstdint>
