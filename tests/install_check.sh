@@ -34,4 +34,8 @@ words=$(cd "$scratch/kinds" && bash -c "source $scratch/usr/share/bash-completio
   COMP_WORDS=(goldspiral-render --png ''); COMP_CWORD=2; _goldspiral_render; echo \${COMPREPLY[*]}")
 [ "$words" = "folder a.png B.PNG" ] || fail "completion after --png gave '$words'"
 "$scratch/usr/bin/goldspiral-render" --version | grep -q '^goldspiral-render [0-9]' || fail "--version"
+# The installed renderer finds its modules beside it: a PDF and a DXF are written.
+"$scratch/usr/bin/goldspiral-render" --pdf "$scratch/a.pdf" --dxf "$scratch/a.dxf" || fail "the installed renderer's PDF or DXF"
+head -c 5 "$scratch/a.pdf" | grep -q '^%PDF-' || fail "the installed renderer's PDF"
+grep -q '^EOF$' "$scratch/a.dxf" || fail "the installed renderer's DXF"
 echo "install tree checks: 1 passed, 0 failed"

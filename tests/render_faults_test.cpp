@@ -514,7 +514,11 @@ TEST_F(RenderFaults, RunningOutOfMemoryIsAMessage) {
       continue;
     }
     EXPECT_EQ(r.exitCode, 1) << megabytes << " MB: " << r.err;
-    EXPECT_EQ(r.err, "goldspiral-render: メモリが足りません (out of memory)\n") << megabytes << " MB";
+    // fontconfig says for itself where it could not get the memory to read a configuration
+    // (the program's own rules among them); the program's own word is one line.
+    std::vector<std::string> lines = linesOf(r.err);
+    std::erase_if(lines, [](const std::string& line) { return line.rfind("Fontconfig error: ", 0) == 0; });
+    EXPECT_EQ(lines, std::vector<std::string>{"goldspiral-render: メモリが足りません (out of memory)"}) << megabytes << " MB";
     EXPECT_FALSE(fs::exists(path("memory.bmp")));
     ++outOfMemory;
   }

@@ -9,7 +9,9 @@
 namespace goldspiral {
 namespace {
 
-const std::string usageWord = "usage: ", program = "goldspiral-render ";
+// Plain text, not strings: nothing is allocated before main, where running out of memory could
+// not be told.
+constexpr std::string_view usageWord = "usage: ", program = "goldspiral-render ";
 
 // The words on lines of at most width characters (ASCII only), the first line after `first`,
 // the others after `indent`.
@@ -48,8 +50,9 @@ std::string usage() {
   std::string others;
   for (const std::string& shown : alone) others += (others.empty() ? "" : " | ") + shown;
   // The first form's lines end by column 92.
-  return wrapped(picture, usageWord + program, std::string(usageWord.size() + program.size(), ' '), 92) +
-         std::string(usageWord.size(), ' ') + program + others + '\n';
+  const std::string first = std::string(usageWord) + std::string(program);
+  return wrapped(picture, first, std::string(first.size(), ' '), 92) + std::string(usageWord.size(), ' ') +
+         std::string(program) + others + '\n';
 }
 
 // How a value is read, and the defaults of the options that have them, from the table.

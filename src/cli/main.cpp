@@ -1,6 +1,7 @@
 // goldspiral-render: the drawing of the window from the command line, as the files of every
 // output kind, a video, or a trace.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -117,6 +118,16 @@ void holdClosedStandardDescriptors() {
   }
 }
 
+// With almost no memory left not even the exception that says so can be made: the program says it
+// before it tries anything, when it cannot have a little room to start in.
+bool roomToStart() {
+  constexpr std::size_t room = std::size_t{1} << 20;
+  void* start = mmap(nullptr, room, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (start == MAP_FAILED) return false;
+  munmap(start, room);
+  return true;
+}
+
 int run(int argc, char** argv) {
   // The whole command line is read before any file it names, which resolving reads in its order.
   const CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -142,13 +153,17 @@ int run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   holdClosedStandardDescriptors();
+  static const char outOfMemory[] = "goldspiral-render: メモリが足りません (out of memory)\n";
+  if (!roomToStart()) {
+    [[maybe_unused]] const ssize_t ignored = write(STDERR_FILENO, outOfMemory, sizeof outOfMemory - 1);
+    return 1;
+  }
   try {
     return run(argc, argv);
   } catch (const UserError& e) {
     complain(messageOf(e));
   } catch (const std::bad_alloc&) {
-    static const char message[] = "goldspiral-render: メモリが足りません (out of memory)\n";
-    [[maybe_unused]] const ssize_t ignored = write(STDERR_FILENO, message, sizeof message - 1);
+    [[maybe_unused]] const ssize_t ignored = write(STDERR_FILENO, outOfMemory, sizeof outOfMemory - 1);
   } catch (const std::exception& e) {
     // A library's own failure (a stream that cannot read, a size beyond its reach).
     complain(withFullStop(oneLine(e.what())));
