@@ -18,8 +18,7 @@
 
 #include "drawing/parameters.h"
 #include "drawing/picture_geometry.h"
-#include "encode/bmp.h"
-#include "encode/png.h"
+#include "output/output_pipeline.h"
 #include "errors/user_error.h"
 #include "files/safe_writer.h"
 #include "motion/animation_writer.h"
@@ -32,11 +31,21 @@
 
 namespace goldspiral {
 
+// The picture shown, as the save and the copy write it: its recipe drawn again at its size, as
+// far as it went where it stopped at an error.
+OutputRequest TForm1::pictureRequest(std::vector<Output> outputs) const {
+  OutputRequest request;
+  request.recipe = *model_.recipe();
+  request.outputs = std::move(outputs);
+  request.keepsAStoppedDrawing = true;
+  return request;
+}
+
 void TForm1::SaveAs1Click() {
   if (!SaveDialog1->execute(this)) return;
   settings().setValue(saveFolderKey, QFileInfo(SaveDialog1->fileName()).absolutePath());
-  if (!model_.picture()) return;  // nothing drawn yet: nothing is written
-  writeFileSafely(QFile::encodeName(SaveDialog1->fileName()).toStdString(), encodeBmp(*model_.picture()));
+  if (!model_.picture() || !model_.recipe()) return;  // nothing drawn yet: nothing is written
+  writeOutputs(pictureRequest({{OutputKind::Bmp, QFile::encodeName(SaveDialog1->fileName()).toStdString()}}));
 }
 
 void TForm1::Export1Click() {
@@ -75,10 +84,10 @@ void TForm1::Animation1Click() {
 }
 
 QMimeData* TForm1::pictureMimeData() {
-  if (!model_.picture()) return nullptr;
+  if (!model_.picture() || !model_.recipe()) return nullptr;
   auto* data = new QMimeData;
   data->setImageData(Image1->image().copy());
-  const std::vector<std::uint8_t> png = encodePng(*model_.picture(), model_.recipe() ? &*model_.recipe() : nullptr);
+  const Bytes png = outputBytes(pictureRequest({}), OutputKind::Png);
   const QByteArray bytes(reinterpret_cast<const char*>(png.data()), static_cast<qsizetype>(png.size()));
   data->setData(QStringLiteral("image/png"), bytes);
   // A real file for file managers and chats, in a folder of this run's own.

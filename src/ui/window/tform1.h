@@ -25,6 +25,7 @@
 
 #include "drawing/fields.h"
 #include "drawing/recipe.h"
+#include "output/output_request.h"
 #include "raster/picture.h"
 #include "ui/dialogs/animation_dialog.h"
 #include "ui/dialogs/export_dialog.h"
@@ -72,6 +73,7 @@ class TForm1 : public QMainWindow {
   // The picture as a drag or the clipboard carry it: the image, its PNG with the recipe, and
   // that PNG as a file; null before the first drawing.
   QMimeData* pictureMimeData();
+  OutputRequest pictureRequest(std::vector<Output> outputs) const;
 
   // The share of the laid-out size the window's contents are shown at (1 as laid out).
   double zoom() const { return zoom_; }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "drawing/picture_geometry.h"
+#include "drawing/recorded_drawing.h"
 #include "ui/window/history.h"
 #include "visibility/visible_painter.h"
 
@@ -20,13 +21,12 @@ void WindowModel::draw(const Recipe& recipe, const DrawingParameters& parameters
   recipe_ = recipe;
   Picture& picture = ensurePicture();
   recorder_.clear();
-  recorder_.reserve(operationsOf(parameters));
   const auto paint = [&] {
     paintVisible(recorder_.ops(), picture, text_);
     painted();
   };
   try {
-    drawSpiral(parameters, recorder_, caption);
+    recordDrawing(parameters, recorder_, DrawingScale(), caption);
   } catch (...) {
     paint();
     throw;

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "drawing/picture_geometry.h"
-#include "drawing/spiral.h"
+#include "drawing/recorded_drawing.h"
 #include "ui/workers/screen_picture.h"
 #include "visibility/visible_painter.h"
 
@@ -22,9 +22,9 @@ std::shared_ptr<LiveResult> drawForLivePreview(LiveRequest request, TextPainter&
   auto result = std::make_shared<LiveResult>();
   result->recipe = std::move(request.recipe);
   result->recorder = std::move(request.state);
-  result->recorder.reserve(operationsOf(request.parameters));
   try {
-    drawSpiral(request.parameters, result->recorder, [&](const std::string& caption) { result->caption = caption; });
+    recordDrawing(request.parameters, result->recorder, DrawingScale(),
+                  [&](const std::string& caption) { result->caption = caption; });
   } catch (const std::exception& e) {
     result->error = e.what();
     return result;

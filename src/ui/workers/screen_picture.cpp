@@ -6,7 +6,7 @@
 #include "canvas/recording_canvas.h"
 #include "drawing/drawing_scale.h"
 #include "drawing/picture_geometry.h"
-#include "drawing/spiral.h"
+#include "drawing/recorded_drawing.h"
 #include "errors/user_error.h"
 #include "visibility/visible_painter.h"
 
@@ -20,9 +20,8 @@ int screenPictureSize(double ratio) {
 std::unique_ptr<Picture> drawForScreen(const DrawingParameters& parameters, int size, TextPainter& text) {
   // A new canvas: the drawing sets every pen, brush and font state before it uses it.
   RecordingCanvas recorder;
-  recorder.reserve(operationsOf(parameters));
   try {
-    drawSpiral(parameters, recorder, [](const std::string&) {}, DrawingScale(size));
+    recordDrawing(parameters, recorder, DrawingScale(size));
   } catch (const UserError&) {
     // What was drawn before the stop is shown, as at 800.
   }
