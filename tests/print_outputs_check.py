@@ -178,6 +178,35 @@ check(off < 200, f"the heavy ring's PDF differs from its BMP off the edges at {o
 
 # --- DXF -------------------------------------------------------------------------------------
 import ezdxf
+# One command at one size is one figure: the PNG of a poster, its PDF as poppler draws it and its
+# DXF's circles as ezdxf reads them are the same drawing, the one the trace shows at that size.
+size, dpi = 7000, 300
+r = run("--size", str(size), "--dpi", str(dpi), "--png", path("one.png"), "--pdf", path("one.pdf"), "--dxf", path("one.dxf"))
+check(r.returncode == 0, f"one figure: {r.stderr}")
+painted = []  # centre and half the larger side of each box the PNG paints, in its pixels
+for op in trace_of("--size", str(size)):
+    if op[0] != "ellipse": continue
+    x1, y1, x2, y2 = map(int, op[1:5])
+    left, right, top, bottom = min(x1, x2), max(x1, x2) - 2, min(y1, y2), max(y1, y2) - 2
+    if right >= left and bottom >= top and right >= 0 and left <= size - 1 and bottom >= 0 and top <= size - 1:
+        painted.append(((left + right + 1) / 2, size - (top + bottom + 1) / 2, max(right + 1 - left, bottom + 1 - top) / 2))
+mm = 25.4 / dpi
+# A box made uneven by rounding at the size is an ELLIPSE, as the PNG paints it.
+shapes = [e for e in ezdxf.readfile(path("one.dxf")).modelspace() if e.dxftype() in ("CIRCLE", "ELLIPSE")]
+check(len(shapes) == len(painted), f"one figure: the DXF has {len(shapes)} circles, the PNG paints {len(painted)}")
+def reach(e):
+    return e.dxf.radius if e.dxftype() == "CIRCLE" else abs(e.dxf.major_axis.magnitude)
+worst = max((max(abs(e.dxf.center.x - x * mm), abs(e.dxf.center.y - y * mm), abs(reach(e) - radius * mm))
+             for e, (x, y, radius) in zip(shapes, painted)), default=0)
+check(worst < 1e-6, f"one figure: a DXF circle is {worst} mm off the PNG's")
+reduced = 4  # compared at a quarter of the size, where poppler's antialiasing is a pixel wide
+tool("pdftoppm", "-r", str(dpi / reduced), "-png", "-singlefile", path("one.pdf"), path("one-pdf"))
+shown = Image.open(path("one-pdf.png")).convert("RGB")
+poster = Image.open(path("one.png")).convert("RGB").reduce(reduced)
+check(shown.size == poster.size, f"one figure: poppler draws {shown.size}, the PNG is {poster.size}")
+off = disagreement_off_edges(shown, poster, tolerance=96)
+check(off < 400, f"one figure: the PDF differs from the PNG off the edges at {off} pixels")
+
 for numbers, dpi in (("on", 96), ("off", 254)):
     r = run("--dxf", path(f"d{numbers}.dxf"), "--dpi", str(dpi), "--numbers", numbers)
     check(r.returncode == 0, f"dxf: {r.stderr}")

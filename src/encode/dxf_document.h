@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "canvas/paint_op.h"
+#include "drawing/picture_geometry.h"
 #include "fonts/text_layout.h"
 #include "files/bytes.h"
 #include "recipe/recipe_text.h"
@@ -21,7 +22,8 @@ class DxfError : public UserError {
   explicit DxfError(const std::string& reason) : UserError("DXF を書き出せません（" + reason + "）") {}
 };
 
-// The operations of the 800-pixel drawing on a square `millimetres` a side.
-Bytes dxfDocument(const PaintOps& ops, const Recipe& recipe, TextLayout& text, double millimetres);
+// The operations of a drawing `side` pixels a side on a square `millimetres` a side.
+Bytes dxfDocument(const PaintOps& ops, const Recipe& recipe, TextLayout& text, double millimetres,
+                  int side = pictureSize);
 
 }  // namespace goldspiral

@@ -57,7 +57,7 @@ void writeTables(DL_Dxf& dxf, DL_WriterA& dw) {
   dw.sectionEnd();
 }
 
-Bytes document(const PaintOps& ops, const Recipe& recipe, TextLayout& text, double millimetres) {
+Bytes document(const PaintOps& ops, const Recipe& recipe, TextLayout& text, double millimetres, int side) {
   // Room for what the numbers' outlines take, about 1.6 kB a glyph at the sizes the spiral
   // gives them, and the shapes': grown by copying, 60 MB of outlines would be copied twice over.
   std::size_t characters = 0;
@@ -84,7 +84,7 @@ Bytes document(const PaintOps& ops, const Recipe& recipe, TextLayout& text, doub
   dw.sectionEnd();
   writeTables(dxf, dw);
   dw.sectionEntities();
-  DxfCanvas canvas(dxf, dw, pictureSize, pictureSize, millimetres / pictureSize, text);
+  DxfCanvas canvas(dxf, dw, side, side, millimetres / side, text);
   replay(ops, canvas);
   dw.sectionEnd();
   dxf.writeObjects(dw);

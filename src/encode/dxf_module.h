@@ -12,7 +12,7 @@ namespace goldspiral {
 
 struct DxfModule {
   // As dxfDocument.
-  Bytes (*document)(const PaintOps& ops, const Recipe& recipe, TextLayout& text, double millimetres);
+  Bytes (*document)(const PaintOps& ops, const Recipe& recipe, TextLayout& text, double millimetres, int side);
 };
 
 }  // namespace goldspiral

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "canvas/paint_op.h"
+#include "drawing/picture_geometry.h"
 #include "fonts/text_layout.h"
 #include "recipe/recipe_text.h"
 #include "errors/user_error.h"
@@ -20,7 +21,8 @@ class PdfError : public UserError {
   explicit PdfError(const std::string& reason) : UserError("PDF を書き出せません（" + reason + "）") {}
 };
 
-// The operations of the 800-pixel drawing on a page `inches` a side.
-std::vector<std::uint8_t> pdfDocument(const PaintOps& ops, const Recipe& recipe, TextLayout& text, double inches);
+// The operations of a drawing `side` pixels a side on a page `inches` a side.
+std::vector<std::uint8_t> pdfDocument(const PaintOps& ops, const Recipe& recipe, TextLayout& text, double inches,
+                                      int side = pictureSize);
 
 }  // namespace goldspiral

@@ -48,7 +48,7 @@ std::vector<bool> paintedOver(const PaintOps& ops) {
   return over;
 }
 
-std::vector<std::uint8_t> document(const PaintOps& ops, const Recipe& recipe, TextLayout& text, double inches) {
+std::vector<std::uint8_t> document(const PaintOps& ops, const Recipe& recipe, TextLayout& text, double inches, int side) {
   std::vector<std::uint8_t> bytes;
   // A page beyond PDF's limit is drawn smaller, in larger units.
   const int unit = userUnitFor(inches * 72.0);
@@ -62,9 +62,9 @@ std::vector<std::uint8_t> document(const PaintOps& ops, const Recipe& recipe, Te
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_KEYWORDS, recipeLine(recipe).c_str());
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_SUBJECT, recipeCommandLine(recipe).c_str());
   cairo_t* cairo = cairo_create(surface);
-  cairo_scale(cairo, points / pictureSize, points / pictureSize);
+  cairo_scale(cairo, points / side, points / side);
   {
-    PdfCanvas canvas(cairo, pictureSize, pictureSize, text, cairoFace ? *cairoFace : text.face());
+    PdfCanvas canvas(cairo, side, side, text, cairoFace ? *cairoFace : text.face());
     const std::vector<bool> over = paintedOver(ops);
     for (std::size_t i = 0; i < ops.size(); ++i)
       if (!over[i]) replay(ops[i], canvas);

@@ -15,7 +15,8 @@ namespace goldspiral {
 
 struct PdfModule {
   // As pdfDocument; throws PdfError.
-  std::vector<std::uint8_t> (*document)(const PaintOps& ops, const Recipe& recipe, TextLayout& text, double inches);
+  std::vector<std::uint8_t> (*document)(const PaintOps& ops, const Recipe& recipe, TextLayout& text, double inches,
+                                        int side);
 };
 
 }  // namespace goldspiral

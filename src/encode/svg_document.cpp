@@ -18,8 +18,8 @@ std::string millimetreText(double millimetres) {
 }
 
 std::string svgDocument(const PaintOps& ops, const Recipe& recipe, TextLayout& text,
-                        SvgCanvas::TextAs textAs, double millimetres) {
-  SvgCanvas canvas(pictureSize, pictureSize, text, textAs);
+                        SvgCanvas::TextAs textAs, double millimetres, int side) {
+  SvgCanvas canvas(side, side, text, textAs);
   if (millimetres > 0) canvas.setPhysicalSize(millimetreText(millimetres));
   canvas.setMetadata(recipeSvgMetadata(recipe));
   replay(ops, canvas);

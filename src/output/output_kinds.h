@@ -17,7 +17,7 @@ inline constexpr std::size_t outputKindCount = 9;
 // What an output is made from.
 enum class OutputSource {
   Picture,    // the drawing painted at the size, pixel by pixel
-  Record,     // the recorded 800-pixel figure, on a page of size / dpi inches
+  Record,     // the recorded drawing at the size, on a page of size / dpi inches
   Animation,  // the frames of an animation, each the still picture of its own fields
 };
 

@@ -65,38 +65,25 @@ void checkRequest(const OutputRequest& request) {
   }
 }
 
-// The drawing recorded once for every output: at the request's size, which the pictures paint
-// and the trace shows, and the 800-pixel figure that the documents draw on their page. Only what
-// is used is recorded; at 800 pixels the two are one.
+// The drawing recorded once for every output, at the request's size: the pictures paint it, the
+// documents draw it on their page, so that every output of one request is the same figure, and
+// the trace shows it.
 class Recorded {
  public:
   Recorded(const OutputRequest& request, const OutputEvents& events) {
-    const bool pictures = any(request, OutputSource::Picture), documents = any(request, OutputSource::Record);
     const DrawingParameters parameters = readParameters(request.recipe.fields, request.recipe.numbered);
-    const DrawingScale scale(request.size);
-    // Documents alone need only the figure: it stops where the drawing at the size would.
-    if (pictures || !documents || events.recorded || scale.unity()) {
-      try {
-        record(request, parameters, atSize_, scale);
-      } catch (const UserError&) {
-        if (events.recorded) events.recorded(atSize_.ops());  // what was drawn before the error
-        throw;
-      }
-      if (events.recorded) events.recorded(atSize_.ops());
-      drawing_ = &atSize_.ops();
-      if (scale.unity()) figure_ = drawing_;
+    try {
+      record(request, parameters, recorder_, DrawingScale(request.size));
+    } catch (const UserError&) {
+      if (events.recorded) events.recorded(recorder_.ops());  // what was drawn before the error
+      throw;
     }
-    if (documents && figure_ == nullptr) {
-      record(request, parameters, figureAt800_, DrawingScale());
-      figure_ = &figureAt800_.ops();
-    }
-    if (drawing_ == nullptr) drawing_ = figure_;
+    if (events.recorded) events.recorded(recorder_.ops());
   }
   Recorded(const Recorded&) = delete;
   Recorded& operator=(const Recorded&) = delete;
 
-  const PaintOps& drawing() const { return *drawing_; }  // at the size (the figure where only it was drawn)
-  const PaintOps& figure() const { return *figure_; }
+  const PaintOps& drawing() const { return recorder_.ops(); }
 
  private:
   static void record(const OutputRequest& request, const DrawingParameters& parameters, RecordingCanvas& recorder,
@@ -108,9 +95,7 @@ class Recorded {
     }
   }
 
-  RecordingCanvas atSize_, figureAt800_;
-  const PaintOps* drawing_ = nullptr;
-  const PaintOps* figure_ = nullptr;
+  RecordingCanvas recorder_;
 };
 
 // Whether the output is made in memory, whole, rather than streamed to its file band by band.
@@ -151,7 +136,7 @@ bool makeWholeFiles(const OutputRequest& request, const Recorded& recorded, Text
   }
   for (std::size_t i = 0; i < request.outputs.size(); ++i)
     if (infoOf(request.outputs[i]).source == OutputSource::Record)
-      made.files[i] = infoOf(request.outputs[i]).writer->document(recorded.figure(), request, text);
+      made.files[i] = infoOf(request.outputs[i]).writer->document(recorded.drawing(), request, text);
   return !made.any() || step(2);
 }
 

@@ -39,7 +39,7 @@ struct OutputEvents {
 
 // Draws the request's recipe once and writes every output of it: the pictures painted at the
 // size (band by band into their files from their kind's bandedFrom on), the documents drawn
-// from the 800-pixel figure, a video (written alone) from the request's animation. Every file is
+// from the same drawing on their page, a video (written alone) from the request's animation. Every file is
 // staged before any is put in place, standard output taking its bytes between, so that a
 // failure on one leaves every target as it was. Returns false when progress cancelled: then no
 // file is written or left beside its target. Throws OutputError, the drawing's errors, the

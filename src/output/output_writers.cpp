@@ -39,18 +39,18 @@ bool pngInBands(const PaintOps& ops, const OutputRequest& request, TextPainter& 
   return writeBandedPng(ops, request.size, request.dpi, request.recipe, text, file, progress);
 }
 
-FileBytes svgOfFigure(const PaintOps& figure, const OutputRequest& request, TextLayout& text) {
-  return wholeFile(svgDocument(figure, request.recipe, text,
+FileBytes svgOfDrawing(const PaintOps& drawing, const OutputRequest& request, TextLayout& text) {
+  return wholeFile(svgDocument(drawing, request.recipe, text,
                                request.svgOutlines ? SvgCanvas::TextAs::Outlines : SvgCanvas::TextAs::Text,
-                               request.svgStatesSize ? inchesOf(request) * 25.4 : 0));
+                               request.svgStatesSize ? inchesOf(request) * 25.4 : 0, request.size));
 }
 
-FileBytes pdfOfFigure(const PaintOps& figure, const OutputRequest& request, TextLayout& text) {
-  return wholeFile(pdfDocument(figure, request.recipe, text, inchesOf(request)));
+FileBytes pdfOfDrawing(const PaintOps& drawing, const OutputRequest& request, TextLayout& text) {
+  return wholeFile(pdfDocument(drawing, request.recipe, text, inchesOf(request), request.size));
 }
 
-FileBytes dxfOfFigure(const PaintOps& figure, const OutputRequest& request, TextLayout& text) {
-  return wholeFile(dxfDocument(figure, request.recipe, text, inchesOf(request) * 25.4));
+FileBytes dxfOfDrawing(const PaintOps& drawing, const OutputRequest& request, TextLayout& text) {
+  return wholeFile(dxfDocument(drawing, request.recipe, text, inchesOf(request) * 25.4, request.size));
 }
 
 bool videoOfAnimation(const OutputRequest& request, VideoFormat format, const std::string& path,
@@ -62,9 +62,9 @@ bool videoOfAnimation(const OutputRequest& request, VideoFormat format, const st
 
 const OutputWriter bmpWriter{.picture = bmpOfPicture, .spendsPicture = true, .bands = bmpInBands};
 const OutputWriter pngWriter{.picture = pngOfPicture, .bands = pngInBands};
-const OutputWriter svgWriter{.document = svgOfFigure};
-const OutputWriter pdfWriter{.document = pdfOfFigure};
-const OutputWriter dxfWriter{.document = dxfOfFigure};
+const OutputWriter svgWriter{.document = svgOfDrawing};
+const OutputWriter pdfWriter{.document = pdfOfDrawing};
+const OutputWriter dxfWriter{.document = dxfOfDrawing};
 const OutputWriter videoWriter{.video = videoOfAnimation};
 
 }  // namespace goldspiral

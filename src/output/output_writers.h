@@ -32,8 +32,8 @@ struct OutputWriter {
   // The picture painted band by band into its file; false when progress stopped it.
   bool (*bands)(const PaintOps& ops, const OutputRequest& request, TextPainter& text, StreamedFile& file,
                 const BandProgress& progress) = nullptr;
-  // The document of the recorded 800-pixel figure.
-  FileBytes (*document)(const PaintOps& figure, const OutputRequest& request, TextLayout& text) = nullptr;
+  // The document of the recorded drawing at the request's size.
+  FileBytes (*document)(const PaintOps& drawing, const OutputRequest& request, TextLayout& text) = nullptr;
   // The video of the request's animation, put in place whole; false when progress stopped it.
   bool (*video)(const OutputRequest& request, VideoFormat format, const std::string& path,
                 const FrameProgress& progress) = nullptr;

@@ -1,7 +1,6 @@
 // The window's exports, written as goldspiral-render writes them for the same recipe, type, size
-// and dpi, through the one output pipeline: drawn again from the recipe (at the size for a
-// PNG, at 800 pixels on a page of size / dpi inches for the vector outputs), and put in place
-// whole or not at all.
+// and dpi, through the one output pipeline: drawn again from the recipe at the size (the vector
+// outputs on a page of size / dpi inches), and put in place whole or not at all.
 #pragma once
 
 #include <string>
