@@ -1,6 +1,7 @@
 // The part of the animations that links FFmpeg's libraries, built as a module of its own: the
 // encoding loop of FFmpeg's examples (make a frame, send it, take the packets, write them; flush
-// at the end), and the metadata of a WebM or MP4 file.
+// at the end), and the metadata of a WebM or MP4 file. GIFs are our own writer's, which keeps
+// each frame's colours exactly as its palette gives them and writes only what changed.
 #include "motion/ffmpeg_module.h"
 
 extern "C" {
@@ -16,7 +17,7 @@ extern "C" {
 #include <cerrno>
 #include <memory>
 
-#include "motion/gif_palette.h"
+#include "motion/gif_writer.h"
 #include "motion/video_encoder.h"
 #include "errors/file_errors.h"
 
@@ -41,21 +42,31 @@ const char* muxerName(VideoFormat format) {
   switch (format) {
     case VideoFormat::WebM: return "webm";
     case VideoFormat::Mp4: return "mp4";
-    case VideoFormat::Gif: return "gif";
+    case VideoFormat::Gif: return "";  // written by GifWriter
     case VideoFormat::Apng: return "apng";
   }
   return "";
 }
 
 AVPixelFormat pixelFormatOf(VideoFormat format) {
-  switch (format) {
-    case VideoFormat::Gif: return AV_PIX_FMT_PAL8;
-    case VideoFormat::Apng: return AV_PIX_FMT_RGB24;
-    default: return AV_PIX_FMT_YUV420P;
-  }
+  return format == VideoFormat::Apng ? AV_PIX_FMT_RGB24 : AV_PIX_FMT_YUV420P;
 }
 
-struct EncoderState {
+// What the module's functions are handed: an encoder of either kind.
+struct Encoder {
+  virtual ~Encoder() = default;
+  virtual void add(const Picture& frame) = 0;
+  virtual void finish() = 0;
+};
+
+struct GifEncoder final : Encoder {
+  GifEncoder(int size, int fps, const std::string& path) : writer(size, fps, path) {}
+  void add(const Picture& frame) override { writer.add(frame); }
+  void finish() override { writer.finish(); }
+  GifWriter writer;
+};
+
+struct EncoderState final : Encoder {
   VideoFormat format;
   int size;
   AVFormatContext* container = nullptr;
@@ -67,7 +78,10 @@ struct EncoderState {
   std::int64_t next = 0;  // the next frame's time, in frames
   bool headerWritten = false;
 
-  ~EncoderState() {
+  void add(const Picture& frame) override;
+  void finish() override;
+
+  ~EncoderState() override {
     sws_freeContext(scaler);
     av_packet_free(&packet);
     av_frame_free(&frame);
@@ -99,6 +113,7 @@ struct EncoderState {
 };
 
 void* openEncoder(VideoFormat format, int size, int fps, const std::string& metadata, const std::string& path) {
+  if (format == VideoFormat::Gif) return static_cast<Encoder*>(new GifEncoder(size, fps, path));
   // Failures reach the user as our own messages; the libraries' chatter would only hide them.
   av_log_set_level(AV_LOG_QUIET);
   auto state = std::make_unique<EncoderState>();
@@ -157,7 +172,6 @@ void* openEncoder(VideoFormat format, int size, int fps, const std::string& meta
     av_dict_set(&s.container->metadata, "goldspiral", metadata.c_str(), 0);
   if (format == VideoFormat::Mp4) av_dict_set(&muxOptions, "movflags", "+use_metadata_tags+faststart", 0);
   if (format == VideoFormat::Apng) av_dict_set(&muxOptions, "plays", "0", 0);
-  if (format == VideoFormat::Gif) av_dict_set(&muxOptions, "loop", "0", 0);
   done = avio_open(&s.container->pb, path.c_str(), AVIO_FLAG_WRITE);
   if (done < 0) {
     av_dict_free(&muxOptions);
@@ -178,11 +192,11 @@ void* openEncoder(VideoFormat format, int size, int fps, const std::string& meta
                               SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP, nullptr, nullptr, nullptr);
     if (s.scaler == nullptr) throw VideoError("no conversion to YUV 4:2:0");
   }
-  return state.release();
+  return static_cast<Encoder*>(state.release());
 }
 
-void addFrame(void* encoder, const Picture& picture) {
-  EncoderState& s = *static_cast<EncoderState*>(encoder);
+void EncoderState::add(const Picture& picture) {
+  EncoderState& s = *this;
   AVFrame* f = s.frame;
   // The encoder may still hold the last frame's buffers.
   if (av_frame_make_writable(f) < 0) throw std::bad_alloc();
@@ -206,16 +220,14 @@ void addFrame(void* encoder, const Picture& picture) {
         }
       }
       break;
-    case VideoFormat::Gif:
-      indexColours(picture, f->data[0], f->linesize[0], reinterpret_cast<std::uint32_t*>(f->data[1]));
-      break;
+    case VideoFormat::Gif: break;  // GifEncoder's
   }
   f->pts = s.next++;
   s.send(f);
 }
 
-void finishEncoder(void* encoder) {
-  EncoderState& s = *static_cast<EncoderState*>(encoder);
+void EncoderState::finish() {
+  EncoderState& s = *this;
   s.send(nullptr);
   const int done = av_write_trailer(s.container);
   if (done < 0) fail(done, "the file could not be completed");
@@ -225,7 +237,9 @@ void finishEncoder(void* encoder) {
   if (avio_closep(&s.container->pb) < 0) throw FileWriteError(EIO);
 }
 
-void closeEncoder(void* encoder) { delete static_cast<EncoderState*>(encoder); }
+void addFrame(void* encoder, const Picture& picture) { static_cast<Encoder*>(encoder)->add(picture); }
+void finishEncoder(void* encoder) { static_cast<Encoder*>(encoder)->finish(); }
+void closeEncoder(void* encoder) { delete static_cast<Encoder*>(encoder); }
 
 std::optional<std::string> containerTag(const std::string& path, const char* key) {
   AVFormatContext* container = nullptr;
