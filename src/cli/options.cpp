@@ -64,7 +64,7 @@ const char* const usageText =
     "  --frames N         frames drawn (1 to 100000; a growth's default n=, others' 60)\n"
     "  --fps F            frames a second (1 to 240, default 30)\n"
     "  --hold SECONDS     the last frame kept this long (0 to 3600, default 0)\n"
-    "  --video FILE       .webm (VP9), .mp4 (H.264), .gif (a palette per frame) or .png (animated\n"
+    "  --video FILE       .webm (VP9), .mp4 (H.264), .gif (exact to 256 colours) or .png (animated\n"
     "                     PNG, exact); --size up to 4096, even for .webm and .mp4. The video keeps\n"
     "                     its animation, which --from reads back\n"
     "\n"
