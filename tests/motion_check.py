@@ -1,13 +1,16 @@
 #!/usr/bin/python3
 """Checks goldspiral-render's videos with readers that share no code with it: ffprobe for each
 stream's codec, size, rate, pixel format and frame count; ffmpeg's decoders for the frames,
-compared with the renderer's BMP of each frame's fields (exactly for the animated PNG, within
-the palette's error for the GIF, by PSNR for VP9 and H.264); and --from on each video.
-Usage: motion_check.py PATH/TO/goldspiral-render WORKDIR"""
+compared with the renderer's BMP of each frame's fields (exactly for the animated PNG, the GIF
+against the animated PNG as its colours allow and beside Chromium's decoder, by PSNR for VP9
+and H.264); the GIF's bytes beside FFmpeg's palettegen; the memory of 4096-pixel videos; and
+--from on each video.
+Usage: motion_check.py PATH/TO/goldspiral-render WORKDIR [--sanitized]"""
 import math, os, subprocess, sys
 from PIL import Image, ImageChops
 
 render, work = sys.argv[1], sys.argv[2]
+sanitized = "--sanitized" in sys.argv[3:]
 os.makedirs(work, exist_ok=True)
 fails = []
 def check(ok, what):
@@ -245,6 +248,23 @@ for name, args, size in (("growth", ["--animate", "count"], 800),
     ours, ffmpegs = os.path.getsize(gif), os.path.getsize(theirs)
     print(f"gif {name} at {size}: {ours} bytes, palettegen and paletteuse {ffmpegs} ({ours / ffmpegs:.2f}x)")
     check(ours <= 1.5 * ffmpegs, f"gif {name}: {ours} bytes, {ours / ffmpegs:.2f}x palettegen's {ffmpegs}")
+
+# --- Memory: a short video at the largest size within 512 MiB resident ---------------------------
+# The heavy ring (the drawing's own memory at its largest), a sweep (every GIF frame cut to 255
+# colours) and a growth. WebM at 2048 only: libvpx 1.12 zeroes a token buffer of 48 bytes a pixel
+# whatever its settings, 800 MB at 4096.
+heavy = ["--count", "10001", "--ratio", "100000", "--animate", "radius=70..90", "--frames", "4"]
+for ext, size, args in () if sanitized else (
+        ("mp4", 4096, heavy), ("gif", 4096, ["--animate", "x0=0..300", "--frames", "4"]),
+        ("png", 4096, ["--animate", "count", "--frames", "3"]), ("webm", 2048, heavy)):
+    peak_file = path("peak")
+    r = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", peak_file, render, *args, "--size", str(size),
+                        "--video", path(f"memory.{ext}")], capture_output=True, text=True)
+    check(r.returncode == 0, f"memory {ext}: {r.stderr}")
+    peak = int(open(peak_file).read().split()[-1]) / 1024
+    print(f"{ext} at {size}: {peak:.0f} MiB resident at most")
+    check(peak <= 512, f"{ext} at {size}: {peak:.0f} MiB resident")
+    os.remove(path(f"memory.{ext}"))
 
 # --- --from on a video: the same animation again --------------------------------------------
 anim = ["--count", "12", "--x0", "250", "--animate", "radius=70..20", "--frames", "4", "--fps", "15", "--hold", "0.2"]

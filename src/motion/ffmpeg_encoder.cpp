@@ -66,6 +66,13 @@ struct GifEncoder final : Encoder {
   GifWriter writer;
 };
 
+// Frames of more pixels than this keep few of themselves in the encoder. libx264's look-ahead,
+// B-frames, second reference, half-pixel planes and second frame thread, and libvpx's lag, each
+// hold whole frames: with the encoders' own choices a 4096-pixel video took 2.6 GB (MP4) and
+// 2.0 GB (WebM), a 1440-pixel one 390 and 360 MB. Up to this size the encoders keep their
+// choices, and the files their bytes.
+constexpr long long largestRoomyFrame = 1440LL * 1440;
+
 struct EncoderState final : Encoder {
   VideoFormat format;
   int size;
@@ -137,7 +144,8 @@ void* openEncoder(VideoFormat format, int size, int fps, const std::string& meta
   c->time_base = AVRational{1, fps};
   c->framerate = AVRational{fps, 1};
   c->pix_fmt = pixelFormatOf(format);
-  c->thread_count = 2;
+  const bool bounded = static_cast<long long>(size) * size > largestRoomyFrame;
+  c->thread_count = format == VideoFormat::Mp4 && bounded ? 1 : 2;
   AVDictionary* codecOptions = nullptr;
   if (format == VideoFormat::WebM || format == VideoFormat::Mp4) {
     // sRGB pictures turned to limited-range BT.601 by swscale's default matrix, and said so.
@@ -153,10 +161,16 @@ void* openEncoder(VideoFormat format, int size, int fps, const std::string& meta
     av_dict_set(&codecOptions, "deadline", "realtime", 0);
     av_dict_set(&codecOptions, "cpu-used", "8", 0);
     av_dict_set(&codecOptions, "row-mt", "1", 0);
+    // Each frame of lag is a frame held. (libvpx's token buffer, 48 bytes a pixel whatever the
+    // settings, is most of what is left: 800 MB at 4096 pixels.)
+    if (bounded) av_dict_set(&codecOptions, "lag-in-frames", "0", 0);
   } else if (format == VideoFormat::Mp4) {
     av_dict_set(&codecOptions, "crf", "18", 0);
     av_dict_set(&codecOptions, "preset", "fast", 0);
     av_dict_set(&codecOptions, "profile", "high", 0);
+    // One frame in the making and one reference, without half-pixel planes (a quarter of each
+    // reference's memory): 420 MB at 4096 pixels, the pictures being drawn included.
+    if (bounded) av_dict_set(&codecOptions, "x264-params", "rc-lookahead=0:sync-lookahead=0:bframes=0:ref=1:subme=0", 0);
   }
   if (s.container->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   done = avcodec_open2(c, encoder, &codecOptions);

@@ -220,7 +220,8 @@ void GifWriter::add(const Picture& frame) {
     std::unordered_set<std::uint32_t> all;
     for (int y = region.top; y <= region.bottom && all.size() <= 256; ++y) {
       const std::uint32_t* row = frame.row(y);
-      for (int x = region.left; x <= region.right; ++x) all.insert(row[x] & 0xFFFFFFu);
+      for (int x = region.left; x <= region.right && all.size() <= 256; ++x)
+        if (x == region.left || row[x] != row[x - 1]) all.insert(row[x] & 0xFFFFFFu);
     }
     if (all.size() > 256) return false;
     image.pixels = Image::Pixels::Whole;
@@ -313,7 +314,8 @@ void GifWriter::writeImage(const Image& image, const ImagePalette& palette, cons
     const std::uint32_t* row = frame.row(y);
     const std::size_t at = static_cast<std::size_t>(y) * size_;
     std::uint32_t* old = last_.data() + at;
-    std::uint32_t lastColour = 0;
+    // Looked up once for each run of one colour.
+    std::uint32_t lastOwn = 0, colour = 0;
     std::uint8_t lastIndex = 0;
     bool looked = false;
     for (int x = box.left; x <= box.right; ++x) {
@@ -327,9 +329,9 @@ void GifWriter::writeImage(const Image& image, const ImagePalette& palette, cons
         continue;
       }
       const std::uint32_t own = row[x] & 0xFFFFFFu;
-      const std::uint32_t colour = image.nearest ? image.nearest->entries()[image.nearest->indexOf(own)] : own;
-      if (!looked || colour != lastColour) {
-        lastColour = colour;
+      if (!looked || own != lastOwn) {
+        lastOwn = own;
+        colour = image.nearest ? image.nearest->entries()[image.nearest->indexOf(own)] : own;
         lastIndex = palette.indexOf.at(colour);
         looked = true;
       }
