@@ -186,7 +186,7 @@ for name, args, size, _ in (cases[0], cases[4], cases[5], sweep,
         check(cut > 0, f"gif {name}: no frame had its colours cut")  # the rule above was tried
 
 # Chromium's decoder shows the same frames for the same times as ffmpeg's.
-import base64, shutil, tempfile
+import base64, json, shutil, tempfile, time
 chromium = shutil.which("chromium")
 if chromium is None:
     print("SKIP chromium: chromium is not installed")
@@ -216,17 +216,63 @@ const bytes = Uint8Array.from(atob("%s"), c => c.charCodeAt(0));
   } catch (e) { out.textContent = "error " + e; }
 })();
 </script></body></html>"""
-    for stem, size, fps in (("growth", 160, 30), ("sweep_of_many_colours", 120, 30)):
+    def page_text(html, timeout=180):
+        """The text of the page's #out once it is no longer "pending", asked of Chromium over its
+        debugging pipe (its own dump of the page does not wait for the page's promises)."""
+        to_r, to_w = os.pipe()
+        from_r, from_w = os.pipe()
+        def pipes():  # the child's 3 and 4, inheritable (a pipe's own end may already be 3)
+            a, b = os.dup(to_r), os.dup(from_w)
+            os.dup2(a, 3)
+            os.dup2(b, 4)
+            os.set_inheritable(3, True)
+            os.set_inheritable(4, True)
+        profile = tempfile.mkdtemp()
+        browser = subprocess.Popen([chromium, "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                                    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                                    f"--user-data-dir={profile}", "--remote-debugging-pipe", "about:blank"],
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, close_fds=False, preexec_fn=pipes)
+        os.close(to_r)
+        os.close(from_w)
+        replies, buffer, ids = {}, b"", iter(range(1, 1 << 30))
+        def ask(method, params, session=None):
+            n = next(ids)
+            message = {"id": n, "method": method, "params": params}
+            if session: message["sessionId"] = session
+            os.write(to_w, json.dumps(message).encode() + b"\0")
+            nonlocal buffer
+            while n not in replies:
+                chunk = os.read(from_r, 1 << 20)
+                if not chunk: raise RuntimeError("chromium closed its pipe")
+                buffer += chunk
+                while b"\0" in buffer:
+                    one, buffer = buffer.split(b"\0", 1)
+                    reply = json.loads(one)
+                    if "id" in reply: replies[reply["id"]] = reply
+            return replies.pop(n).get("result", {})
+        text = "pending"
+        try:
+            target = ask("Target.createTarget", {"url": "file://" + os.path.abspath(html)})["targetId"]
+            session = ask("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
+            deadline = time.time() + timeout
+            while text == "pending" and time.time() < deadline:
+                time.sleep(0.2)
+                found = ask("Runtime.evaluate", {"expression": "document.getElementById('out').textContent",
+                                                 "returnByValue": True}, session)
+                text = found.get("result", {}).get("value", "pending")
+            ask("Browser.close", {})
+        except (RuntimeError, KeyError, OSError) as e:
+            text = f"error {e}"
+        browser.wait(timeout=60)
+        os.close(to_w)
+        os.close(from_r)
+        shutil.rmtree(profile, ignore_errors=True)
+        return text
+    for stem, size in (("growth", 160), ("sweep_of_many_colours", 120)):
         gif = path(f"{stem}.gif")
         html = path(f"{stem}.html")
         open(html, "w").write(page % base64.b64encode(open(gif, "rb").read()).decode())
-        profile = tempfile.mkdtemp()
-        r = subprocess.run([chromium, "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
-                            "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                            f"--user-data-dir={profile}", "--virtual-time-budget=30000", "--dump-dom",
-                            "file://" + os.path.abspath(html)], capture_output=True, text=True, timeout=300)
-        shutil.rmtree(profile, ignore_errors=True)
-        text = r.stdout.split('<pre id="out">', 1)[-1].split("</pre>", 1)[0].split()
+        text = page_text(html).split()
         read = bool(text) and text[0].isdigit()
         check(read, f"chromium did not read {stem}.gif: {' '.join(text)[:200]}")
         shown = [(int(text[i]), base64.b64decode(text[i + 1])) for i in range(0, len(text) - 1, 2)] if read else []
