@@ -1,7 +1,7 @@
-// Frames encoded into a video file through FFmpeg's libraries: VP9 in WebM, H.264 in MP4, GIF
-// and animated PNG. The file is written at a path of the caller's (a scratch file: the muxers
-// seek back to finish their headers); the text given goes into the container's metadata where
-// it has a place for it (WebM and MP4 tags).
+// Frames encoded into a video file through FFmpeg's module: VP9 in WebM, H.264 in MP4 and
+// animated PNG by FFmpeg's libraries, GIF by our own writer. The file is written at a path of the
+// caller's (a scratch file: the muxers and the GIF writer go back to finish their headers); the
+// text given goes into the container's metadata where it has a place for it (WebM and MP4 tags).
 #pragma once
 
 #include <string>
