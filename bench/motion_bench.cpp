@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "files/new_file.h"
 #include "motion/animation.h"
 #include "motion/animation_writer.h"
 #include "motion/video_encoder.h"
@@ -40,20 +41,20 @@ const std::vector<Picture>& growthFrames() {
   return pictures;
 }
 
-void BM_Encoder200(benchmark::State& state, VideoFormat format, const char* extension) {
+// The encoder writes into an unnamed file, as it does for a video of the renderer's.
+void BM_Encoder200(benchmark::State& state, VideoFormat format) {
   const std::vector<Picture>& pictures = growthFrames();
-  const std::string path = scratchPath(extension);
   for (auto _ : state) {
-    VideoEncoder encoder(format, size, 30, "", path);
+    const FileDescriptor scratch = temporaryFileFor("the benchmark's video");
+    VideoEncoder encoder(format, size, 30, "", scratch.get());
     for (const Picture& picture : pictures) encoder.add(picture);
     encoder.finish();
   }
-  std::filesystem::remove(path);
 }
 
-void BM_Growth200(benchmark::State& state, const char* extension) {
+void BM_Growth200(benchmark::State& state, VideoFormat format, const char* extension) {
   const std::string path = scratchPath(extension);
-  for (auto _ : state) writeAnimation(Recipe{}, Animation{}, size, path);
+  for (auto _ : state) writeVideo(Recipe{}, Animation{}, size, format, path);
   std::filesystem::remove(path);
 }
 
@@ -95,8 +96,8 @@ const std::vector<std::string> heavySweep = {"--count", "10001", "--ratio", "100
 }  // namespace
 
 #define VIDEO_KIND(name, format, extension)                                                              \
-  BENCHMARK_CAPTURE(BM_Encoder200, name, format, extension)->Unit(benchmark::kMillisecond)->Iterations(1); \
-  BENCHMARK_CAPTURE(BM_Growth200, name, extension)->Unit(benchmark::kMillisecond)->Iterations(1);
+  BENCHMARK_CAPTURE(BM_Encoder200, name, format)->Unit(benchmark::kMillisecond)->Iterations(1); \
+  BENCHMARK_CAPTURE(BM_Growth200, name, format, extension)->Unit(benchmark::kMillisecond)->Iterations(1);
 VIDEO_KIND(webm, VideoFormat::WebM, "webm")
 VIDEO_KIND(mp4, VideoFormat::Mp4, "mp4")
 VIDEO_KIND(gif, VideoFormat::Gif, "gif")

@@ -26,6 +26,7 @@ for kind in ("webm", "mp4", "gif", "png"):
 in_y = ("RendererProcess", "Overdraw", "DrawHeavyClicked", "DrawClicked", "WindowShown")
 
 peaks = {}  # the largest resident set of a whole process, where measured
+own_ratios = {}  # the ratio a workload measures itself, against a floor run in turn with it, and the floor's time
 
 def medians(binary):
     out = subprocess.run([binary, f"--benchmark_repetitions={repetitions}", "--benchmark_report_aggregates_only=true",
@@ -33,7 +34,9 @@ def medians(binary):
     runs = [b for b in json.loads(out)["benchmarks"] if b.get("aggregate_name") == "median"]
     for b in runs:
         if "peak_MB" in b: peaks[name(b)] = b["peak_MB"]
-    return {name(b): b["real_time"] for b in runs}
+        if "ratio" in b: own_ratios[name(b)] = (b["ratio"], b["floor_ms"])
+    # Such a workload's time is its own process's, not the pair's.
+    return {name(b): b.get("renderer_ms", b["real_time"]) for b in runs}
 
 def name(b):
     """A run's name without the BM_ and the /iterations:N and /repeats:N a fixed count adds."""
@@ -55,6 +58,9 @@ print("| workload | median (ms) | floor | ratio | in Y | peak MB |\n|---|---:|--
 for name, t in m.items():
     floor = floors.get(name)
     ratio = f"{t / m[floor]:.2f}" if floor else ""
+    if name in own_ratios:
+        floor = f"its floor, in turn ({own_ratios[name][1]:.3f} ms)"
+        ratio = f"{own_ratios[name][0]:.2f}"
     ys = f"{t / y:.2f}" if name.startswith(in_y) else ""
     peak = f"{peaks[name]:.0f}" if name in peaks else ""
     print(f"| {name} | {t:.3f} | {floor or '—'} | {ratio} | {ys} | {peak} |")

@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -279,6 +281,50 @@ void BM_RendererProcess(benchmark::State& state) {
   spawnRepeatedly(state, {GOLDSPIRAL_RENDER, "-o", path});
   std::filesystem::remove(path);
 }
+// The renderer's default run against its floor, the same BMP from a program that links only
+// what a BMP needs (bench/bmp_floor.cpp), the two run in turn (which first changing every time)
+// so that a change in the machine's load falls on both: each iteration is one run of each. The
+// medians of each and their ratio are counters. To a file on disk (its flush most of the time)
+// and to /dev/null (everything but the file).
+void BM_RendererProcessAgainstBmpFloor(benchmark::State& state, bool toDisk) {
+  const std::string path =
+      toDisk ? (std::filesystem::temp_directory_path() / "goldspiral-bench-render.bmp").string() : "/dev/null";
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  std::vector<std::string> renderer = {GOLDSPIRAL_RENDER, "-o", path}, floor = {GOLDSPIRAL_BMP_FLOOR, path};
+  const auto argvOf = [](std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return argv;
+  };
+  std::vector<char*> rendererArgv = argvOf(renderer), floorArgv = argvOf(floor);
+  std::vector<double> rendererMs, floorMs;
+  const auto timed = [&](std::vector<char*>& argv, std::vector<double>& times) {
+    const auto start = std::chrono::steady_clock::now();
+    const bool ran = spawnOnce(argv, quiet).has_value();
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    return ran;
+  };
+  for (auto _ : state) {
+    const bool floorFirst = floorMs.size() % 2 == 0;
+    if (!(floorFirst ? timed(floorArgv, floorMs) && timed(rendererArgv, rendererMs)
+                     : timed(rendererArgv, rendererMs) && timed(floorArgv, floorMs))) {
+      state.SkipWithError("cannot start the process");
+      break;
+    }
+  }
+  posix_spawn_file_actions_destroy(&quiet);
+  if (toDisk) std::filesystem::remove(path);
+  const auto median = [](std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times.empty() ? 0.0 : times[times.size() / 2];
+  };
+  state.counters["renderer_ms"] = median(rendererMs);
+  state.counters["floor_ms"] = median(floorMs);
+  if (median(floorMs) > 0) state.counters["ratio"] = median(rendererMs) / median(floorMs);
+}
 // The renderer drawing other fields: the heavy ring, and the overdraw classes.
 void BM_RendererProcessWith(benchmark::State& state, std::vector<std::string> fields) {
   const std::string path = (std::filesystem::temp_directory_path() / "goldspiral-bench-render.bmp").string();
@@ -428,6 +474,8 @@ BENCHMARK(BM_RendererHelpFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RendererTraceOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RendererToDevNull)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RendererProcess)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RendererProcessAgainstBmpFloor, file, true)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK_CAPTURE(BM_RendererProcessAgainstBmpFloor, devnull, false)->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK_CAPTURE(BM_RendererProcessWith, heavy, {"--count", "10001", "--ratio", "100000"})->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RendererProcessWith, r300_ratio1, {"--radius", "300", "--count", "10001", "--ratio", "100000"})
     ->Unit(benchmark::kMillisecond);

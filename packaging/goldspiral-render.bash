@@ -1,12 +1,26 @@
 # bash completion for goldspiral-render
+# The files of the kinds an option reads or writes (by extension, in either case), and folders.
+_goldspiral_render_files() {
+  local extension name IFS=$'\n'
+  COMPREPLY=($(compgen -d -- "$cur"))
+  for extension in "$@"; do
+    for name in $(compgen -f -X "!*.$extension" -- "$cur") $(compgen -f -X "!*.${extension^^}" -- "$cur"); do
+      [[ -d $name ]] || COMPREPLY+=("$name")
+    done
+  done
+}
 _goldspiral_render() {
   local cur prev
   cur=${COMP_WORDS[COMP_CWORD]}
   prev=${COMP_WORDS[COMP_CWORD-1]}
   case $prev in
-    -o|--output|--png|--svg|--pdf|--dxf|--from|--video|--animate-to)
-      COMPREPLY=($(compgen -f -- "$cur"))
-      return ;;
+    -o|--output) _goldspiral_render_files bmp; return ;;
+    --png) _goldspiral_render_files png; return ;;
+    --svg) _goldspiral_render_files svg; return ;;
+    --pdf) _goldspiral_render_files pdf; return ;;
+    --dxf) _goldspiral_render_files dxf; return ;;
+    --from|--animate-to) _goldspiral_render_files png svg pdf dxf webm mp4 gif; return ;;
+    --video) _goldspiral_render_files webm mp4 gif png; return ;;
     --numbers)
       COMPREPLY=($(compgen -W "on off" -- "$cur"))
       return ;;
@@ -23,6 +37,6 @@ _goldspiral_render() {
   esac
   COMPREPLY=($(compgen -W "--from --x0 --y0 --radius --color --count --ratio --number-color
     --background --numbers -o --output --png --svg --svg-text --pdf --dxf --size --dpi --trace
-    --animate --animate-to --frames --fps --hold --video --help --version" -- "$cur"))
+    --animate --animate-to --frames --fps --hold --video --help -h --version" -- "$cur"))
 }
 complete -o filenames -F _goldspiral_render goldspiral-render

@@ -3,36 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <ostream>
 
-#include "fonts/glyph_cache.h"
 #include "geometry/box.h"
-#include "raster/picture.h"
-#include "visibility/pass_rows.h"
+#include "same_box.h"
 
 namespace goldspiral {
-
-template <class Coordinate>
-void PrintTo(const PixelBox<Coordinate>& box, std::ostream* out) {
-  *out << "{" << box.left << ", " << box.top << ", " << box.right << ", " << box.bottom << "}";
-}
-
 namespace {
 
 constexpr std::int64_t min32 = INT32_MIN, max32 = INT32_MAX;
 // Empty in every way a box can be: the empty box made, reversed, by its rows only, by its
 // columns only.
 constexpr CoveredBox nothing = CoveredBox::nothing(), reversed{10, 10, 9, 9}, noRows{0, 5, 10, 4}, noColumns{5, 0, 4, 10};
-
-// Expected boxes compare by emptiness first: every empty box is the same empty box.
-template <class Coordinate>
-void expectSameBox(const PixelBox<Coordinate>& actual, const PixelBox<Coordinate>& expected, int line) {
-  SCOPED_TRACE(::testing::Message() << "case on line " << line);
-  ASSERT_EQ(actual.empty(), expected.empty()) << ::testing::PrintToString(actual);
-  if (!expected.empty()) {
-    EXPECT_EQ(actual, expected);
-  }
-}
 
 TEST(PixelBox, EmptyBoxesAddNothingToAUnionWhateverTheirBounds) {
   struct Case {
@@ -116,65 +97,6 @@ TEST(PixelBox, ShapesBoxesClipToThePictureAtEveryEdge) {
     expectSameBox(clipToPicture(c.box, c.size, c.size), c.clipped, c.line);
     EXPECT_EQ(c.box.empty() ? 0 : c.box.width(), c.width) << "case on line " << c.line;
   }
-}
-
-// A glyph's box moves with a pen anywhere in 64 bits; a glyph without ink stays empty wherever
-// its pen is.
-TEST(PixelBox, GlyphBoxesMoveWithTheirPen) {
-  Glyph inked, blank;
-  inked.ink = {0, -10, 5, -1};
-  struct Case {
-    const Glyph* glyph;
-    std::int64_t penX, baseline;
-    LoopRange clipped;
-    int line;
-  };
-  const LoopRange none = LoopRange::nothing();
-  const Case cases[] = {
-      {&inked, 795, 400, {795, 390, 799, 399}, __LINE__},
-      {&inked, -5, 10, {0, 0, 0, 9}, __LINE__},
-      {&inked, -6, 400, none, __LINE__},
-      {&inked, max32 + 100, 400, none, __LINE__},
-      {&inked, -(std::int64_t{1} << 40), 400, none, __LINE__},
-      {&inked, 0, max32 + 11, none, __LINE__},
-      {&blank, 400, 400, none, __LINE__},
-      {&blank, 0, 0, none, __LINE__},
-      {&blank, -(std::int64_t{1} << 40), max32, none, __LINE__},
-  };
-  for (const Case& c : cases) {
-    const CoveredBox box = c.glyph->inkAt(c.penX, c.baseline);
-    EXPECT_EQ(box.empty(), c.glyph->ink.empty()) << "case on line " << c.line;
-    expectSameBox(clipToPicture(box, 800, 800), c.clipped, c.line);
-  }
-}
-
-// A band of the picture and a pass over rows of it hold the same part of a box: every column,
-// only the band's rows.
-TEST(PixelBox, BandsHoldOnlyTheirRows) {
-  Picture band(800, 800, 400, 8), whole(800, 800);
-  const PassRows passRows(whole, false, 400, 407);
-  struct Case {
-    CoveredBox box;
-    LoopRange held;
-    int line;
-  };
-  const LoopRange none = LoopRange::nothing();
-  const Case cases[] = {
-      {{0, 0, 799, 799}, {0, 400, 799, 407}, __LINE__},
-      {coveredBox(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX), {0, 400, 799, 407}, __LINE__},
-      {{0, 0, 799, 399}, none, __LINE__},
-      {{0, 408, 799, 799}, none, __LINE__},
-      {{-5, 405, 3, 410}, {0, 405, 3, 407}, __LINE__},
-      {{400, 407, 400, 407}, {400, 407, 400, 407}, __LINE__},
-      {{800, 400, 900, 407}, none, __LINE__},
-      {nothing, none, __LINE__},
-      {noRows, none, __LINE__},
-  };
-  for (const Case& c : cases) {
-    expectSameBox(band.held(c.box), c.held, c.line);
-    expectSameBox(passRows.inRows(c.box), c.held, c.line);
-  }
-  expectSameBox(band.heldBox(), LoopRange{0, 400, 799, 407}, __LINE__);
 }
 
 }  // namespace

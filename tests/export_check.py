@@ -6,6 +6,8 @@ import os, shutil, subprocess, sys, tempfile
 import xml.etree.ElementTree as ET
 from PIL import Image
 
+from requirement import need
+
 render, work = sys.argv[1], sys.argv[2]
 os.makedirs(work, exist_ok=True)
 fails = []
@@ -71,9 +73,7 @@ check(r.returncode == 1 and not os.path.exists(path("never.svg")) and not os.pat
 
 # Chromium shows the SVG with the raster's colours at the circle centres.
 chromium = shutil.which("chromium")
-if chromium is None:
-    print("SKIP chromium comparison: chromium is not installed")
-else:
+if need(chromium is not None, "chromium, to compare the SVG it shows", fails):
     def shoot(tag):
         profile = tempfile.mkdtemp()
         subprocess.run([chromium, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",

@@ -6,17 +6,16 @@
 
 namespace {
 
-void* openEncoder(goldspiral::VideoFormat format, int, int, const std::string&, const std::string&) {
+void* openEncoder(goldspiral::VideoFormat format, int, int, const std::string&, int) {
   throw goldspiral::VideoError(std::string("this system's libavcodec has no ") + goldspiral::encoderNameOf(format) + " encoder");
 }
 void addFrame(void*, const goldspiral::Picture&) {}
 void finishEncoder(void*) {}
 void closeEncoder(void*) {}
-std::optional<std::string> containerTag(const std::string&, const char*) { return std::nullopt; }
 
 }  // namespace
 
 extern "C" const goldspiral::FfmpegModule* goldspiral_ffmpeg_module() {
-  static const goldspiral::FfmpegModule module{openEncoder, addFrame, finishEncoder, closeEncoder, containerTag};
+  static const goldspiral::FfmpegModule module{openEncoder, addFrame, finishEncoder, closeEncoder};
   return &module;
 }

@@ -4,6 +4,9 @@
 // new image; each image shown from its first frame's time, rounded to the hundredth.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <functional>
 #include <random>
 #include <set>
@@ -190,9 +193,14 @@ TEST(GifWriter, ShowsEachFrameAsItsColoursAllowAtItsTime) {
   for (const Case& c : cases()) {
     SCOPED_TRACE(c.name);
     const fs::path path = dir / "a.gif";
-    GifWriter writer(c.size, c.fps, path.string());
-    for (const Frame& frame : c.frames) writer.add(pictureOf(c.size, frame));
-    writer.finish();
+    const int file = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(file, 0);
+    {
+      GifWriter writer(c.size, c.fps, file);
+      for (const Frame& frame : c.frames) writer.add(pictureOf(c.size, frame));
+      writer.finish();
+    }
+    ASSERT_EQ(close(file), 0);
     expectShown(c, decode(path, c.size));
   }
 }

@@ -27,5 +27,15 @@ words=$(bash -c "source share/bash-completion/completions/goldspiral-render
 words=$(bash -c "source share/bash-completion/completions/goldspiral-render
   COMP_WORDS=(goldspiral-render --svg-text o); COMP_CWORD=2; _goldspiral_render; echo \${COMPREPLY[*]}")
 [ "$words" = "outlines" ] || fail "completion of --svg-text o gave '$words'"
+# After an option that names a file: folders, and the files of the kinds it reads or writes.
+mkdir -p "$scratch/kinds/folder"
+touch "$scratch/kinds/a.png" "$scratch/kinds/B.PNG" "$scratch/kinds/c.svg" "$scratch/kinds/d.bmp"
+words=$(cd "$scratch/kinds" && bash -c "source $scratch/usr/share/bash-completion/completions/goldspiral-render
+  COMP_WORDS=(goldspiral-render --png ''); COMP_CWORD=2; _goldspiral_render; echo \${COMPREPLY[*]}")
+[ "$words" = "folder a.png B.PNG" ] || fail "completion after --png gave '$words'"
 "$scratch/usr/bin/goldspiral-render" --version | grep -q '^goldspiral-render [0-9]' || fail "--version"
+# The installed renderer finds its modules beside it: a PDF and a DXF are written.
+"$scratch/usr/bin/goldspiral-render" --pdf "$scratch/a.pdf" --dxf "$scratch/a.dxf" || fail "the installed renderer's PDF or DXF"
+head -c 5 "$scratch/a.pdf" | grep -q '^%PDF-' || fail "the installed renderer's PDF"
+grep -q '^EOF$' "$scratch/a.dxf" || fail "the installed renderer's DXF"
 echo "install tree checks: 1 passed, 0 failed"

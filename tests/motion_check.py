@@ -9,6 +9,8 @@ Usage: motion_check.py PATH/TO/goldspiral-render WORKDIR [--sanitized]"""
 import math, os, subprocess, sys
 from PIL import Image, ImageChops
 
+from requirement import need
+
 render, work = sys.argv[1], sys.argv[2]
 sanitized = "--sanitized" in sys.argv[3:]
 os.makedirs(work, exist_ok=True)
@@ -188,9 +190,7 @@ for name, args, size, _ in (cases[0], cases[4], cases[5], sweep,
 # Chromium's decoder shows the same frames for the same times as ffmpeg's.
 import base64, json, shutil, tempfile, time
 chromium = shutil.which("chromium")
-if chromium is None:
-    print("SKIP chromium: chromium is not installed")
-else:
+if need(chromium is not None, "chromium, to read the GIF as a browser does", fails):
     page = """<html><body><pre id=out>pending</pre><script>
 const bytes = Uint8Array.from(atob("%s"), c => c.charCodeAt(0));
 (async () => {

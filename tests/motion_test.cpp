@@ -1,5 +1,5 @@
-// Animations: the frames' recipes, the text a video keeps, the frame queue, the GIF palette and
-// the frame source against the still drawing of each frame.
+// Animations: the frames' recipes, the frame queue, the GIF palette and the frame source against
+// the still drawing of each frame.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -114,35 +114,6 @@ TEST(FramePlan, RefusesWhatNoAnimationCanBeMadeOf) {
   EXPECT_THROW(FramePlan(Recipe{}, tooLong), AnimationError);
   for (const char* bad : {"", "grow", "x0", "x0=1", "x0=1..", "x0=..2", "color=0..9", "x0=1..2..3", "--x0=1..2", "x0=a..b"})
     EXPECT_FALSE(parseAnimate(bad)) << bad;
-}
-
-TEST(AnimationText, GivesBackEachKindOfAnimation) {
-  Recipe start;
-  start.fields[Field::X0] = "-120";
-  start.fields[Field::Ratio] = "$17000";
-  start.numbered = false;
-  Animation growth;
-  growth.frames = 12;
-  growth.fps = 24;
-  growth.holdMilliseconds = 1500;
-  Animation sweep = *parseAnimate("background.green=-3..200");
-  Animation tween;
-  tween.kind = Animation::Kind::Tween;
-  tween.target.fields[Field::Radius] = "9";
-  for (const Animation& animation : {growth, sweep, tween}) {
-    const auto back = parseAnimationText(animationText(start, animation));
-    ASSERT_TRUE(back);
-    EXPECT_EQ(back->start, start);
-    EXPECT_EQ(back->animation, animation);
-  }
-  const std::string text = animationText(start, tween);
-  for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
-           {"goldspiral animation", "goldspiral"}, {"fps=30", "fps=0"}, {"to.radius=9\n", ""}, {"hold=0", "hold=x"},
-           {"animate=to", "animate=x0"}, {"numbers=off", "numbers=no"}}) {
-    std::string damaged = text;
-    damaged.replace(damaged.find(from), from.size(), to);
-    EXPECT_FALSE(parseAnimationText(damaged)) << from;
-  }
 }
 
 TEST(BoundedQueue, KeepsOrderHoldsAtMostItsCapacityAndDrainsWhenClosed) {

@@ -6,6 +6,8 @@ Usage: print_outputs_check.py PATH/TO/goldspiral-render WORKDIR [--sanitized]"""
 import math, os, re, shutil, subprocess, sys, tempfile
 from PIL import Image, ImageChops, ImageFilter
 
+from requirement import need, not_in_this_build
+
 render, work = sys.argv[1], sys.argv[2]
 sanitized = "--sanitized" in sys.argv[3:]
 os.makedirs(work, exist_ok=True)
@@ -61,6 +63,27 @@ check(Image.open(path("4500.bmp")).convert("RGB").tobytes() == Image.open(path("
 piped = subprocess.run([render, "--size", "4500", "-o", "-"], capture_output=True)
 check(piped.returncode == 0 and piped.stdout == open(path("4500.bmp"), "rb").read(), "the banded BMP on standard output differs")
 check(piped.stderr == b"", f"a progress line where standard error is no terminal: {piped.stderr[:80]}")
+
+# On a terminal the progress line names the file as every message does: an escape sequence in
+# the name reaches the terminal escaped, never raw.
+import pty
+leader, follower = pty.openpty()
+hostile = path("\x1b]0;retitled\x07\x1b[2J.png")
+r = subprocess.run([render, "--size", "4500", "--png", hostile], stdout=subprocess.DEVNULL, stderr=follower)
+os.close(follower)
+shown = b""
+while True:
+    try:
+        chunk = os.read(leader, 65536)
+    except OSError:
+        break
+    if not chunk: break
+    shown += chunk
+os.close(leader)
+check(r.returncode == 0 and b"100%" in shown, f"no progress line on a terminal: {shown[-200:]}")
+check(b"\x1b" not in shown and b"\x07" not in shown and b"\\x1b]0;retitled" in shown,
+      f"the progress line shows the name raw: {shown[:200]}")
+if os.path.exists(hostile): os.remove(hostile)
 
 # The same shapes at any size: ellipses and texts one for one, each box s times the 800 one.
 t800 = trace_of()
@@ -122,6 +145,24 @@ off = disagreement_off_edges(shown, bmp, tolerance=96)
 check(off < 200, f"the PDF differs from the BMP off the edges at {off} pixels")
 same = sum(1 for a, b in zip(shown.getdata(), bmp.getdata()) if max(abs(x - y) for x, y in zip(a, b)) < 64)
 check(same > 0.97 * 800 * 800, f"the PDF agrees with the BMP on {same / 6400:.1f}%")
+
+# Pages beyond PDF's limit of 200 inches a side are drawn in larger units (UserUnit): mupdf, which
+# knows the unit, shows the whole page at its size with the whole drawing on it, and the file is
+# sound throughout.
+for size, dpi in ((32768, 96), (20000, 3), (32768, 1)):
+    name = path(f"huge{size}-{dpi}.pdf")
+    r = run("--pdf", name, "--size", str(size), "--dpi", str(dpi))
+    check(r.returncode == 0, f"pdf {size} {dpi}: {r.stderr}")
+    inches = size / dpi
+    check(tool("qpdf", "--check", name).returncode == 0, f"pdf {size}/{dpi}: qpdf finds faults")
+    shownAt = path(f"huge{size}-{dpi}.png")
+    tool("mutool", "draw", "-q", "-r", str(800 / inches), "-o", shownAt, name)
+    shown = Image.open(shownAt).convert("RGB")
+    check(abs(shown.size[0] - 800) <= 1, f"pdf {size}/{dpi}: mupdf shows the page {shown.size} at 800 / inches dpi")
+    off = disagreement_off_edges(shown.resize((800, 800)), Image.open(path("default.bmp")), tolerance=96)
+    check(off < 200, f"pdf {size}/{dpi}: mupdf's page differs from the 800 BMP off the edges at {off} pixels")
+    back = run("--from", name, "--trace")
+    check(back.returncode == 0 and back.stdout == run("--trace").stdout, f"pdf {size}/{dpi}: its recipe is not read back")
 
 # The heavy ring: 10001 circles in 2288 boxes, each box's last circle painting over the ones before
 # it exactly, which the PDF leaves out; what it shows still agrees with the BMP, and every number
@@ -189,9 +230,7 @@ run("--svg", path("default.svg"))
 check('width="800" height="800" viewBox="0 0 800 800"' in open(path("default.svg")).read(300),
       "the SVG without --dpi or --size keeps its pixel size")
 chromium = shutil.which("chromium")
-if chromium is None:
-    print("SKIP chromium: not installed")
-else:
+if need(chromium is not None, "chromium, to lay out the SVG's physical size", fails):
     profile = tempfile.mkdtemp()
     subprocess.run([chromium, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
@@ -224,7 +263,7 @@ os.remove(path("large.dxf"))
 
 # --- A huge PNG within bounded memory ---------------------------------------------------------
 if sanitized:
-    print("SKIP the 20000-pixel PNG: the sanitizers' shadow memory does not fit an address-space limit")
+    not_in_this_build("the 20000-pixel PNG: the sanitizers' shadow memory does not fit an address-space limit")
 else:
     limit = 512 << 20
     r = subprocess.run(["prlimit", f"--as={limit}", render, "--size", "20000", "--png", path("huge.png")],

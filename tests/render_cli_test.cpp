@@ -12,6 +12,7 @@
 
 #include "command_runner.h"
 #include "default_drawing.h"
+#include "requirement.h"
 #include "scratch_dir.h"
 
 namespace goldspiral::testing {
@@ -241,6 +242,92 @@ TEST(RenderCli, FromRedrawsAPictureFromItsRecipe) {
   EXPECT_NE(missing.err.find("(No such file or directory)"), std::string::npos) << missing.err;
 }
 
+// A file --from or --animate-to names is read in its place on the command line: a misuse before
+// it ends the run (exit 2) without reading it, one after it only once it was read, and what is
+// checked of the whole line (an output to write, a video's name) after every file.
+TEST(RenderCli, FilesAndMisusesEndTheRunInTheirOrderOnTheLine) {
+  const std::string good = tempPath("order.png"), missing = tempPath("order-missing.png");
+  ASSERT_EQ(render({"--count", "3", "--png", good}).exitCode, 0);
+  const std::string cannotOpen = "goldspiral-render: " + missing + " を開けません (cannot open the file) (No such file or directory)\n";
+  const auto misuse = [](const std::string& why) { return "goldspiral-render: " + why + " (see goldspiral-render --help)\n"; };
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--from", missing, "--bogus"}, 1, cannotOpen},
+      {{"--bogus", "--from", missing}, 2, misuse("unknown option --bogus")},
+      {{"--from", missing, "--x0"}, 1, cannotOpen},
+      {{"--from", good, "--x0"}, 2, misuse("--x0 needs a value")},
+      {{"--from", good, "--animate-to", missing, "--numbers", "maybe"}, 1, cannotOpen},
+      {{"--from", good, "--animate-to", good, "--numbers", "maybe"}, 2, misuse("--numbers takes on or off")},
+      {{"--from", missing}, 1, cannotOpen},
+      {{"--from", good}, 2,
+       misuse("nothing to do: add an output (-o FILE, --png FILE, --svg FILE, --pdf FILE or --dxf FILE) or --trace")},
+      {{"--animate-to", missing, "--video", "x.avi"}, 1, cannotOpen},
+      {{"--animate-to", good, "--video", "x.avi"}, 2, misuse("--video x.avi: the name must end in .webm, .mp4, .gif or .png")},
+      {{"--help", "--from", missing}, 1, cannotOpen},
+  };
+  for (const Case& c : cases) {
+    const CommandResult r = render(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.args[0] << " " << c.args[1] << ": " << r.err;
+    EXPECT_EQ(r.err, c.err) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+// Every kind of file goldspiral writes gives back through --from the drawing it was made from: a
+// picture its fields, a video its first frame's fields and its animation, which --video makes
+// again byte for byte.
+TEST(RenderCli, FromReadsBackEveryKindGoldspiralWrites) {
+  const std::vector<std::string> fields = {"--x0", "-120", "--color", "0,128,255", "--count", "37", "--ratio=$17000",
+                                           "--numbers", "off"};
+  const auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> args = fields;
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  const auto bytesOf = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const CommandResult direct = render(with({"--trace"}));
+  ASSERT_EQ(direct.exitCode, 0) << direct.err;
+  for (const char* option : {"--png", "--svg", "--pdf", "--dxf"}) {
+    const std::string file = tempPath(std::string("kind.") + (option + 2));
+    ASSERT_EQ(render(with({option, file})).exitCode, 0) << option;
+    const CommandResult again = render({"--from", file, "--trace"});
+    EXPECT_EQ(again.exitCode, 0) << option << ": " << again.err;
+    EXPECT_EQ(again.out, direct.out) << option;
+  }
+  const std::vector<std::string> animation = {"--animate", "x0=-120..40", "--frames", "3", "--fps", "12", "--size", "32"};
+  const std::string frames = tempPath("kind-frames.png");  // every frame exact: the animation itself
+  std::vector<std::string> framesRun = with(animation);
+  framesRun.insert(framesRun.end(), {"--video", frames});
+  ASSERT_EQ(render(framesRun).exitCode, 0);
+  for (const char* extension : {".webm", ".mp4", ".gif", ".png"}) {
+    const std::string video = tempPath(std::string("kind-video") + extension);
+    std::vector<std::string> args = with(animation);
+    args.insert(args.end(), {"--video", video});
+    ASSERT_EQ(render(args).exitCode, 0) << extension;
+    const CommandResult start = render({"--from", video, "--trace"});
+    EXPECT_EQ(start.exitCode, 0) << extension << ": " << start.err;
+    EXPECT_EQ(start.out, direct.out) << extension;
+    const std::string again = tempPath(std::string("kind-again") + extension + ".png");
+    const CommandResult remade = render({"--from", video, "--size", "32", "--video", again});
+    EXPECT_EQ(remade.exitCode, 0) << extension << ": " << remade.err;
+    EXPECT_EQ(bytesOf(again), bytesOf(frames)) << extension;
+    // As a tween's target, a video is its first frame.
+    const std::string tween = tempPath(std::string("kind-tween") + extension + ".gif");
+    const CommandResult toIt = render({"--animate-to", video, "--frames", "2", "--size", "32", "--video", tween});
+    EXPECT_EQ(toIt.exitCode, 0) << extension << ": " << toIt.err;
+    const std::string fromStart = tempPath(std::string("kind-start") + extension + ".png");
+    ASSERT_EQ(render({"--animate-to", tempPath("kind.png"), "--frames", "2", "--size", "32", "--video", fromStart + ".gif"}).exitCode, 0);
+    EXPECT_EQ(bytesOf(tween), bytesOf(fromStart + ".gif")) << extension;
+  }
+}
+
 // Without the stand-in face the numbers are written in another, or not at all, and the renderer
 // says so once; the exit status stays.
 TEST(RenderCli, AMissingFaceIsReportedOnce) {
@@ -276,7 +363,7 @@ TEST(RenderCli, AMissingFaceIsReportedOnce) {
 
 // Permission bits stop no write of root's: the faults are made real by an unprivileged user.
 TEST(RenderCli, PermissionFaultsOfAnUnprivilegedUser) {
-  if (getuid() != 0 || !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "needs root to switch to an unprivileged user";
+  GOLDSPIRAL_NEED(getuid() == 0 && fs::exists("/usr/bin/setpriv"), "root and setpriv, to switch to an unprivileged user");
   const fs::path dir = scratchDir("render_perm");
   fs::create_directories(dir / "locked");
   fs::permissions(dir, fs::perms(0777));

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -16,7 +17,16 @@
 #include <random>
 #include <thread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <atomic>
+
 #include "command_runner.h"
+#include "container_bytes.h"
+#include "requirement.h"
 #include "scratch_dir.h"
 
 namespace goldspiral::testing {
@@ -135,7 +145,7 @@ TEST_F(RenderFaults, CraftedFromFilesAreReadOrRefusedSayingWhy) {
     int exitCode;
     std::string message;  // found in standard error; empty: the recipe's own trace on standard output
   };
-  const std::string refused = "には goldspiral の図の値がありません (no goldspiral recipe in this file";
+  const std::string refused = "には goldspiral の図の値がありません (no goldspiral recipe in this PNG picture";
   std::vector<Case> cases = {
       {"plain.png", *png_, 0, ""},
       {"itxt.png", pngWith([](const std::string& k, const std::string& v) { return std::vector<Chunk>{{"iTXt", k + '\0' + '\0' + '\0' + "en" + '\0' + '\0' + v}}; }), 0, ""},
@@ -223,7 +233,7 @@ TEST_F(RenderFaults, FromFilesThatAreNoPicturesEndInAMessage) {
   ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
   const std::pair<std::string, std::string> cases[] = {
       {path("sparse.png").string(), "too large: no recipe in the first 67108864 bytes"},
-      {"/dev/zero", "not well-formed XML"},
+      {"/dev/zero", "(no goldspiral recipe in this file: it is none of the kinds goldspiral writes"},
       {"/dev/urandom", "no goldspiral recipe in this file"},
       {dir_->string(), "を読めません (cannot read the file) (Is a directory)\n"},
       {path("fifo").string(), "an empty file"},
@@ -237,6 +247,213 @@ TEST_F(RenderFaults, FromFilesThatAreNoPicturesEndInAMessage) {
     EXPECT_TRUE(r.out.empty()) << file;
   }
   fs::remove(path("sparse.png"));
+}
+
+// A file of `size` bytes, mostly holes: `pieces` written at their offsets, the rest never stored.
+void writeSparse(const fs::path& path, std::uintmax_t size, const std::vector<std::pair<std::uintmax_t, std::string>>& pieces) {
+  {
+    std::ofstream out(path, std::ios::binary);
+    for (const auto& [at, bytes] : pieces) {
+      out.seekp(static_cast<std::streamoff>(at));
+      out << bytes;
+    }
+  }
+  fs::resize_file(path, size);
+}
+
+// A DASH manifest dressed as an MP4 (its bytes 4 to 7 read "ftyp"), whose one segment is `target`.
+std::string dashManifest(const std::string& target) {
+  return "<!--ftypjp2 -->\n<MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\" type=\"static\" mediaPresentationDuration=\"PT1S\" "
+         "minBufferTime=\"PT1S\" profiles=\"urn:mpeg:dash:profile:isoff-on-demand:2011\"><Period><AdaptationSet "
+         "mimeType=\"video/mp4\"><Representation id=\"1\" bandwidth=\"1000\" codecs=\"avc1.64001f\"><BaseURL>" +
+         target + "</BaseURL><SegmentBase/></Representation></AdaptationSet></Period></MPD>\n";
+}
+
+// Files from strangers as a hostile sender makes them, through --from and --animate-to alike:
+// each ends in its exit and message, on one line that holds none of the file's raw bytes,
+// within the time and the memory the run is given (a few MB above what the program needs to
+// start), and no other file is opened for it: the FIFOs a manifest names would hang a reader
+// that opened them.
+TEST_F(RenderFaults, HostileFilesAreRefusedWithinTheirBounds) {
+  const fs::path dir = path("hostile");
+  fs::create_directories(dir);
+  const auto make = [&](const std::string& name, std::vector<std::string> args) {
+    args.insert(args.end(), {"--x0", "-120", "--count", "37"});
+    const CommandResult r = runCommand(GOLDSPIRAL_RENDER, args);
+    EXPECT_EQ(r.exitCode, 0) << name << ": " << r.err;
+    return readAll(dir / name);
+  };
+  const std::vector<std::string> small = {"--animate", "count", "--frames", "2", "--size", "16", "--video"};
+  const auto video = [&](const std::string& name) {
+    std::vector<std::string> args = small;
+    args.push_back((dir / name).string());
+    return make(name, args);
+  };
+  const std::string webm = video("real.webm"), mp4 = video("real.mp4"), gif = video("real.gif");
+  const std::string bmp = make("real.bmp", {"-o", (dir / "real.bmp").string()});
+  const std::string dxf = make("real.dxf", {"--dxf", (dir / "real.dxf").string()});
+  ASSERT_FALSE(webm.empty() || mp4.empty() || gif.empty() || bmp.empty() || dxf.empty());
+  for (const char* fifo : {"fifo.mp4", "other.mp4"}) ASSERT_EQ(mkfifo((dir / fifo).c_str(), 0600), 0);
+
+  // The GIF without its comment, which follows the screen's colour table.
+  const std::size_t comment = 13 + (std::size_t{3} << ((static_cast<unsigned char>(gif[10]) & 7) + 1));
+  ASSERT_EQ(gif.substr(comment, 2), "\x21\xFE");
+  std::size_t after = comment + 2;
+  while (gif[after] != 0) after += 1 + static_cast<unsigned char>(gif[after]);
+  const std::string gifWithoutComment = gif.substr(0, comment) + gif.substr(after + 1);
+  std::string utf16Dxf = "\xFF\xFE";
+  for (char c : dxf.substr(0, 4000)) utf16Dxf += std::string{c, '\0'};
+  const std::string unclosed = "%PDF-1.4\n" + [] {
+    std::string s;
+    while (s.size() < (1 << 20)) s += "/Keywords (";
+    return s;
+  }();
+  std::string tinyBoxes = mp4Ftyp;
+  for (int i = 0; i < (1 << 20) + 2; ++i) tinyBoxes += box("free", "");
+  const std::string escape = "\x1b]0;owned\x07\x1b[2J";
+  // The real video's text with a value that would retitle the terminal and clear it.
+  const std::size_t heading = webm.find("goldspiral animation\n");
+  ASSERT_NE(heading, std::string::npos);
+  std::string escapedText = webm.substr(heading, webm.find("hold=0\n", heading) + 7 - heading);
+  escapedText.replace(escapedText.find("x0=-120"), 7, "x0=" + escape);
+  // Six attachments of 255 MiB, held as holes.
+  {
+    constexpr std::uint64_t attachment = std::uint64_t{255} << 20;
+    const std::string dataHeader = ebmlHeaderOf(0x465C, attachment);
+    const std::string fileHeader = ebmlHeaderOf(0x61A7, dataHeader.size() + attachment) + dataHeader;
+    const std::uint64_t attachments = 6 * (fileHeader.size() + attachment);
+    std::string start = ebmlHeader() + ebmlHeaderOf(0x18538067, attachments + 12) + ebmlHeaderOf(0x1941A469, attachments);
+    std::vector<std::pair<std::uintmax_t, std::string>> pieces = {{0, start}};
+    for (std::uint64_t i = 0, at = start.size(); i < 6; ++i, at += fileHeader.size() + attachment) pieces.push_back({at, fileHeader});
+    writeSparse(dir / "attachments.webm", start.size() + attachments, pieces);
+  }
+  writeSparse(dir / "sparse.mp4", std::uintmax_t{2} << 30, {{0, mp4Ftyp + bigEndian32(1) + "mdat" + bigEndian64((std::uint64_t{2} << 30) - 32)}});
+
+  struct Case {
+    std::string name;
+    std::string bytes;  // empty: the file is there already
+    int exitCode;
+    std::string message;    // in standard error, through --from
+    std::string toMessage;  // through --animate-to, where it differs
+  };
+  const std::string refused = "には goldspiral の図の値がありません (no goldspiral recipe in this ";
+  const std::string dressed = refused + "file: its bytes 4 to 7 read ftyp as an MP4's do";
+  const std::string tooLarge = "too large: no recipe in the first 67108864 bytes)";
+  const std::vector<Case> cases = {
+      {"dash-other.mp4", dashManifest("other.mp4"), 1, dressed, ""},
+      {"dash-self.mp4", dashManifest("dash-self.mp4"), 1, dressed, ""},
+      {"dash-fifo.mp4", dashManifest((dir / "fifo.mp4").string()), 1, dressed, ""},
+      {"unclosed.pdf", unclosed, 1, refused + "PDF)", ""},
+      {"attachments.webm", "", 1, refused + "WebM video: " + tooLarge, ""},
+      {"sparse.mp4", "", 1, refused + "MP4 video: " + tooLarge, ""},
+      {"tiny-boxes.mp4", tinyBoxes, 1, refused + "MP4 video: too many boxes", ""},
+      {"escape.webm", webmWithText(escapedText), 1, "--x0: '\\x1b]0;owned\\x07\\x1b[2J' は整数ではありません.",
+       "the target's x0 '\\x1b]0;owned\\x07\\x1b[2J' は整数ではありません (not an integer)"},
+      {"escape-type.webm", ebmlHeader(escape), 1, refused + "Matroska file: its document type is '\\x1b]0;owned\\x07\\x1b[2J'", ""},
+      {"cut.webm", webm.substr(0, webm.size() / 3), 1, refused + "WebM video: truncated: the file ends inside", ""},
+      {"cut.mp4", mp4.substr(0, mp4.find("udta") + 40), 1, refused + "MP4 video: truncated: the file ends inside", ""},
+      {"bare.gif", gifWithoutComment, 1, refused + "GIF: it has no comment with goldspiral's animation", ""},
+      {"real.bmp", "", 1, refused + "BMP picture: goldspiral writes none into a BMP", ""},
+      {"binary.dxf", "AutoCAD Binary DXF\r\n\x1a\x00"s + std::string(200, '\x01'), 1, refused + "binary DXF", ""},
+      {"utf16.dxf", utf16Dxf, 1, refused + "DXF in UTF-16", ""},
+      {"long.png", pngWith([&](const std::string& k, const std::string& v) {
+         return std::vector<Chunk>{{"tEXt", k + '\0' + (k == "goldspiral:x0" ? std::string(500000, '7') + "x" : v)}};
+       }), 1, "--x0: '" + std::string(64, '7') + "…' は整数ではありません.", "the target's x0 '" + std::string(64, '7') + "…' は整数ではありません"},
+  };
+  for (const Case& c : cases) {
+    if (!c.bytes.empty()) writeAll(dir / c.name, c.bytes);
+    const std::string file = (dir / c.name).string();
+    for (const bool tween : {false, true}) {
+      const std::string output = (dir / "out.gif").string();
+      const CommandResult r = tween ? renderBounded({"--animate-to", file, "--size", "16", "--video", output}, "48M")
+                                    : renderBounded({"--from", file, "--trace"}, "48M");
+      const std::string route = c.name + (tween ? " through --animate-to" : " through --from");
+      EXPECT_EQ(r.exitCode, c.exitCode) << route << ": " << r.err.substr(0, 400);
+      const std::string& message = tween && !c.toMessage.empty() ? c.toMessage : c.message;
+      EXPECT_NE(r.err.find(message), std::string::npos) << route << ": " << r.err.substr(0, 400);
+      EXPECT_EQ(linesOf(r.err).size(), 1u) << route;
+      EXPECT_LT(r.err.size(), 1000u) << route;
+      EXPECT_EQ(r.err.find_first_of("\x1b\x07"), std::string::npos) << route;
+      EXPECT_TRUE(r.out.empty()) << route;
+      EXPECT_FALSE(fs::exists(output)) << route;
+    }
+  }
+  fs::remove_all(dir);
+}
+
+// A --from name is a path, never a URL: with a folder "http:" beside it, the name of a video on
+// a local server reads the local file, and the server (which records every connection) is never
+// asked.
+TEST_F(RenderFaults, AFromNameIsAPathNeverAUrl) {
+  const int server = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(server, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(server, 8), 0);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(getsockname(server, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const std::string port = std::to_string(ntohs(address.sin_port));
+  std::atomic<int> requests = 0;
+  std::atomic<bool> done = false;
+  std::thread listener([&] {
+    while (!done) {
+      pollfd waiting{server, POLLIN, 0};
+      if (poll(&waiting, 1, 50) <= 0) continue;
+      const int client = accept4(server, nullptr, nullptr, SOCK_CLOEXEC);
+      if (client < 0) continue;
+      ++requests;
+      close(client);
+    }
+  });
+
+  const fs::path dir = path("url");
+  const fs::path folder = dir / "http:" / ("127.0.0.1:" + port);
+  fs::create_directories(folder);
+  ASSERT_EQ(runCommand(GOLDSPIRAL_RENDER, {"--x0", "-120", "--count", "37", "--animate", "count", "--frames", "2", "--size", "16",
+                                          "--video", (folder / "x.webm").string()})
+                .exitCode,
+            0);
+  const std::string url = "http://127.0.0.1:" + port + "/x.webm";
+  const std::string render = "cd " + shellQuote(dir.string()) + " && exec " + shellQuote(GOLDSPIRAL_RENDER) + " ";
+  const CommandResult from = runCommand("/usr/bin/timeout", {"30", "/bin/sh", "-c", render + "--from " + shellQuote(url) + " --trace"});
+  EXPECT_EQ(from.exitCode, 0) << from.err;
+  EXPECT_EQ(from.out, *trace_);
+  const CommandResult to = runCommand("/usr/bin/timeout", {"30", "/bin/sh", "-c", render + "--animate-to " + shellQuote(url) +
+                                                                     " --frames 2 --size 16 --video tween.gif"});
+  EXPECT_EQ(to.exitCode, 0) << to.err;
+  // A name that is only a URL, with no such folder here: a file that cannot be opened.
+  const CommandResult missing = runCommand("/usr/bin/timeout", {"30", GOLDSPIRAL_RENDER, "--from", url, "--trace"});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.err.find(url + " を開けません (cannot open the file) (No such file or directory)"), std::string::npos) << missing.err;
+  done = true;
+  listener.join();
+  close(server);
+  EXPECT_EQ(requests, 0);
+}
+
+// A video's animation is read by goldspiral's own walk of the file: a renderer with no FFmpeg
+// module beside it (which then writes no video) reads every kind back.
+TEST_F(RenderFaults, VideosAreReadWithoutFfmpeg) {
+  const fs::path dir = path("no-module");
+  fs::create_directories(dir / "bin");
+  const fs::path lone = dir / "bin" / "goldspiral-render";
+  fs::copy_file(GOLDSPIRAL_RENDER, lone);
+  const CommandResult none = runCommand(lone.string(), {"--animate", "count", "--size", "16", "--video", (dir / "x.gif").string()});
+  EXPECT_EQ(none.exitCode, 1);
+  EXPECT_NE(none.err.find("FFmpeg's module cannot be loaded"), std::string::npos) << none.err;
+  for (const char* name : {"v.webm", "v.mp4", "v.gif", "v.png"}) {
+    const fs::path video = dir / name;
+    ASSERT_EQ(runCommand(GOLDSPIRAL_RENDER, {"--x0", "-120", "--count", "37", "--animate", "count", "--frames", "2", "--size", "16",
+                                            "--video", video.string()})
+                  .exitCode,
+              0);
+    const CommandResult r = runCommand(lone.string(), {"--from", video.string(), "--trace"});
+    EXPECT_EQ(r.exitCode, 0) << name << ": " << r.err;
+    EXPECT_EQ(r.out, *trace_) << name;
+  }
+  fs::remove_all(dir);
 }
 
 // Standard output is a file like any other: full or closed, what is written there fails with
@@ -264,7 +481,7 @@ TEST_F(RenderFaults, StandardOutputThatTakesNothingIsAnError) {
 TEST_F(RenderFaults, AFullDiskChangesNoOutput) {
   for (const char* mode : {"1777", "0755"}) {
     SmallTmpfs disk(path(std::string("full-") + mode), "2m", mode);
-    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+    GOLDSPIRAL_NEED(disk.mounted(), "a tmpfs of its own (mounting needs root)");
     const fs::path d = disk.path();
     for (const char* name : {"x.bmp", "linked.bmp", "small.png"}) writeAll(d / name, "precious");
     fs::create_hard_link(d / "linked.bmp", d / "second.bmp");
@@ -282,26 +499,64 @@ TEST_F(RenderFaults, AFullDiskChangesNoOutput) {
 
 // Too little memory is a message and exit 1, never an abort.
 TEST_F(RenderFaults, RunningOutOfMemoryIsAMessage) {
-  if (sanitized) GTEST_SKIP() << "AddressSanitizer cannot run under a limit on address space";
+  if (sanitized) GOLDSPIRAL_NOT_IN_THIS_BUILD("AddressSanitizer cannot run under a limit on address space");
   int outOfMemory = 0;
-  for (int megabytes = 8; megabytes <= 24; megabytes += 2) {
+  // Every limit either runs out of memory, saying so, or draws the whole picture: never a crash,
+  // and never a picture whose numbers went missing because fontconfig could not find the face.
+  bool drawn = false;
+  for (int megabytes = 8; megabytes <= 64 && !drawn; megabytes += 2) {
     const CommandResult r = runCommand("/usr/bin/prlimit", {"--as=" + std::to_string(megabytes << 20), GOLDSPIRAL_RENDER, "-o",
                                                             path("memory.bmp").string(), "--svg", path("memory.svg").string()});
     if (r.exitCode == 127) continue;  // too little for the program to be loaded at all
-    if (r.exitCode == 0) break;
+    if (r.exitCode == 0) {
+      EXPECT_EQ(r.err, "") << megabytes << " MB";
+      drawn = true;
+      continue;
+    }
     EXPECT_EQ(r.exitCode, 1) << megabytes << " MB: " << r.err;
-    EXPECT_EQ(r.err, "goldspiral-render: メモリが足りません (out of memory)\n") << megabytes << " MB";
+    // fontconfig says for itself where it could not get the memory to read a configuration
+    // (the program's own rules among them); the program's own word is one line.
+    std::vector<std::string> lines = linesOf(r.err);
+    std::erase_if(lines, [](const std::string& line) { return line.rfind("Fontconfig error: ", 0) == 0; });
+    EXPECT_EQ(lines, std::vector<std::string>{"goldspiral-render: メモリが足りません (out of memory)"}) << megabytes << " MB";
     EXPECT_FALSE(fs::exists(path("memory.bmp")));
     ++outOfMemory;
   }
-  EXPECT_GT(outOfMemory, 0) << "no limit between 8 and 24 MB ran out of memory";
+  EXPECT_GT(outOfMemory, 0) << "no limit from 8 MB on ran out of memory";
+  EXPECT_TRUE(drawn) << "no limit up to 64 MB drew the picture";
+}
+
+// Too little memory while a recipe is read is called so, naming the file: never "no recipe". The
+// run stops at a field that does not read, before anything is drawn, once the file is read.
+TEST_F(RenderFaults, RunningOutOfMemoryWhileReadingNamesTheFile) {
+  if (sanitized) GOLDSPIRAL_NOT_IN_THIS_BUILD("AddressSanitizer cannot run under a limit on address space");
+  const fs::path file = path("heavy.png");
+  writeAll(file, pngWith([](const std::string& k, const std::string& v) {
+    return std::vector<Chunk>{{"tEXt", k + '\0' + (k == "goldspiral:command" ? std::string(1000000, ' ') : v)}};
+  }));
+  const std::string named = "goldspiral-render: " + file.string() + " を読めません: メモリが足りません (cannot read the file: out of memory)\n";
+  int outOfMemory = 0;
+  bool read = false;
+  for (std::int64_t limit = 8 << 20; limit <= 48 << 20 && !read; limit += 128 << 10) {
+    const CommandResult r = runCommand("/usr/bin/prlimit", {"--as=" + std::to_string(limit), GOLDSPIRAL_RENDER, "--from",
+                                                            file.string(), "--x0", "7O", "--trace"});
+    if (r.exitCode == 127) continue;  // too little for the program to be loaded at all
+    EXPECT_EQ(r.exitCode, 1) << limit << ": " << r.err;
+    read = r.err.find("--x0: '7O' は整数ではありません") != std::string::npos;
+    if (read) break;
+    EXPECT_TRUE(r.err == named || r.err == "goldspiral-render: メモリが足りません (out of memory)\n") << limit << ": " << r.err;
+    outOfMemory += r.err == named ? 1 : 0;
+  }
+  EXPECT_TRUE(read) << "no limit up to 48 MB read the file";
+  EXPECT_GT(outOfMemory, 0) << "no limit ran out of memory while the file was read";
+  fs::remove(file);
 }
 
 // Killed at a random point while strace slows its calls, the renderer leaves the old file or
 // the whole new one. SIGTERM leaves no staged file, and waits for an in-place write to end;
 // kill -9 may cut an in-place write (the man page says so), never a renamed one.
 TEST_F(RenderFaults, AKillMidWriteLeavesTheOldFileOrTheNewOne) {
-  if (!fs::exists("/usr/bin/strace")) GTEST_SKIP() << "needs strace";
+  GOLDSPIRAL_NEED(fs::exists("/usr/bin/strace"), "strace");
   const fs::path dir = path("kills");
   fs::create_directories(dir);
   fs::permissions(dir, fs::perms(01777));
@@ -352,6 +607,82 @@ TEST_F(RenderFaults, AKillMidWriteLeavesTheOldFileOrTheNewOne) {
   EXPECT_GT(ended, 0) << "no kill landed before the end of a run";
 }
 
+std::vector<std::string> namesIn(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The bytes a process has written so far, by every write call.
+long long writtenBy(pid_t pid) {
+  std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+  for (std::string key; io >> key;) {
+    long long value = 0;
+    io >> value;
+    if (key == "wchar:") return value;
+  }
+  return 0;
+}
+
+// Killed while it makes a video, by SIGKILL or a signal it may catch, the renderer leaves the old
+// file as it was and nothing of the video anywhere it could be: not in $TMPDIR (a fresh folder),
+// not beside the target, not in the folder it ran in; by the rename route and in place (a target
+// of two names), for every kind of video.
+TEST_F(RenderFaults, AKilledVideoLeavesNothingBehind) {
+  struct Case {
+    int signal;
+    std::string video;
+    bool linked;
+  };
+  const Case cases[] = {
+      {SIGKILL, "v.mp4", false}, {SIGTERM, "v.webm", false}, {SIGINT, "v.gif", false}, {SIGHUP, "v.png", false},
+      {SIGKILL, "v.webm", true}, {SIGTERM, "v.mp4", true},   {SIGINT, "v.png", true},  {SIGHUP, "v.gif", true},
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    const std::string name = strsignal(c.signal) + std::string(" ") + c.video + (c.linked ? " in place" : " renamed");
+    const fs::path top = path("killed-video-" + std::to_string(round++));
+    const fs::path tmp = top / "tmp", out = top / "out", cwd = top / "cwd";
+    for (const fs::path& dir : {tmp, out, cwd}) fs::create_directories(dir);
+    const fs::path target = out / c.video;
+    writeAll(target, "an old video");
+    std::vector<std::string> kept{c.video};
+    if (c.linked) {
+      fs::create_hard_link(target, out / "second-name");
+      kept.push_back("second-name");
+      std::sort(kept.begin(), kept.end());
+    }
+    const pid_t renderer = fork();
+    if (renderer == 0) {
+      if (chdir(cwd.c_str()) != 0 || setenv("TMPDIR", tmp.c_str(), 1) != 0) _exit(126);
+      // A growth's GIF holds only each frame's new circle (45 kB for these 2000 frames), written
+      // at its end: the GIF is of a sweep, whose every frame changes, so that it is written as
+      // it goes.
+      const bool gif = fs::path(c.video).extension() == ".gif";
+      execl(GOLDSPIRAL_RENDER, GOLDSPIRAL_RENDER, "--animate", gif ? "ratio=96500..99000" : "count", "--frames", "2000",
+            "--count", "2000", "--size", "600", "--video", target.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Mid-write: once the encoder has written a good part of the video.
+    bool writing = false;
+    for (int wait = 0; wait < 5000 && !writing; ++wait) {
+      writing = writtenBy(renderer) > (16 << 10);
+      if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    kill(renderer, c.signal);
+    int status = 0;
+    waitpid(renderer, &status, 0);
+    EXPECT_TRUE(writing) << name << ": the video was not being written";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << name << ": ended otherwise, " << status;
+    EXPECT_EQ(readAll(target), "an old video") << name;
+    EXPECT_EQ(namesIn(tmp), std::vector<std::string>{}) << name;
+    EXPECT_EQ(namesIn(cwd), std::vector<std::string>{}) << name;
+    EXPECT_EQ(namesIn(out), kept) << name;
+    fs::remove_all(top);
+  }
+}
+
 // Renderers writing one target at once: afterwards it is exactly one of their pictures, by the
 // rename route and in place (a target with a second name).
 TEST_F(RenderFaults, ACrowdOfRenderersOnOneTargetLeavesOneWholePicture) {
@@ -396,7 +727,7 @@ TEST_F(RenderFaults, ACrowdOfRenderersOnOneTargetLeavesOneWholePicture) {
 // As a user who may not give the new file the old one's group, the file is written in place:
 // its group, mode and inode stay, where a rename would have given it the user's own group.
 TEST_F(RenderFaults, AFileWhoseGroupWeCannotGiveIsWrittenInPlace) {
-  if (getuid() != 0 || !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "needs root to switch to an unprivileged user";
+  GOLDSPIRAL_NEED(getuid() == 0 && fs::exists("/usr/bin/setpriv"), "root and setpriv, to switch to an unprivileged user");
   const fs::path dir = path("regroup");
   fs::create_directories(dir);
   ASSERT_EQ(chown(dir.c_str(), 65534, 65534), 0);
@@ -417,10 +748,10 @@ TEST_F(RenderFaults, AFileWhoseGroupWeCannotGiveIsWrittenInPlace) {
   EXPECT_TRUE(stagedNames(dir).empty());
 }
 
-// A link that another user planted in a sticky world-writable folder is not followed by root;
-// one root or the folder's owner made is.
+// A link that another user planted in a sticky world-writable folder is not followed by root,
+// whether it names the file or a folder on the way; one root or the folder's owner made is.
 TEST_F(RenderFaults, LinksPlantedByAnotherUserAreNotFollowed) {
-  if (getuid() != 0 || !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "needs root to plant links as nobody";
+  GOLDSPIRAL_NEED(getuid() == 0 && fs::exists("/usr/bin/setpriv"), "root and setpriv, to plant links as nobody");
   const fs::path dir = path("planted");
   fs::create_directories(dir / "shared");
   fs::create_directories(dir / "root-only");
@@ -434,7 +765,8 @@ TEST_F(RenderFaults, LinksPlantedByAnotherUserAreNotFollowed) {
   };
   ASSERT_EQ(plant((dir / "root-only" / "existing").string(), "onto-existing.bmp").exitCode, 0);
   ASSERT_EQ(plant((dir / "root-only" / "created").string(), "onto-new.bmp").exitCode, 0);
-  for (const std::string name : {"onto-existing.bmp", "onto-new.bmp"}) {
+  ASSERT_EQ(plant((dir / "root-only").string(), "onto-folder").exitCode, 0);  // a folder link, on the way
+  for (const std::string name : {"onto-existing.bmp", "onto-new.bmp", "onto-folder/created.bmp"}) {
     const fs::path link = dir / "shared" / name;
     const CommandResult r = runCommand(GOLDSPIRAL_RENDER, {"-o", link.string()});
     EXPECT_EQ(r.exitCode, 1) << name;
@@ -444,6 +776,7 @@ TEST_F(RenderFaults, LinksPlantedByAnotherUserAreNotFollowed) {
   }
   EXPECT_EQ(readAll(dir / "root-only" / "existing"), "root's");
   EXPECT_FALSE(fs::exists(dir / "root-only" / "created"));
+  EXPECT_FALSE(fs::exists(dir / "root-only" / "created.bmp"));
   fs::create_symlink(dir / "root-only" / "existing", dir / "shared" / "roots.bmp");
   EXPECT_EQ(runCommand(GOLDSPIRAL_RENDER, {"-o", (dir / "shared" / "roots.bmp").string()}).exitCode, 0);
   EXPECT_EQ(fs::file_size(dir / "root-only" / "existing"), 2560054u);

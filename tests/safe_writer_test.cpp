@@ -11,6 +11,7 @@
 
 #include "files/safe_writer.h"
 #include "files/streamed_file.h"
+#include "requirement.h"
 #include "scratch_dir.h"
 
 namespace goldspiral::testing {
@@ -66,14 +67,14 @@ TEST(SafeWriter, WhatCannotBeCreatedIsReportedWithTheFullPath) {
 }
 
 TEST(SafeWriter, AFullDeviceIsAWriteError) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
+  GOLDSPIRAL_NEED(fs::exists("/dev/full"), "/dev/full");
   expectError("/dev/full", "ストリームへの書き込みエラー");
   EXPECT_TRUE(fs::is_character_file("/dev/full"));  // written in place, never replaced
 }
 
 TEST(SafeWriter, AFullDiskLeavesTheOldFileWhole) {
   SmallTmpfs disk(scratchDir("writer_full") / "disk", "200k");
-  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+  GOLDSPIRAL_NEED(disk.mounted(), "a tmpfs of its own (mounting needs root)");
   writeText(disk.path() / "old.bmp", "old picture");
   expectError((disk.path() / "old.bmp").string(), "ストリームへの書き込みエラー");
   EXPECT_EQ(readBytes(disk.path() / "old.bmp"), (std::vector<std::uint8_t>{'o', 'l', 'd', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'}));
@@ -82,9 +83,9 @@ TEST(SafeWriter, AFullDiskLeavesTheOldFileWhole) {
 
 TEST(SafeWriter, AReadOnlyDiskRefusesBothNewAndExistingFiles) {
   SmallTmpfs disk(scratchDir("writer_ro") / "disk", "1m");
-  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+  GOLDSPIRAL_NEED(disk.mounted(), "a tmpfs of its own (mounting needs root)");
   writeText(disk.path() / "old.bmp", "old");
-  if (!disk.remountReadOnly()) GTEST_SKIP() << "cannot remount read-only here";
+  GOLDSPIRAL_NEED(disk.remountReadOnly(), "a tmpfs it may remount read-only");
   for (const char* name : {"old.bmp", "new.bmp"})
     expectError((disk.path() / name).string(), "ファイル " + (disk.path() / name).string() + " を作成できません");
   EXPECT_EQ(readBytes(disk.path() / "old.bmp").size(), 3u);
@@ -196,7 +197,7 @@ TEST(SafeWriter, AFullDiskLeavesEveryOldFileWhole) {
   const std::vector<std::uint8_t> big(400000, 0x77);
   for (const char* mode : {"0755", "1777"}) {
     SmallTmpfs disk(scratchDir(std::string("writer_full_disk_") + mode) / "disk", "300k", mode);
-    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+    GOLDSPIRAL_NEED(disk.mounted(), "a tmpfs of its own (mounting needs root)");
     const fs::path d = disk.path();
     const std::string longName = std::string(251, 'n') + ".bmp";
     for (const std::string name : {"plain.bmp", "linked.bmp", longName.c_str()}) writeText(d / name, "precious");
@@ -231,7 +232,7 @@ TEST(SafeWriter, AFullDiskLeavesEveryOldFileWhole) {
 // A planted link in a sticky world-writable folder is followed only when it is ours or the
 // folder owner's; a loop is refused; two names of one file are one file.
 TEST(SafeWriter, LinksAreFollowedAsTheKernelsStickyRuleHasIt) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to plant links as another user";
+  GOLDSPIRAL_NEED(geteuid() == 0, "root, to plant links as another user");
   const fs::path dir = scratchDir("writer_links");
   fs::create_directories(dir / "sticky");
   fs::permissions(dir / "sticky", fs::perms(01777));
@@ -298,18 +299,19 @@ std::string run(const std::string& command) {
 // A replaced file keeps its ACL, its extended attributes, its owner and group and its mode, as
 // getfacl and getfattr read them; the folder's default ACL gives it nothing of its own.
 TEST(SafeWriter, AReplacedFileKeepsItsAclAttributesAndOwner) {
-  if (geteuid() != 0 || !fs::exists("/usr/bin/setfacl") || !fs::exists("/usr/bin/setfattr"))
-    GTEST_SKIP() << "needs root and the acl and attr tools";
+  GOLDSPIRAL_NEED(geteuid() == 0 && fs::exists("/usr/bin/setfacl") && fs::exists("/usr/bin/setfattr"),
+                  "root and the acl and attr tools");
   const fs::path dir = scratchDir("writer_acl");
   const fs::path file = dir / "kept.bmp";
   writeText(file, "old");
   std::string q = "'";  // quoted for the shell (g++ 12 warns wrongly of "'" + a string)
   q += file.string();
   q += '\'';
-  if (std::system(("setfacl -m u:65534:rw,g::r,m::r " + q + " && setfattr -n user.origin -v kept " + q +
-                   " && chown 65534:65534 " + q + " && chmod 0640 " + q + " && setfacl -d -m u:0:rwx '" + dir.string() + "'")
-                      .c_str()) != 0)
-    GTEST_SKIP() << "this file system takes no ACL or user attributes";
+  GOLDSPIRAL_NEED(std::system(("setfacl -m u:65534:rw,g::r,m::r " + q + " && setfattr -n user.origin -v kept " + q +
+                               " && chown 65534:65534 " + q + " && chmod 0640 " + q + " && setfacl -d -m u:0:rwx '" +
+                               dir.string() + "'")
+                                  .c_str()) == 0,
+                  "a scratch folder whose file system takes ACLs and user attributes");
   const std::string acl = run("getfacl -cpn " + q), attributes = run("getfattr -d -m - " + q + " 2>/dev/null");
   ASSERT_NE(acl.find("user:65534:rw"), std::string::npos) << acl;
   const struct stat before = statOf(file);
@@ -424,11 +426,76 @@ TEST(SafeWriter, BothWritersFollowLinksAndKeepIdentitiesAlike) {
   }
 }
 
+// Every link on the way is held to the sticky rule, not the last one only: in a sticky tmpfs
+// such as /tmp, a folder link that another user planted is refused wherever it stands in the
+// name, by either writer, and identityOf finds nothing there; a link of our own, one of the sticky
+// folder's owner, and one in a folder that is not sticky are followed, as the kernel follows them.
+TEST(SafeWriter, EveryLinkOnTheWayIsHeldToTheStickyRule) {
+  GOLDSPIRAL_NEED(geteuid() == 0 && fs::exists("/usr/bin/setpriv"), "root and setpriv, to plant links as other users");
+  const auto as = [](uid_t user, const std::string& command) {
+    const std::string id = std::to_string(user);
+    return std::system(("/usr/bin/setpriv --reuid=" + id + " --regid=" + id + " --clear-groups " + command).c_str()) == 0;
+  };
+  const uid_t nobody = 65534, stranger = 12345;
+  for (const Writer& writer : writers) {
+    const fs::path dir = scratchDir(std::string("writers_folder_links_") + writer.name);
+    SmallTmpfs disk(dir / "shared", "1m", "1777");
+    GOLDSPIRAL_NEED(disk.mounted(), "a tmpfs of its own (mounting needs root)");
+    const fs::path shared = disk.path(), secret = dir / "private";
+    fs::create_directories(secret);
+    fs::permissions(secret, fs::perms(0700));
+    fs::create_directories(shared / "theirs");  // a sticky folder of nobody's inside the shared one
+    ASSERT_EQ(chown((shared / "theirs").c_str(), nobody, nobody), 0);
+    fs::permissions(shared / "theirs", fs::perms(01777));
+    ASSERT_TRUE(as(nobody, "ln -s " + secret.string() + " " + (shared / "planted").string()));
+    ASSERT_TRUE(as(nobody, "mkdir " + (shared / "nobodys").string()));
+    ASSERT_TRUE(as(nobody, "ln -s " + secret.string() + " " + (shared / "nobodys" / "inside").string()));
+    ASSERT_TRUE(as(nobody, "ln -s " + secret.string() + " " + (shared / "theirs" / "owners").string()));
+    ASSERT_TRUE(as(stranger, "ln -s " + secret.string() + " " + (shared / "theirs" / "strangers").string()));
+    fs::create_symlink(secret, shared / "ours");
+    fs::create_symlink("planted/", shared / "via-planted");  // ours, to the planted one
+    struct Case {
+      std::string path;  // under the shared folder
+      bool followed;
+    };
+    const Case cases[] = {
+        {"planted/new.bmp", false},      {"planted/existing.bmp", false},  {"planted/../escaped.bmp", false},
+        {"via-planted/new.bmp", false},  {"theirs/strangers/new.bmp", false}, {"ours/new.bmp", true},
+        {"theirs/owners/new.bmp", true}, {"nobodys/inside/new.bmp", true},
+    };
+    for (const Case& c : cases) {
+      writeText(secret / "existing.bmp", "secret");
+      const std::string path = (shared / c.path).string();
+      const std::string written = fs::path(c.path).filename().string();
+      try {
+        writer.write(path, picture);
+        EXPECT_TRUE(c.followed) << writer.name << ": " << c.path << " was followed";
+        EXPECT_TRUE(readBytes(secret / written) == picture) << writer.name << ": " << c.path;
+        EXPECT_EQ(identityOf(path), identityOf((secret / written).string())) << writer.name << ": " << c.path;
+      } catch (const FileCreateError& e) {
+        EXPECT_FALSE(c.followed) << writer.name << ": " << c.path << ": " << e.reason();
+        EXPECT_EQ(std::string(e.what()), "ファイル " + path + " を作成できません") << writer.name;
+        EXPECT_EQ(e.reason(),
+                  "a link in a sticky world-writable folder that is neither ours nor the folder owner's: not followed")
+            << writer.name << ": " << c.path;
+        EXPECT_EQ(identityOf(path), std::nullopt) << writer.name << ": " << c.path;
+      }
+      if (!c.followed) {
+        EXPECT_EQ(namesIn(secret), std::vector<std::string>{"existing.bmp"}) << writer.name << ": " << c.path;
+        EXPECT_EQ(readText(secret / "existing.bmp"), "secret") << writer.name << ": " << c.path;
+        EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"private", "shared"})) << writer.name << ": " << c.path;
+      }
+      for (const std::string& name : namesIn(secret)) fs::remove(secret / name);
+    }
+    EXPECT_EQ(namesIn(shared), (std::vector<std::string>{"nobodys", "ours", "planted", "theirs", "via-planted"})) << writer.name;
+  }
+}
+
 // A file renamed over keeps its ACL and extended attributes, owner and mode, whichever writer
 // wrote it.
 TEST(SafeWriter, BothWritersKeepAclAndAttributes) {
-  if (geteuid() != 0 || !fs::exists("/usr/bin/setfacl") || !fs::exists("/usr/bin/setfattr"))
-    GTEST_SKIP() << "needs root and the acl and attr tools";
+  GOLDSPIRAL_NEED(geteuid() == 0 && fs::exists("/usr/bin/setfacl") && fs::exists("/usr/bin/setfattr"),
+                  "root and the acl and attr tools");
   for (const Writer& writer : writers) {
     const fs::path dir = scratchDir(std::string("writers_acl_") + writer.name);
     const fs::path file = dir / "kept.bmp";
@@ -436,10 +503,10 @@ TEST(SafeWriter, BothWritersKeepAclAndAttributes) {
     std::string q = "'";
     q += file.string();
     q += '\'';
-    if (std::system(("setfacl -m u:65534:rw,g::r,m::r " + q + " && setfattr -n user.origin -v kept " + q +
-                     " && chown 65534:65534 " + q + " && chmod 0640 " + q)
-                        .c_str()) != 0)
-      GTEST_SKIP() << "this file system takes no ACL or user attributes";
+    GOLDSPIRAL_NEED(std::system(("setfacl -m u:65534:rw,g::r,m::r " + q + " && setfattr -n user.origin -v kept " + q +
+                                 " && chown 65534:65534 " + q + " && chmod 0640 " + q)
+                                    .c_str()) == 0,
+                    "a scratch folder whose file system takes ACLs and user attributes");
     const std::string acl = run("getfacl -cpn " + q), attributes = run("getfattr -d -m - " + q + " 2>/dev/null");
     ASSERT_NE(attributes.find("user.origin=\"kept\""), std::string::npos) << attributes;
     const struct stat before = statOf(file);
@@ -461,7 +528,7 @@ TEST(SafeWriter, BothWritersLeaveTheOldFileOnAFullDisk) {
   const std::vector<std::uint8_t> big(400000, 0x77);
   for (const Writer& writer : writers) {
     SmallTmpfs disk(scratchDir(std::string("writers_full_") + writer.name) / "disk", "300k");
-    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+    GOLDSPIRAL_NEED(disk.mounted(), "a tmpfs of its own (mounting needs root)");
     const fs::path d = disk.path();
     writeText(d / "plain.bmp", "precious");
     writeText(d / "linked.bmp", "precious");

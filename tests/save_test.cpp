@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "encode/bmp.h"
+#include "requirement.h"
 #include "scratch_dir.h"
 #include "window_fixture.h"
 
@@ -116,7 +117,7 @@ TEST_F(SaveFixture, FailuresReachTheErrorBoxAndChangeNothingElse) {
 
 TEST_F(SaveFixture, AFullDiskKeepsTheOldFile) {
   SmallTmpfs disk(dir / "disk", "1m");
-  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+  GOLDSPIRAL_NEED(disk.mounted(), "a tmpfs of its own (mounting needs root)");
   click(form->Button1);
   writeText(disk.path() / "old.bmp", "old");
   ErrorBoxWatcher watcher;

@@ -1,4 +1,4 @@
-// Text on the raster: the face found, the cell's place, transparency, the cache, extreme sizes.
+// Text on the raster: the cell's place, transparency, the cache, glyph bounds, extreme sizes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,9 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <fontconfig/fontconfig.h>
-
-#include "fonts/font_config.h"
 #include "fonts/text_layout.h"
 #include "raster/raster_canvas.h"
 #include "fonts/text_scale.h"
@@ -33,42 +30,6 @@ Ink inkOf(const Picture& p, std::uint32_t background) {
         ++ink.pixels;
       }
   return ink;
-}
-
-TEST(Fonts, TheLayoutsFamiliesMapToTheInstalledGothic) {
-  for (const char* family : {"ＭＳ Ｐゴシック", "MS Sans Serif"}) {
-    const FontFile file = findFontFile(family);
-    EXPECT_NE(file.path.find("ipagp"), std::string::npos) << family << " -> " << file.path;
-  }
-  EXPECT_FALSE(findFontFile("No Such Family At All").path.empty());  // fontconfig's best match
-  ASSERT_TRUE(FontFace::picture().loaded());
-}
-
-// A face is used by one thread at a time, and each layout may write on a thread of its own (the
-// window's preview, export and animation workers beside the interface thread): no two layouts
-// made alone share a face, and each reads the same font file and so measures alike.
-TEST(Fonts, EveryLayoutMadeAloneHasAFaceOfItsOwn) {
-  TextLayout first, second, third;
-  ASSERT_TRUE(first.face().loaded());
-  EXPECT_NE(&first.face(), &second.face());
-  EXPECT_NE(&second.face(), &third.face());
-  EXPECT_NE(&first.face(), &third.face());
-  EXPECT_EQ(first.face().file().path, second.face().file().path);
-  EXPECT_EQ(first.measure(49, "10001"), third.measure(49, "10001"));
-}
-
-TEST(Fonts, PointSizesBecomePixelHeightsAtNinetySixDpi) {
-  const FontFace& face = FontFace::picture();
-  EXPECT_EQ(textScale(77, face).ppem, 103);
-  EXPECT_EQ(textScale(82, face).ppem, 109);
-  EXPECT_EQ(textScale(5, face).ppem, 7);  // 6.67
-  EXPECT_EQ(textScale(1, face).ppem, 1);  // 1.33
-  EXPECT_EQ(textScale(0, face).ppem, textScale(8, face).ppem);
-  // A negative size gives the whole cell that height: -77 gives a cell of 103 pixels.
-  const TextScale cell = textScale(-77, face);
-  EXPECT_NEAR(cell.ascent + cell.descent, 103, 1);
-  // IPAPGothic: 2048 units per em, Windows ascent 1802: a 103-pixel em has its cell top 91 above.
-  EXPECT_EQ(textScale(77, face).ascent, 91);
 }
 
 struct TextFixture : ::testing::Test {

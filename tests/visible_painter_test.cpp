@@ -6,6 +6,7 @@
 #include "raster/raster_canvas.h"
 #include "canvas/recording_canvas.h"
 #include "visibility/visible_painter.h"
+#include "drawing/drawing_scale.h"
 #include "drawing/picture_geometry.h"
 #include "drawing_fixture.h"
 
@@ -22,13 +23,14 @@ Picture patterned(int width, int height) {
 }
 
 // Paints the operations both ways and compares; on a difference, says where and how much.
-void expectSamePictures(const PaintOps& ops, int size, const std::string& what) {
+// Returns the row where the visibility pass's second thread began (0: one thread).
+int expectSamePictures(const PaintOps& ops, int size, const std::string& what) {
   static TextPainter text;
   Picture reference = patterned(size, size), visible = patterned(size, size);
   RasterCanvas canvas(reference, text);
   replay(ops, canvas);
-  paintVisible(ops, visible, text);
-  if (reference.pixels == visible.pixels) return;
+  const int split = paintVisible(ops, visible, text);
+  if (reference.pixels == visible.pixels) return split;
   int differ = 0, firstX = -1, firstY = -1;
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x)
@@ -36,6 +38,7 @@ void expectSamePictures(const PaintOps& ops, int size, const std::string& what) 
   ADD_FAILURE() << what << ": " << differ << " pixels differ, the first at " << firstX << "," << firstY << " ("
                 << std::hex << reference.at(firstX, firstY) << " painted in order, " << visible.at(firstX, firstY)
                 << " by visibility)";
+  return split;
 }
 
 // Seeded random scenes: many overlapping shapes of repeated and new sizes, reversed, empty,
@@ -120,6 +123,54 @@ TEST(VisiblePainter, PaintsTheOverdrawClassesAsPaintingInOrder) {
     for (const char* ratio : {"100000", "99999", "99900"}) {
       const DrawingRun run = runDrawing(fieldsWith({{Field::Radius, radius}, {Field::Count, "1200"}, {Field::Ratio, ratio}}));
       expectSamePictures(run.ops, pictureSize, std::string("radius ") + radius + " ratio " + ratio);
+    }
+}
+
+// A pass worth two threads is split between them at the first row of a band: each thread's
+// cover mask holds its own rows, in bands of 8 rows from its first, and the pass asks it by the
+// picture's bands. Split anywhere else, a band's rows are checked against the cover of rows a
+// little below them, and a row of a shape just above another's top edge goes missing. Each
+// scene is heavy enough for two threads: the heavy ring, whose circles and numbers cross the
+// split; and, at every band's first row, a small circle across it under a box whose top is one
+// row below, over thin ellipses at the left edge piled up for work. The sizes put the split at
+// the picture's middle and a few rows above it.
+PaintOps heavyRing(int size) {
+  RecordingCanvas canvas;
+  drawSpiral(readParameters(fieldsWith({{Field::Count, "10001"}, {Field::Ratio, "100000"}}), true), canvas,
+             [](const std::string&) {}, DrawingScale(size));
+  return canvas.ops();
+}
+
+PaintOps circlesUnderBandEdges(int size) {
+  RecordingCanvas canvas;
+  canvas.setPenStyle(PenStyle::Clear);
+  canvas.setBrushColour(0x402010);
+  canvas.rectangle(0, 0, size + 1, size + 1);
+  canvas.setBrushColour(0x808080);
+  for (int k = 0; k < 6000; ++k) canvas.ellipse(0, 0, 4, size + 1);
+  // Columns of 20 from column 16: neighbouring bands' boxes and circles never meet.
+  const int columns = (size - 16) / 20;
+  constexpr int bandRows = BandPainter::bandRows;
+  for (int band = 1; band * bandRows < size; ++band) {
+    const int x = 16 + band % columns * 20, edge = band * bandRows;
+    canvas.setBrushColour(0x0000FF);
+    canvas.ellipse(x + 2, edge - 3, x + 10, edge + 5);  // columns x + 2 … x + 8, rows edge - 3 … edge + 3
+    canvas.setBrushColour(0xFF0000);
+    canvas.rectangle(x, edge + 1, x + 18, edge + 19);  // columns x … x + 16, rows edge + 1 … edge + 17
+  }
+  return canvas.ops();
+}
+
+TEST(VisiblePainter, TwoThreadsPaintWhatOnePassPaintsAcrossTheirSplit) {
+  struct Case {
+    PaintOps (*scene)(int size);
+    const char* what;
+  };
+  const Case scenes[] = {{heavyRing, "the heavy ring"}, {circlesUnderBandEdges, "circles under band edges"}};
+  for (const Case& c : scenes)
+    for (const int size : {640, 803, 1000}) {
+      const std::string what = std::string(c.what) + " at " + std::to_string(size);
+      EXPECT_GT(expectSamePictures(c.scene(size), size, what), 0) << what << ": painted by one thread, too light a scene";
     }
 }
 

@@ -5,10 +5,10 @@
 #include <QMimeData>
 #include <QStyle>
 #include <QStyleFactory>
-#include <QStyleOptionFrame>
 #include <set>
 
 #include "command_runner.h"
+#include "field_pixels.h"
 #include "scratch_dir.h"
 #include "ui/window/application_title.h"
 #include "ui/window/window_place.h"
@@ -96,16 +96,7 @@ TEST(WindowStyles, FieldsShowTheirTextsWhole) {
     QApplication::setStyle(key);
     TForm1 form;
     for (const FieldInfo& info : fieldTable) {
-      QLineEdit* edit = form.edit(info.field);
-      QStyleOptionFrame option;
-      option.initFrom(edit);
-      option.rect = edit->rect();
-      option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
-      const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
-      const QMargins margins = edit->textMargins();
-      const int room = contents.width() - margins.left() - margins.right() - 2 * 2;  // the field's own 2-pixel margins
-      EXPECT_GE(room, edit->fontMetrics().horizontalAdvance(edit->text()))
-          << key.toStdString() << " " << info.control << " \"" << info.defaultText << "\"";
+      EXPECT_TRUE(showsTextWhole(form.edit(info.field))) << key.toStdString();
     }
   }
   QApplication::setStyle(beforeName);

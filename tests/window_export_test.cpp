@@ -10,6 +10,7 @@
 #include "recipe/recipe_text.h"
 
 #include "command_runner.h"
+#include "requirement.h"
 #include "scratch_dir.h"
 #include "window_fixture.h"
 
@@ -235,7 +236,7 @@ TEST_F(ExportFixture, ADrawingThatStoppedAtAnErrorIsNotExported) {
 TEST_F(ExportFixture, AnUnwritableFolderGivesTheErrorBox) {
   click(form->Button1);
   SmallTmpfs disk(dir / "disk", "1m");
-  if (!disk.mounted() || !disk.remountReadOnly()) GTEST_SKIP() << "cannot mount a read-only tmpfs here";
+  GOLDSPIRAL_NEED(disk.mounted() && disk.remountReadOnly(), "a read-only tmpfs of its own (mounting needs root)");
   using T = ExportDialog::Type;
   const std::pair<T, int> cases[] = {{T::Png, 800}, {T::Png, 5000}, {T::Svg, 800}, {T::Pdf, 800}, {T::Dxf, 1600}};
   for (const auto& [type, size] : cases)
@@ -260,7 +261,7 @@ TEST_F(ExportFixture, FailuresShowTheSaveCommandsMessages) {
   EXPECT_EQ(watcher.seen[0].text.toStdString(), "ファイル " + missing.string() + " を作成できません.");
   // A full disk: the write error, and the old file kept whole.
   SmallTmpfs disk(dir / "disk", "200k");
-  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+  GOLDSPIRAL_NEED(disk.mounted(), "a tmpfs of its own (mounting needs root)");
   writeText(disk.path() / "old.svg", "old");
   dialog->answer = ExportDialog::Choice{QString::fromStdString((disk.path() / "old.png").string()), ExportDialog::Type::Png};
   writeText(disk.path() / "old.png", "old");

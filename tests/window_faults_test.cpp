@@ -16,6 +16,7 @@
 #include <future>
 #include <thread>
 
+#include "field_pixels.h"
 #include "scratch_dir.h"
 #include "ui/dialogs/name_icon_provider.h"
 #include "window_fixture.h"
@@ -146,14 +147,14 @@ TEST(WindowFields, FiveDigitNumbersFitTheLaidOutWidths) {
       option.rect = edit->rect();
       option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
       const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
-      const int room = contents.width() - edit->textMargins().left() - edit->textMargins().right() - 2 * 2;
       for (const char* value : {"10001", "70000", "99999", "88888", "-9999", "00000", info.defaultText}) {
         edit->setText(value);
-        EXPECT_GE(room, edit->fontMetrics().horizontalAdvance(edit->text()))
-            << key.toStdString() << " " << info.control << " " << value;
-        // The caret after the last digit is inside the field's contents: nothing scrolled away.
+        // Shown with the caret at either end: nothing cut off, nothing scrolled away.
         edit->setCursorPosition(0);
+        EXPECT_TRUE(showsTextWhole(edit)) << key.toStdString();
         edit->setCursorPosition(static_cast<int>(edit->text().size()));
+        EXPECT_TRUE(showsTextWhole(edit)) << key.toStdString();
+        // The caret after the last digit is inside the field's contents.
         EXPECT_LE(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), contents.right())
             << key.toStdString() << " " << info.control << " " << value;
       }

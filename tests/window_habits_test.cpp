@@ -185,7 +185,7 @@ TEST_F(HabitsFixture, TheDraggedPictureIsAPngFileWithItsRecipe) {
               FieldTexts t;
               t[Field::X0] = "-30";
               return t;
-            }(), false}));
+            }(), false, {}}));
   const QByteArray png = data->data("image/png");
   EXPECT_EQ(std::vector<std::uint8_t>(png.begin(), png.end()), bytes);
   const QImage image = QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);

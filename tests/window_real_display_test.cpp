@@ -1,6 +1,7 @@
 // The window on a real X display with a window manager (tests/with_xvfb.sh starts both): keys
 // typed through xdotool as a person types them, the fit at the scale factor QT_SCALE_FACTOR
-// asks for. Skipped on any other platform.
+// asks for. ctest runs them only there (window_real_display_*); on any other platform they need
+// one (tests/requirement.h).
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QFileDialog>
@@ -24,6 +25,7 @@
 #include "encode/bmp.h"
 #include "errors/full_stop.h"
 #include "ui/dialogs/error_box.h"
+#include "requirement.h"
 #include "scratch_dir.h"
 #include "window_fixture.h"
 
@@ -32,7 +34,7 @@ namespace {
 
 struct RealDisplay : WindowFixture {
   void SetUp() override {
-    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X display (tests/with_xvfb.sh)";
+    GOLDSPIRAL_NEED(QGuiApplication::platformName() == "xcb", "an X display and a window manager (tests/with_xvfb.sh)");
     // A window manager on a busy machine may take its time to map and activate the window.
     // A window mapped while the window manager still starts up may never be shown: shown again.
     bool exposed = false;

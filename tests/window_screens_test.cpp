@@ -1,8 +1,10 @@
 // The window across screens of different device pixel ratios: the offscreen platform given two
-// screens (tests/two_screens.json, ratios 1 and 2). Skipped with one screen.
+// screens (tests/two_screens.json, ratios 1 and 2), as ctest's window_two_screens runs it; with
+// one screen it needs them (tests/requirement.h).
 #include <QScreen>
 #include <QWindow>
 
+#include "requirement.h"
 #include "window_fixture.h"
 
 namespace goldspiral::testing {
@@ -15,7 +17,7 @@ TEST_F(WindowFixture, DrawsThePictureAgainOnAScreenOfAnotherRatio) {
   for (QScreen* screen : QGuiApplication::screens())
     if (screen->devicePixelRatio() == 1 || screen->devicePixelRatio() == 2)
       screens[static_cast<int>(screen->devicePixelRatio()) - 1] = screen;
-  if (screens[0] == nullptr || screens[1] == nullptr) GTEST_SKIP() << "needs the two screens of tests/two_screens.json";
+  GOLDSPIRAL_NEED(screens[0] != nullptr && screens[1] != nullptr, "the two screens of tests/two_screens.json");
   form->move(screens[0]->geometry().topLeft() + QPoint(20, 20));
   ASSERT_TRUE(QTest::qWaitFor([&] { return form->screen() == screens[0]; }, 3000));
   click(form->Button1);

@@ -1,9 +1,11 @@
 // Videos where FFmpeg cannot make them. This program is built twice: where no module sits beside
 // it, and beside a stand-in module whose libavcodec has no encoders (GOLDSPIRAL_WITHOUT_ENCODERS);
 // a copy of the renderer is run in the same two places. The renderer says why in one line and
-// exits 1, the window in its error box, and neither writes anything.
+// exits 1, the window in its error box, and neither writes anything. In both places the PDF and
+// DXF modules are missing too: the window's export of those says so the same way.
 #include "motion/video_format.h"
 #include "ui/dialogs/animation_dialog.h"
+#include "ui/dialogs/export_dialog.h"
 
 #include "command_runner.h"
 #include "scratch_dir.h"
@@ -18,6 +20,14 @@ class ScriptedAnimationDialog : public AnimationDialog {
 
  protected:
   std::optional<Choice> ask(QWidget*, const Choice&) override { return answer; }
+};
+
+class ScriptedExportDialog : public ExportDialog {
+ public:
+  std::optional<Choice> answer;
+
+ protected:
+  std::optional<Choice> ask(QWidget*) override { return answer; }
 };
 
 const char* const videos[] = {"a.webm", "a.mp4", "a.gif", "a.png"};
@@ -98,6 +108,32 @@ TEST_F(WindowWithoutFfmpeg, ShowsTheErrorBoxAndWritesNothing) {
   form->Animation1->trigger();
   EXPECT_TRUE(QTest::qWaitFor([&] { return form->Player1->framesShown() > 0; }, 5000));
   form->Player1->stop();
+}
+
+TEST_F(WindowFixture, ExportOfAPdfOrADxfWithoutItsModuleShowsTheErrorBoxAndWritesNothing) {
+  auto scripted = std::make_unique<ScriptedExportDialog>();
+  ScriptedExportDialog* dialog = scripted.get();
+  form->setExportDialog(std::move(scripted));
+  click(form->Button1);
+  const fs::path dir = scratchDir("window_without_modules");
+  const fs::path modules = (fs::read_symlink("/proc/self/exe").parent_path() / ".." / GOLDSPIRAL_LIBDIR / "goldspiral").lexically_normal();
+  for (const auto& [name, type, kind, module] : {std::tuple{"a.pdf", ExportDialog::Type::Pdf, "PDF", "goldspiral-pdf.so"},
+                                                 std::tuple{"a.dxf", ExportDialog::Type::Dxf, "DXF", "goldspiral-dxf.so"}}) {
+    SCOPED_TRACE(name);
+    dialog->answer = ExportDialog::Choice{QString::fromStdString((dir / name).string()), type, 800, 96};
+    ErrorBoxWatcher watcher;
+    form->Export1->trigger();
+    ASSERT_EQ(watcher.seen.size(), 1u);
+    const std::string expected = std::string(kind) + " を書き出せません（the " + kind + " module cannot be loaded: " +
+                                 (modules / module).string() + ": cannot open shared object file: No such file or directory）";
+    EXPECT_EQ(watcher.seen[0].text.toStdString().rfind(expected, 0), 0u) << watcher.seen[0].text.toStdString();
+    EXPECT_EQ(watcher.seen[0].icon, QMessageBox::Critical);
+  }
+  EXPECT_TRUE(fs::is_empty(dir));
+  // A picture's export needs no module.
+  dialog->answer = ExportDialog::Choice{QString::fromStdString((dir / "a.png").string()), ExportDialog::Type::Png, 800, 96};
+  form->Export1->trigger();
+  EXPECT_TRUE(fs::exists(dir / "a.png"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// goldspiral-render: the drawing of the window from the command line, as BMP, PNG or SVG files
-// or a trace.
+// goldspiral-render: the drawing of the window from the command line, as the files of every
+// output kind, a video, or a trace.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,27 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "fonts/font_config.h"
-#include "raster/picture.h"
-#include "canvas/recording_canvas.h"
-#include "visibility/visible_painter.h"
+#include "cli/help_text.h"
 #include "cli/options.h"
 #include "cli/progress_line.h"
-#include "cli/video_output.h"
 #include "drawing/drawing_errors.h"
-#include "drawing/parameters.h"
-#include "drawing/picture_geometry.h"
-#include "drawing/drawing_scale.h"
-#include "drawing/spiral.h"
 #include "errors/full_stop.h"
 #include "errors/shown_text.h"
-#include "encode/banded_output.h"
-#include "encode/bmp.h"
-#include "encode/png.h"
 #include "files/safe_writer.h"
-#include "encode/dxf_document.h"
-#include "encode/pdf_document.h"
-#include "encode/svg_document.h"
+#include "fonts/font_config.h"
+#include "output/output_pipeline.h"
 
 using namespace goldspiral;
 
@@ -53,16 +42,16 @@ void writeToStandardOutput(const Pieces& pieces) {
   if (!writeAll(STDOUT_FILENO, pieces)) throw FileWriteError(errno, "standard output");
 }
 
-void printTrace(const RecordingCanvas& recorder) {
+void printTrace(const PaintOps& ops) {
   std::string out;
-  for (const PaintOp& op : recorder.ops()) out += traceLine(op) + '\n';
+  for (const PaintOp& op : ops) out += traceLine(op) + '\n';
   writeToStandardOutput({bytesOf(out)});
 }
 
 // Numbers need the stand-in face; say once what writes them when it is missing.
-void warnOfAMissingFace(const RecordingCanvas& recorder, TextPainter& text) {
+void warnOfAMissingFace(const PaintOps& ops, TextPainter& text) {
   bool numbers = false;
-  for (const PaintOp& op : recorder.ops()) numbers = numbers || op.kind == PaintOp::Kind::Text;
+  for (const PaintOp& op : ops) numbers = numbers || op.kind == PaintOp::Kind::Text;
   if (!numbers) return;
   const FontFace& face = text.face();
   if (!face.loaded())
@@ -72,96 +61,28 @@ void warnOfAMissingFace(const RecordingCanvas& recorder, TextPainter& text) {
              oneLine(face.familyName()));
 }
 
+// The pictures, documents or video the options name, and the trace: on a terminal, a line tells
+// how far an output painted in bands or a video has come.
 int render(const RenderOptions& options) {
-  const DrawingParameters parameters = readParameters(options.recipe.fields, options.recipe.numbered);
-  // The drawing at --size, which the raster outputs paint and the trace shows.
-  const DrawingScale scale(options.size);
-  RecordingCanvas recorder;
-  recorder.reserve(operationsOf(parameters));
-  try {
-    drawSpiral(parameters, recorder, [&](const std::string& caption) { recorder.recordCaption(caption); }, scale);
-  } catch (const UserError&) {
-    if (options.trace) printTrace(recorder);  // what was painted before the error
-    throw;
-  }
-  if (options.trace) printTrace(recorder);
-
-  // The vector outputs draw the 800-pixel figure on their page; it stops where the scaled one did.
-  const bool vectors = !options.svgPath.empty() || !options.pdfPath.empty() || !options.dxfPath.empty();
-  RecordingCanvas figure;
-  const PaintOps* figureOps = &recorder.ops();
-  if (vectors && !scale.unity()) {
-    figure.reserve(operationsOf(parameters));
-    drawSpiral(parameters, figure, [&](const std::string& caption) { figure.recordCaption(caption); });
-    figureOps = &figure.ops();
-  }
-  const double inches = static_cast<double>(options.size) / options.dpi;
-
-  TextPainter text;
-  const bool banded = options.size >= bandedFromSize;
-  std::optional<Picture> picture;
-  std::optional<BmpOverPicture> bmp;
-  std::vector<std::uint8_t> png;
-  std::string svg;
-  std::vector<std::uint8_t> pdf;
-  Bytes dxf;
-  if (!banded && (!options.bmpPath.empty() || !options.pngPath.empty())) {  // only a raster output needs the picture
-    picture.emplace(options.size, options.size);
-    paintVisible(recorder.ops(), *picture, text);
-    if (!options.pngPath.empty()) png = encodePng(*picture, &options.recipe, options.dpi);
-    if (!options.bmpPath.empty()) bmp.emplace(*picture);  // the picture's last use: it becomes the file
-  }
-  if (!options.svgPath.empty())
-    svg = svgDocument(*figureOps, options.recipe, text,
-                      options.svgOutlines ? SvgCanvas::TextAs::Outlines : SvgCanvas::TextAs::Text,
-                      options.physicalSize ? inches * 25.4 : 0);
-  if (!options.pdfPath.empty()) pdf = pdfDocument(*figureOps, options.recipe, text, inches);
-  if (!options.dxfPath.empty()) dxf = dxfDocument(*figureOps, options.recipe, text, inches * 25.4);
-  warnOfAMissingFace(recorder, text);
-
-  // A picture too large to hold is streamed to its file as it is painted, before the rest is
-  // staged; it too is put in place only with the others.
-  std::vector<std::unique_ptr<StreamedFile>> streamed;
-  if (banded) {
-    if (!options.pngPath.empty()) {
-      streamed.push_back(std::make_unique<StreamedFile>(options.pngPath));
-      Progress progress(options.pngPath);
-      writeBandedPng(recorder.ops(), options.size, options.dpi, options.recipe, text, *streamed.back(),
-                     [&](long long rows, long long of) {
-                       progress.done(rows, of);
-                       return true;
-                     });
-    }
-    if (!options.bmpPath.empty()) {
-      streamed.push_back(std::make_unique<StreamedFile>(options.bmpPath));
-      Progress progress(options.bmpPath);
-      writeBandedBmp(recorder.ops(), options.size, text, *streamed.back(), [&](long long rows, long long of) {
-        progress.done(rows, of);
-        return true;
-      });
-    }
-  }
-
-  // Every file is staged before any is put in place; standard output takes its bytes between.
-  std::vector<FileToWrite> files;
-  Pieces toStandardOutput;
-  const auto output = [&](const std::string& path, Pieces pieces) {
-    if (path == "-") toStandardOutput = std::move(pieces);
-    else if (!path.empty()) files.push_back({path, std::move(pieces)});
+  const OutputRequest request{.recipe = options.recipe,
+                              .size = options.size,
+                              .dpi = options.dpi,
+                              .outputs = options.outputs,
+                              .svgStatesSize = options.physicalSize,
+                              .svgOutlines = options.svgOutlines,
+                              .animation = options.animation};
+  OutputEvents events;
+  if (options.trace) events.recorded = printTrace;
+  events.made = warnOfAMissingFace;
+  std::optional<Progress> line;
+  events.progress = [&](const Output* output, long long done, long long of) {
+    if (output == nullptr) return true;  // the outputs held whole take no line
+    if (!line) line.emplace(output->path);
+    line->done(done, of);
+    if (done == of) line.reset();  // each ends before the next begins
+    return true;
   };
-  if (!banded) {
-    output(options.bmpPath, bmp ? bmp->pieces() : Pieces{});
-    output(options.pngPath, {png});
-  }
-  output(options.svgPath, {bytesOf(svg)});
-  output(options.pdfPath, {pdf});
-  output(options.dxfPath, {dxf});
-  // The streamed files are held to the same rules: none names the same file as another output.
-  std::vector<StagedFile*> streamedFiles;
-  for (auto& file : streamed)
-    if (file->staged() != nullptr) streamedFiles.push_back(file->staged());
-  writeFilesSafely(
-      files, [&] { if (!toStandardOutput.empty()) writeToStandardOutput(toStandardOutput); }, streamedFiles);
+  writeOutputs(request, events);
   return 0;
 }
 
@@ -197,36 +118,52 @@ void holdClosedStandardDescriptors() {
   }
 }
 
+// With almost no memory left not even the exception that says so can be made: the program says it
+// before it tries anything, when it cannot have a little room to start in.
+bool roomToStart() {
+  constexpr std::size_t room = std::size_t{1} << 20;
+  void* start = mmap(nullptr, room, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (start == MAP_FAILED) return false;
+  munmap(start, room);
+  return true;
+}
+
 int run(int argc, char** argv) {
+  // The whole command line is read before any file it names, which resolving reads in its order.
+  const CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   RenderOptions options;
   try {
-    options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    options = resolveCommandLine(line);
   } catch (const UsageError& e) {
     complain(oneLine(e.what()) + " (see " + program + " --help)");
     return 2;
   }
   if (options.help) {
-    writeToStandardOutput({bytesOf(usageText)});
+    writeToStandardOutput({bytesOf(helpText())});
     return 0;
   }
   if (options.version) {
     writeToStandardOutput({bytesOf(std::string(program) + " " + GOLDSPIRAL_VERSION + "\n")});
     return 0;
   }
-  return options.videoPath.empty() ? render(options) : writeVideo(options);
+  return render(options);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   holdClosedStandardDescriptors();
+  static const char outOfMemory[] = "goldspiral-render: メモリが足りません (out of memory)\n";
+  if (!roomToStart()) {
+    [[maybe_unused]] const ssize_t ignored = write(STDERR_FILENO, outOfMemory, sizeof outOfMemory - 1);
+    return 1;
+  }
   try {
     return run(argc, argv);
   } catch (const UserError& e) {
     complain(messageOf(e));
   } catch (const std::bad_alloc&) {
-    static const char message[] = "goldspiral-render: メモリが足りません (out of memory)\n";
-    [[maybe_unused]] const ssize_t ignored = write(STDERR_FILENO, message, sizeof message - 1);
+    [[maybe_unused]] const ssize_t ignored = write(STDERR_FILENO, outOfMemory, sizeof outOfMemory - 1);
   } catch (const std::exception& e) {
     // A library's own failure (a stream that cannot read, a size beyond its reach).
     complain(withFullStop(oneLine(e.what())));

@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "errors/shown_text.h"
+
 namespace goldspiral {
 
-Progress::Progress(std::string what) : what_(std::move(what)), shown_(isatty(STDERR_FILENO) == 1) {}
+// The name is shown as every message shows a name: no byte of it reaches the terminal raw.
+Progress::Progress(const std::string& what) : what_(oneLine(what)), shown_(isatty(STDERR_FILENO) == 1) {}
 
 Progress::~Progress() {
   if (shown_ && percent_ >= 0) std::fputs("\n", stderr);

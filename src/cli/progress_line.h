@@ -8,7 +8,7 @@ namespace goldspiral {
 
 class Progress {
  public:
-  explicit Progress(std::string what);
+  explicit Progress(const std::string& what);
   ~Progress();
   void done(long long rows, long long of);
 

@@ -5,6 +5,7 @@
 
 #include "canvas/colour.h"
 #include "drawing/fields.h"
+#include "drawing/style.h"
 
 namespace goldspiral {
 
@@ -18,6 +19,7 @@ struct DrawingParameters {
   Colour numberColour = 0;
   Colour backgroundColour = 0;
   bool numbered = true;
+  Style style;  // how it looks beyond the fields; the window's look unless set
 };
 
 // Converts the fields in table order, the first bad text failing with its conversion message;

@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "drawing/style_text.h"
 #include "errors/shown_text.h"
 
 namespace goldspiral {
@@ -11,6 +12,7 @@ std::vector<std::pair<std::string, std::string>> recipeEntries(const Recipe& rec
   std::vector<std::pair<std::string, std::string>> entries;
   for (const FieldInfo& info : fieldTable) entries.emplace_back(std::string(info.entry), recipe.fields[info.field]);
   entries.emplace_back("numbers", recipe.numbered ? "on" : "off");
+  for (auto& entry : styleEntries(recipe.style)) entries.push_back(std::move(entry));
   return entries;
 }
 
@@ -28,6 +30,11 @@ Recipe recipeOfEntries(const std::vector<std::pair<std::string, std::string>>& e
   if (numbers->second != "on" && numbers->second != "off")
     throw RecipeRefused("numbers is '" + shownValue(numbers->second) + "', not on or off");
   recipe.numbered = numbers->second == "on";
+  try {
+    recipe.style = styleOfEntries(byName);
+  } catch (const std::invalid_argument& e) {
+    throw RecipeRefused(e.what());
+  }
   return recipe;
 }
 

@@ -9,17 +9,19 @@
 #include <vector>
 
 #include "drawing/fields.h"
+#include "drawing/style.h"
 
 namespace goldspiral {
 
 struct Recipe {
   FieldTexts fields;
   bool numbered = true;
+  Style style;  // the window's look unless a file or an option says otherwise
   bool operator==(const Recipe&) const = default;
 };
 
-// The recipe's entries, each a name and its text: one per field ("x0", "color.red" …) and
-// "numbers" ("on" or "off").
+// The recipe's entries, each a name and its text: one per field ("x0", "color.red" …),
+// "numbers" ("on" or "off"), and the style's where it is not the default ("style.edges" …).
 std::vector<std::pair<std::string, std::string>> recipeEntries(const Recipe& recipe);
 // The entries read back; nothing unless every field and the choice are there.
 std::optional<Recipe> recipeFromEntries(const std::vector<std::pair<std::string, std::string>>& entries);

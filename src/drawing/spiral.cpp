@@ -41,10 +41,13 @@ void drawSpiral(const DrawingParameters& p, Canvas& canvas, const CaptionSink& s
   canvas.setBrushColour(p.backgroundColour);
   canvas.rectangle(0, 0, scale.backgroundCorner(), scale.backgroundCorner());
 
-  canvas.setBrushColour(p.circleColour);
+  // Each circle's colour and its number's come from the style: the fields' own by default.
+  const ChainColours colours(p.style, p.circleColour, p.numberColour, p.count);
+  Colour colour = colours.circle(1);
+  canvas.setBrushColour(colour);
   Rounded cx = toPixel(x), cy = toPixel(y);
   circle(canvas, scale, cx, cy, {p.radius, 0});
-  if (p.numbered) labelFirstCircle(canvas, scale, cx, cy, p.radius, p.numberColour);
+  if (p.numbered) labelFirstCircle(canvas, scale, cx, cy, p.radius, colours.number(colour));
 
   double radius = p.radius;
   const double theta = goldenAngle();
@@ -55,7 +58,8 @@ void drawSpiral(const DrawingParameters& p, Canvas& canvas, const CaptionSink& s
   const long double cosTheta = std::cos(static_cast<long double>(theta));
   const long double sinTheta = std::sin(static_cast<long double>(theta));
   for (std::int32_t i = 0; i + 2 <= p.count; ++i) {
-    canvas.setBrushColour(p.circleColour);  // solid again after a label's clear brush
+    colour = colours.circle(i + 2);
+    canvas.setBrushColour(colour);  // solid again after a label's clear brush
     const auto nextX = static_cast<double>((cosTheta * x + sinTheta * y) * ratio);
     const auto nextY = static_cast<double>((cosTheta * y - sinTheta * x) * ratio);
     x = nextX;
@@ -65,7 +69,7 @@ void drawSpiral(const DrawingParameters& p, Canvas& canvas, const CaptionSink& s
     radius = static_cast<double>(static_cast<long double>(radius) * ratio);
     const Rounded rr = toRadius(radius);
     circle(canvas, scale, cx, cy, rr);
-    if (p.numbered) labelCircle(canvas, scale, i + 2, cx, cy, rr.value, p.numberColour);
+    if (p.numbered) labelCircle(canvas, scale, i + 2, cx, cy, rr.value, colours.number(colour));
   }
 }
 

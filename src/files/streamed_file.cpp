@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "files/new_file.h"
+
 namespace goldspiral {
 
 StreamedFile::StreamedFile(const std::string& path) {
@@ -20,6 +22,10 @@ void StreamedFile::write(std::span<const std::uint8_t> bytes) {
 
 void StreamedFile::commit() {
   if (staged_ != nullptr) staged_->commit();
+}
+
+FileDescriptor StreamedFile::scratchFile() const {
+  return staged_ != nullptr ? staged_->scratchFile() : temporaryFileFor("standard output");
 }
 
 }  // namespace goldspiral

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "files/file_descriptor.h"
 #include "files/safe_writer.h"
 
 namespace goldspiral {
@@ -24,6 +25,9 @@ class StreamedFile {
   // Throws FileWriteError when the bytes cannot all be written.
   void write(std::span<const std::uint8_t> bytes);
   void commit();
+  // An unnamed file of our own for bytes to be worked over before they are written: beside the
+  // target as StagedFile::scratchFile() has it, in the temporary folder for standard output.
+  FileDescriptor scratchFile() const;
   // The staged file, for writeFilesSafely to put in place with the others; none for standard
   // output.
   StagedFile* staged() { return staged_.get(); }

@@ -2,9 +2,11 @@
 #include "fonts/font_config.h"
 
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
 
 #include <cstdlib>
 #include <memory>
+#include <new>
 
 namespace goldspiral {
 
@@ -68,9 +70,22 @@ FontFile match(FcConfig* config, const std::string& family) {
   return font;
 }
 
+// fontconfig does not survive running out of memory: it crashes, or it finds no font and the
+// numbers go missing from a drawing that says it succeeded. It is asked only with this much
+// address space to spare (its configuration, caches and match take a few MB with many fonts
+// installed); a program without that room has run out of memory.
+constexpr std::size_t fontconfigRoom = std::size_t{12} << 20;
+
+void needRoomForFontconfig() {
+  void* room = mmap(nullptr, fontconfigRoom, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (room == MAP_FAILED) throw std::bad_alloc();
+  munmap(room, fontconfigRoom);
+}
+
 }  // namespace
 
 FontFile findFontFile(const std::string& family) {
+  needRoomForFontconfig();
   // A configuration the user names is theirs to keep.
   const bool userConfiguration = std::getenv("FONTCONFIG_FILE") != nullptr || std::getenv("FONTCONFIG_PATH") != nullptr;
   if (FcConfig* quick = userConfiguration ? nullptr : quickConfig()) {

@@ -1,27 +1,16 @@
-// The frames of an animation, and the text a video keeps it in.
+// The frames of an animation.
 #include "motion/animation.h"
 
-#include <cstdlib>
-#include <map>
-#include <sstream>
-
 #include "drawing/field_conversion.h"
+#include "errors/shown_text.h"
 
 namespace goldspiral {
 namespace {
 
-// A field by its recipe entry's name: the entries come in the table's order.
-std::optional<Field> fieldNamed(const std::string& name) {
-  const auto entries = recipeEntries(Recipe{});
-  for (std::size_t i = 0; i < fieldCount; ++i)
-    if (entries[i].first == name) return fieldTable[i].field;
-  return std::nullopt;
-}
-
 std::int32_t valueOf(const Recipe& recipe, Field field, const char* whose) {
   const auto value = parseField(recipe.fields[field]);
   if (!value)
-    throw AnimationError(std::string(whose) + " " + fieldEntryName(field) + " '" + recipe.fields[field] +
+    throw AnimationError(std::string(whose) + " " + fieldEntryName(field) + " '" + shownValue(recipe.fields[field]) +
                          "' は整数ではありません (not an integer)");
   return *value;
 }
@@ -37,25 +26,6 @@ std::int32_t between(std::int32_t from, std::int32_t to, int step, int steps) {
 }
 
 }  // namespace
-
-std::string fieldEntryName(Field field) { return recipeEntries(Recipe{})[indexOf(field)].first; }
-
-std::optional<Animation> parseAnimate(const std::string& text) {
-  Animation animation;
-  if (text == "count") return animation;
-  const std::size_t equals = text.find('=');
-  const std::size_t dots = text.find("..", equals == std::string::npos ? 0 : equals);
-  if (equals == std::string::npos || dots == std::string::npos) return std::nullopt;
-  const auto field = fieldNamed(text.substr(0, equals));
-  const auto from = parseField(text.substr(equals + 1, dots - equals - 1));
-  const auto to = parseField(text.substr(dots + 2));
-  if (!field || !from || !to) return std::nullopt;
-  animation.kind = Animation::Kind::Sweep;
-  animation.field = *field;
-  animation.from = *from;
-  animation.to = *to;
-  return animation;
-}
 
 FramePlan::FramePlan(const Recipe& start, const Animation& animation) : start_(start), animation_(animation) {
   int natural = Animation::defaultFrames;
@@ -93,73 +63,6 @@ Recipe FramePlan::recipe(int frame) const {
   // A tween's numbering changes at the middle frame.
   if (animation_.kind == Animation::Kind::Tween && 2 * frame >= frames_ - 1) recipe.numbered = animation_.target.numbered;
   return recipe;
-}
-
-std::string animationText(const Recipe& start, const Animation& animation) {
-  std::string text = std::string(animationTextHeading) + "\n";
-  for (const auto& [name, value] : recipeEntries(start)) text += name + "=" + value + "\n";
-  switch (animation.kind) {
-    case Animation::Kind::Growth:
-      text += "animate=count\n";
-      break;
-    case Animation::Kind::Sweep:
-      text += "animate=" + fieldEntryName(animation.field) + "=" + std::to_string(animation.from) + ".." +
-              std::to_string(animation.to) + "\n";
-      break;
-    case Animation::Kind::Tween:
-      text += "animate=to\n";
-      for (const auto& [name, value] : recipeEntries(animation.target)) text += "to." + name + "=" + value + "\n";
-      break;
-  }
-  text += "frames=" + std::to_string(animation.frames) + "\n";
-  text += "fps=" + std::to_string(animation.fps) + "\n";
-  text += "hold=" + std::to_string(animation.holdMilliseconds) + "\n";
-  return text;
-}
-
-std::optional<AnimatedRecipe> parseAnimationText(const std::string& text) {
-  std::istringstream in(text);
-  std::string line;
-  if (!std::getline(in, line) || line != animationTextHeading) return std::nullopt;
-  std::vector<std::pair<std::string, std::string>> start, target;
-  std::map<std::string, std::string> rest;
-  while (std::getline(in, line)) {
-    const std::size_t equals = line.find('=');
-    if (equals == std::string::npos) return std::nullopt;
-    std::string name = line.substr(0, equals), value = line.substr(equals + 1);
-    if (name.rfind("to.", 0) == 0) target.emplace_back(name.substr(3), value);
-    else if (name == "animate" || name == "frames" || name == "fps" || name == "hold") rest[name] = value;
-    else start.emplace_back(name, value);
-  }
-  const auto startRecipe = recipeFromEntries(start);
-  if (!startRecipe || rest.size() != 4) return std::nullopt;
-  AnimatedRecipe result{*startRecipe, {}};
-  Animation& animation = result.animation;
-  if (rest["animate"] == "to") {
-    const auto targetRecipe = recipeFromEntries(target);
-    if (!targetRecipe) return std::nullopt;
-    animation.kind = Animation::Kind::Tween;
-    animation.target = *targetRecipe;
-  } else if (const auto parsed = parseAnimate(rest["animate"])) {
-    animation = *parsed;
-  } else {
-    return std::nullopt;
-  }
-  const auto number = [&](const char* name, int first, int last) -> std::optional<int> {
-    const std::string& value = rest[name];
-    char* end = nullptr;
-    const long v = std::strtol(value.c_str(), &end, 10);
-    if (value.empty() || *end != '\0' || v < first || v > last) return std::nullopt;
-    return static_cast<int>(v);
-  };
-  const auto frames = number("frames", 0, Animation::maxFrames);
-  const auto fps = number("fps", 1, Animation::maxFps);
-  const auto hold = number("hold", 0, Animation::maxHoldSeconds * 1000);
-  if (!frames || !fps || !hold) return std::nullopt;
-  animation.frames = *frames;
-  animation.fps = *fps;
-  animation.holdMilliseconds = *hold;
-  return result;
 }
 
 }  // namespace goldspiral

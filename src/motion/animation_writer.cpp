@@ -1,18 +1,20 @@
 // The frame source, and the two threads of a video's making.
 #include "motion/animation_writer.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <exception>
 #include <thread>
 
-#include "base/scratch_file.h"
 #include "canvas/recording_canvas.h"
 #include "drawing/parameters.h"
-#include "drawing/spiral.h"
+#include "drawing/recorded_drawing.h"
 #include "motion/frame_queue.h"
 #include "motion/video_encoder.h"
 #include "motion/video_format.h"
 #include "motion/video_recipe.h"
+#include "recipe/animation_text.h"
 #include "raster/picture.h"
 #include "files/streamed_file.h"
 #include "visibility/visible_painter.h"
@@ -28,22 +30,20 @@ bool sameOp(const PaintOp& a, const PaintOp& b) {
 
 // The scratch file's bytes into the target, with the animation's text where the format keeps it
 // in the file's bytes.
-void deliver(const ScratchFile& scratch, VideoFormat format, const std::string& text, StreamedFile& target) {
-  std::FILE* in = std::fopen(scratch.path().c_str(), "rb");
-  if (in == nullptr) throw FileCreateError(scratch.path(), errno);
+void deliver(const FileDescriptor& scratch, VideoFormat format, const std::string& text, StreamedFile& target) {
   std::vector<std::uint8_t> buffer(1 << 20);
   const std::vector<std::uint8_t> block = metadataBlock(format, text);
   bool first = true;
-  for (;;) {
-    const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), in);
+  for (off_t at = 0;;) {
+    const ssize_t got = pread(scratch.get(), buffer.data(), buffer.size(), at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw FileWriteError(errno);
     if (got == 0) break;
-    std::span<const std::uint8_t> bytes(buffer.data(), got);
+    at += got;
+    std::span<const std::uint8_t> bytes(buffer.data(), static_cast<std::size_t>(got));
     if (first && !block.empty()) {
       const auto place = metadataPlace(format, bytes);
-      if (!place) {
-        std::fclose(in);
-        throw VideoError("the encoder wrote a file of another kind");
-      }
+      if (!place) throw VideoError("the encoder wrote a file of another kind");
       target.write(bytes.first(*place));
       target.write(block);
       bytes = bytes.subspan(*place);
@@ -51,9 +51,6 @@ void deliver(const ScratchFile& scratch, VideoFormat format, const std::string& 
     first = false;
     target.write(bytes);
   }
-  const bool failed = std::ferror(in) != 0;
-  std::fclose(in);
-  if (failed) throw FileWriteError(EIO);
 }
 
 }  // namespace
@@ -78,8 +75,7 @@ const Picture& FrameSource::paint(int frame) {
   const Recipe recipe = s.plan.recipe(frame);
   const DrawingParameters parameters = readParameters(recipe.fields, recipe.numbered);
   RecordingCanvas recorder;
-  recorder.reserve(operationsOf(parameters));
-  drawSpiral(parameters, recorder, [&](const std::string& caption) { recorder.recordCaption(caption); }, s.scale);
+  recordDrawing(parameters, recorder, s.scale);
   const PaintOps& ops = recorder.ops();
   bool continues = s.painted && ops.size() >= s.last.size();
   for (std::size_t i = 0; continues && i < s.last.size(); ++i) continues = sameOp(ops[i], s.last[i]);
@@ -96,14 +92,8 @@ const Picture& FrameSource::paint(int frame) {
   return s.picture;
 }
 
-bool writeAnimation(const Recipe& start, const Animation& animation, int size, const std::string& path,
-                    const FrameProgress& progress) {
-  const auto format = videoFormatOf(path);
-  if (!format) throw AnimationError(path + ": a video's name ends in .webm, .mp4, .gif or .png");
-  if (size > maxVideoSize)
-    throw AnimationError("a video's frames are at most " + std::to_string(maxVideoSize) + " pixels a side");
-  if (needsEvenSize(*format) && size % 2 != 0)
-    throw AnimationError("a .webm or .mp4 video needs an even size (its colours are kept for 2 x 2 pixels)");
+bool writeVideo(const Recipe& start, const Animation& animation, int size, VideoFormat format, const std::string& path,
+                const FrameProgress& progress) {
   const FramePlan plan(start, animation);
   // The first and last frames' fields are read before anything is made: a bad one fails at once.
   const Recipe first = plan.recipe(0), last = plan.recipe(plan.frames() - 1);
@@ -112,9 +102,10 @@ bool writeAnimation(const Recipe& start, const Animation& animation, int size, c
 
   const std::string text = animationText(start, animation);
   StreamedFile target(path);
-  const ScratchFile scratch("goldspiral-video", extensionOf(*format));
-  if (!scratch.made()) throw FileCreateError(scratch.path(), scratch.error());
-  VideoEncoder encoder(*format, size, animation.fps, text, scratch.path());
+  // The muxers go back over what they wrote, so the video is made whole in a file without a
+  // name beside the target, then copied into the staged file.
+  const FileDescriptor scratch = target.scratchFile();
+  VideoEncoder encoder(format, size, animation.fps, text, scratch.get());
 
   // Pictures go round: drawn into a spare one, queued, encoded, handed back.
   const int inFlight = framesInFlight(static_cast<std::size_t>(size) * size * sizeof(std::uint32_t));
@@ -162,7 +153,7 @@ bool writeAnimation(const Recipe& start, const Animation& animation, int size, c
   if (drawingFailed) std::rethrow_exception(drawingFailed);
   if (cancelled) return false;
   encoder.finish();
-  deliver(scratch, *format, text, target);
+  deliver(scratch, format, text, target);
   target.commit();
   return true;
 }

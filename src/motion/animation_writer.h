@@ -8,6 +8,7 @@
 #include <string>
 
 #include "motion/animation.h"
+#include "motion/video_format.h"
 #include "raster/picture.h"
 #include "drawing/recipe.h"
 
@@ -16,11 +17,12 @@ namespace goldspiral {
 // Called after each encoded frame with how many of how many are done; false cancels.
 using FrameProgress = std::function<bool(int done, int total)>;
 
-// Draws and encodes every frame of the animation at size pixels a side into path (its kind by
-// its extension). Returns false when progress cancelled it: then nothing is left behind.
-// Throws the drawing's errors, AnimationError, VideoError and the file errors.
-bool writeAnimation(const Recipe& start, const Animation& animation, int size, const std::string& path,
-                    const FrameProgress& progress = {});
+// Draws and encodes every frame of the animation at size pixels a side into path, as a video of
+// the format (the size within its limits: the output pipeline checks them). Returns false when
+// progress cancelled it: then nothing is left behind. Throws the drawing's errors,
+// AnimationError, VideoError and the file errors.
+bool writeVideo(const Recipe& start, const Animation& animation, int size, VideoFormat format, const std::string& path,
+                const FrameProgress& progress = {});
 
 // The animation's frames, each painted exactly as the still drawing of its recipe; a frame whose
 // drawing continues the last one's (a growth, say) is painted over it from where it left off.

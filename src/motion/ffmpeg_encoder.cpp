@@ -1,7 +1,9 @@
 // The part of the animations that links FFmpeg's libraries, built as a module of its own: the
 // encoding loop of FFmpeg's examples (make a frame, send it, take the packets, write them; flush
-// at the end), and the metadata of a WebM or MP4 file. GIFs are our own writer's, which keeps
-// each frame's colours exactly as its palette gives them and writes only what changed.
+// at the end) into a file given as a descriptor, and the metadata of a WebM or MP4 file. GIFs
+// are our own writer's, which keeps each frame's colours exactly as its palette gives them and
+// writes only what changed. It only writes: no file is ever opened for reading here, so nothing a
+// stranger sends reaches libavformat's demuxers.
 #include "motion/ffmpeg_module.h"
 
 extern "C" {
@@ -11,13 +13,17 @@ extern "C" {
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <memory>
+#include <new>
 
 #include "motion/gif_writer.h"
+#include "recipe/animation_text.h"
 #include "motion/video_encoder.h"
 #include "errors/file_errors.h"
 
@@ -60,7 +66,7 @@ struct Encoder {
 };
 
 struct GifEncoder final : Encoder {
-  GifEncoder(int size, int fps, const std::string& path) : writer(size, fps, path) {}
+  GifEncoder(int size, int fps, int file) : writer(size, fps, file) {}
   void add(const Picture& frame) override { writer.add(frame); }
   void finish() override { writer.finish(); }
   GifWriter writer;
@@ -73,9 +79,74 @@ struct GifEncoder final : Encoder {
 // choices, and the files their bytes.
 constexpr long long largestRoomyFrame = 1440LL * 1440;
 
+// The muxer's file, an unnamed one of the caller's given as a descriptor, so that the muxer
+// names no file and opens none. Each context over it keeps its own place, as two opens of one
+// file would: MP4 reads back what it wrote to move its index to the front.
+struct Descriptor {
+  int fd;
+  std::int64_t at = 0;
+};
+
+int writeTo(void* opaque, std::uint8_t* bytes, int size) {
+  Descriptor& d = *static_cast<Descriptor*>(opaque);
+  for (int done = 0; done < size;) {
+    const ssize_t n = pwrite(d.fd, bytes + done, static_cast<std::size_t>(size - done), d.at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return AVERROR(n < 0 ? errno : ENOSPC);
+    done += static_cast<int>(n);
+    d.at += n;
+  }
+  return size;
+}
+
+int readFrom(void* opaque, std::uint8_t* bytes, int size) {
+  Descriptor& d = *static_cast<Descriptor*>(opaque);
+  for (;;) {
+    const ssize_t n = pread(d.fd, bytes, static_cast<std::size_t>(size), d.at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return AVERROR(errno);
+    if (n == 0) return AVERROR_EOF;
+    d.at += n;
+    return static_cast<int>(n);
+  }
+}
+
+std::int64_t seekIn(void* opaque, std::int64_t offset, int whence) {
+  Descriptor& d = *static_cast<Descriptor*>(opaque);
+  struct stat st {};
+  const int from = whence & ~AVSEEK_FORCE;
+  if ((from == AVSEEK_SIZE || from == SEEK_END) && fstat(d.fd, &st) != 0) return AVERROR(errno);
+  if (from == AVSEEK_SIZE) return st.st_size;
+  const std::int64_t to = from == SEEK_SET ? offset : from == SEEK_CUR ? d.at + offset : from == SEEK_END ? st.st_size + offset : -1;
+  if (to < 0) return AVERROR(EINVAL);
+  d.at = to;
+  return to;
+}
+
+AVIOContext* contextOver(int fd, bool write) {
+  constexpr int bufferSize = 32768;  // what FFmpeg gives a file it opens itself
+  auto* buffer = static_cast<unsigned char*>(av_malloc(bufferSize));
+  auto* descriptor = new (std::nothrow) Descriptor{fd};
+  AVIOContext* context = buffer == nullptr || descriptor == nullptr ? nullptr
+      : avio_alloc_context(buffer, bufferSize, write ? 1 : 0, descriptor, write ? nullptr : readFrom, write ? writeTo : nullptr, seekIn);
+  if (context == nullptr) {
+    av_free(buffer);
+    delete descriptor;
+  }
+  return context;
+}
+
+void freeContext(AVIOContext** context) {
+  if (*context == nullptr) return;
+  delete static_cast<Descriptor*>((*context)->opaque);
+  av_freep(&(*context)->buffer);
+  avio_context_free(context);
+}
+
 struct EncoderState final : Encoder {
   VideoFormat format;
   int size;
+  int file = -1;
   AVFormatContext* container = nullptr;
   AVCodecContext* codec = nullptr;
   AVStream* stream = nullptr;
@@ -84,6 +155,7 @@ struct EncoderState final : Encoder {
   SwsContext* scaler = nullptr;
   std::int64_t next = 0;  // the next frame's time, in frames
   bool headerWritten = false;
+  bool trailerWritten = false;
 
   void add(const Picture& frame) override;
   void finish() override;
@@ -94,7 +166,11 @@ struct EncoderState final : Encoder {
     av_frame_free(&frame);
     avcodec_free_context(&codec);
     if (container != nullptr) {
-      if (container->pb != nullptr) avio_closep(&container->pb);
+      // A video given up half-way (cancelled): the APNG muxer lets go of the packet it holds
+      // back only in the trailer, which goes to the scratch file dropped with it. (The GIF
+      // writer holds nothing that its own destructor does not free.)
+      if (headerWritten && !trailerWritten) av_write_trailer(container);
+      freeContext(&container->pb);
       avformat_free_context(container);
     }
   }
@@ -119,19 +195,37 @@ struct EncoderState final : Encoder {
   }
 };
 
-void* openEncoder(VideoFormat format, int size, int fps, const std::string& metadata, const std::string& path) {
-  if (format == VideoFormat::Gif) return static_cast<Encoder*>(new GifEncoder(size, fps, path));
+// The muxer's only other opening, for its second pass over what it wrote: the same file again,
+// whatever name it asks for.
+int openAgain(AVFormatContext* container, AVIOContext** context, const char*, int flags, AVDictionary**) {
+  *context = contextOver(static_cast<EncoderState*>(container->opaque)->file, (flags & AVIO_FLAG_WRITE) != 0);
+  return *context != nullptr ? 0 : AVERROR(ENOMEM);
+}
+
+int closeAgain(AVFormatContext*, AVIOContext* context) {
+  if (context->write_flag) avio_flush(context);
+  const int error = context->error;
+  freeContext(&context);
+  return error;
+}
+
+void* openEncoder(VideoFormat format, int size, int fps, const std::string& metadata, int file) {
+  if (format == VideoFormat::Gif) return static_cast<Encoder*>(new GifEncoder(size, fps, file));
   // Failures reach the user as our own messages; the libraries' chatter would only hide them.
   av_log_set_level(AV_LOG_QUIET);
   auto state = std::make_unique<EncoderState>();
   EncoderState& s = *state;
   s.format = format;
   s.size = size;
+  s.file = file;
   const AVCodec* encoder = avcodec_find_encoder_by_name(encoderNameOf(format));
   if (encoder == nullptr)
     throw VideoError(std::string("this system's libavcodec has no ") + encoderNameOf(format) + " encoder");
-  int done = avformat_alloc_output_context2(&s.container, nullptr, muxerName(format), path.c_str());
+  int done = avformat_alloc_output_context2(&s.container, nullptr, muxerName(format), nullptr);
   if (done < 0 || s.container == nullptr) throw VideoError(std::string("no ") + muxerName(format) + " muxer");
+  s.container->opaque = &s;
+  s.container->io_open = openAgain;
+  s.container->io_close2 = closeAgain;
   s.stream = avformat_new_stream(s.container, nullptr);
   s.codec = avcodec_alloc_context3(encoder);
   s.frame = av_frame_alloc();
@@ -183,13 +277,13 @@ void* openEncoder(VideoFormat format, int size, int fps, const std::string& meta
 
   AVDictionary* muxOptions = nullptr;
   if (format == VideoFormat::WebM || format == VideoFormat::Mp4)
-    av_dict_set(&s.container->metadata, "goldspiral", metadata.c_str(), 0);
+    av_dict_set(&s.container->metadata, animationTag, metadata.c_str(), 0);
   if (format == VideoFormat::Mp4) av_dict_set(&muxOptions, "movflags", "+use_metadata_tags+faststart", 0);
   if (format == VideoFormat::Apng) av_dict_set(&muxOptions, "plays", "0", 0);
-  done = avio_open(&s.container->pb, path.c_str(), AVIO_FLAG_WRITE);
-  if (done < 0) {
+  s.container->pb = contextOver(file, true);
+  if (s.container->pb == nullptr) {
     av_dict_free(&muxOptions);
-    fail(done, "the scratch file could not be opened");
+    throw std::bad_alloc();
   }
   done = avformat_write_header(s.container, &muxOptions);
   av_dict_free(&muxOptions);
@@ -244,25 +338,17 @@ void EncoderState::finish() {
   EncoderState& s = *this;
   s.send(nullptr);
   const int done = av_write_trailer(s.container);
+  s.trailerWritten = true;
   if (done < 0) fail(done, "the file could not be completed");
   avio_flush(s.container->pb);
   const int error = s.container->pb->error;
   if (error < 0) fail(error, "the file could not be written");
-  if (avio_closep(&s.container->pb) < 0) throw FileWriteError(EIO);
+  freeContext(&s.container->pb);
 }
 
 void addFrame(void* encoder, const Picture& picture) { static_cast<Encoder*>(encoder)->add(picture); }
 void finishEncoder(void* encoder) { static_cast<Encoder*>(encoder)->finish(); }
 void closeEncoder(void* encoder) { delete static_cast<Encoder*>(encoder); }
-
-std::optional<std::string> containerTag(const std::string& path, const char* key) {
-  AVFormatContext* container = nullptr;
-  if (avformat_open_input(&container, path.c_str(), nullptr, nullptr) < 0) return std::nullopt;
-  std::optional<std::string> text;
-  if (const AVDictionaryEntry* tag = av_dict_get(container->metadata, key, nullptr, 0)) text = tag->value;
-  avformat_close_input(&container);
-  return text;
-}
 
 }  // namespace
 
@@ -270,6 +356,6 @@ std::optional<std::string> containerTag(const std::string& path, const char* key
 
 extern "C" const goldspiral::FfmpegModule* goldspiral_ffmpeg_module() {
   static const goldspiral::FfmpegModule module{goldspiral::openEncoder, goldspiral::addFrame, goldspiral::finishEncoder,
-                                               goldspiral::closeEncoder, goldspiral::containerTag};
+                                               goldspiral::closeEncoder};
   return &module;
 }

@@ -1,9 +1,8 @@
 // The part of the animations that links FFmpeg's libraries, built as a module of its own and
-// loaded only when a video is written or read: every other run of the renderer starts without
+// loaded only when a video is written: every other run of the renderer starts without
 // FFmpeg's hundred and more libraries, whose loading alone takes ten times a whole drawing.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "motion/video_format.h"
@@ -12,14 +11,13 @@
 namespace goldspiral {
 
 struct FfmpegModule {
-  // An encoder writing a video to path; throws VideoError, or FileWriteError where the file takes
-  // no more. Its functions take what it gave.
-  void* (*openEncoder)(VideoFormat format, int size, int fps, const std::string& metadata, const std::string& path);
+  // An encoder writing a video into file, a descriptor open for reading and writing that it
+  // seeks in (the muxers go back to finish their headers); throws VideoError, or FileWriteError
+  // where the file takes no more. Its functions take what it gave.
+  void* (*openEncoder)(VideoFormat format, int size, int fps, const std::string& metadata, int file);
   void (*addFrame)(void* encoder, const Picture& frame);  // size x size
   void (*finishEncoder)(void* encoder);                   // flushes the encoder, completes the file
   void (*closeEncoder)(void* encoder);
-  // The metadata entry `key` of the WebM or MP4 file at path.
-  std::optional<std::string> (*containerTag)(const std::string& path, const char* key);
 };
 
 // The module, loaded from beside the program the first time it is asked for; throws VideoError

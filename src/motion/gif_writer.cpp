@@ -4,7 +4,6 @@
 // where it has its own, and its compressed pixels.
 #include "motion/gif_writer.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -87,10 +86,9 @@ struct GifWriter::ImagePalette {
   int largest = 0;      // the largest index it uses
 };
 
-GifWriter::GifWriter(int size, int fps, const std::string& path) : size_(size), fps_(fps) {
-  fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd_ < 0) throw FileCreateError(path, errno);
+GifWriter::GifWriter(int size, int fps, int file) : size_(size), fps_(fps), fd_(file) {
   // GIF89a, the screen (a palette of 256 entries, eight bits a primary), the palette's room.
+  pending_.reserve(globalPaletteAt + 3 * 256 + 19);
   put({'G', 'I', 'F', '8', '9', 'a'});
   putWord(size);
   putWord(size);
@@ -100,29 +98,21 @@ GifWriter::GifWriter(int size, int fps, const std::string& path) : size_(size), 
   put({0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0});
 }
 
-GifWriter::~GifWriter() {
-  if (fd_ >= 0) close(fd_);
-}
-
 void GifWriter::putWord(int value) { put({static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>(value >> 8)}); }
 
 void GifWriter::flush() {
-  std::size_t done = 0;
-  while (done < pending_.size()) {
-    const ssize_t n = write(fd_, pending_.data() + done, pending_.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw FileWriteError(n < 0 ? errno : EIO);
-    done += static_cast<std::size_t>(n);
-  }
+  writeBytes(written_, pending_.data(), pending_.size());
   written_ += static_cast<std::int64_t>(pending_.size());
   pending_.clear();
 }
 
 void GifWriter::writeAt(std::int64_t at, const std::uint8_t* bytes, std::size_t count) {
-  if (at >= written_) {
-    std::copy(bytes, bytes + count, pending_.begin() + (at - written_));
-    return;
-  }
+  if (at >= written_) std::copy(bytes, bytes + count, pending_.begin() + (at - written_));
+  else writeBytes(at, bytes, count);
+}
+
+// The file is written at its places, never at the descriptor's own: it is the caller's.
+void GifWriter::writeBytes(std::int64_t at, const std::uint8_t* bytes, std::size_t count) {
   std::size_t done = 0;
   while (done < count) {
     const ssize_t n = pwrite(fd_, bytes + done, count - done, static_cast<off_t>(at) + static_cast<off_t>(done));
@@ -359,9 +349,6 @@ void GifWriter::finish() {
     table[3 * i + 2] = static_cast<std::uint8_t>(global_[i]);
   }
   writeAt(globalPaletteAt, table.data(), table.size());
-  const int fd = fd_;
-  fd_ = -1;
-  if (close(fd) != 0) throw FileWriteError(errno);
 }
 
 }  // namespace goldspiral

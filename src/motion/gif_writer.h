@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
-#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -24,9 +23,9 @@ namespace goldspiral {
 
 class GifWriter {
  public:
-  // Throws FileCreateError where the file cannot be opened.
-  GifWriter(int size, int fps, const std::string& path);
-  ~GifWriter();
+  // Writes into file, a descriptor of the caller's (open for writing, empty) that it goes back in
+  // to fill in what it learns later; the caller closes it.
+  GifWriter(int size, int fps, int file);
   GifWriter(const GifWriter&) = delete;
   GifWriter& operator=(const GifWriter&) = delete;
 
@@ -48,6 +47,7 @@ class GifWriter {
   void put(std::initializer_list<std::uint8_t> bytes) { pending_.insert(pending_.end(), bytes); }
   void putWord(int value);
   void flush();
+  void writeBytes(std::int64_t at, const std::uint8_t* bytes, std::size_t count);
   void writeAt(std::int64_t at, const std::uint8_t* bytes, std::size_t count);
 
   int size_;

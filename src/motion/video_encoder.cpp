@@ -1,13 +1,9 @@
-// Videos through the FFmpeg module, which is loaded the first time one is made or read.
+// Videos through the FFmpeg module, which is loaded the first time one is made.
 #include "motion/video_encoder.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <climits>
-#include <filesystem>
 
+#include "base/program_module.h"
 #include "motion/ffmpeg_module.h"
 
 namespace goldspiral {
@@ -22,43 +18,15 @@ std::optional<VideoFormat> videoFormatOf(const std::string& path) {
   return std::nullopt;
 }
 
-namespace {
-
-// The module's place relative to the running program's folder (GOLDSPIRAL_MODULE_DIR): in the
-// build tree and once installed alike, so that no setting from outside chooses the code loaded.
-std::string modulePath() {
-  char self[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return {};
-  const std::filesystem::path program(std::string(self, static_cast<std::size_t>(n)));
-  return (program.parent_path() / GOLDSPIRAL_MODULE_DIR / "goldspiral-ffmpeg.so").lexically_normal().string();
-}
-
-struct LoadedModule {
-  const FfmpegModule* module = nullptr;
-  std::string why;  // where it could not be loaded
-};
-
-LoadedModule load() {
-  const std::string path = modulePath();
-  if (path.empty()) return {nullptr, "the program's own folder cannot be found"};
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) return {nullptr, dlerror()};
-  const auto entry = reinterpret_cast<const FfmpegModule* (*)()>(dlsym(handle, "goldspiral_ffmpeg_module"));
-  if (entry == nullptr) return {nullptr, path + " has no goldspiral_ffmpeg_module"};
-  return {entry(), {}};
-}
-
-}  // namespace
-
 const FfmpegModule& ffmpegModule() {
-  static const LoadedModule loaded = load();  // kept for the rest of the run, as dlopen keeps it
-  if (loaded.module == nullptr) throw VideoError("FFmpeg's module cannot be loaded: " + loaded.why);
-  return *loaded.module;
+  static const ProgramModule<FfmpegModule> loaded =
+      loadProgramModule<FfmpegModule>(GOLDSPIRAL_MODULE_DIR "/goldspiral-ffmpeg.so", "goldspiral_ffmpeg_module");
+  if (loaded.functions == nullptr) throw VideoError("FFmpeg's module cannot be loaded: " + loaded.why);
+  return *loaded.functions;
 }
 
-VideoEncoder::VideoEncoder(VideoFormat format, int size, int fps, const std::string& metadata, const std::string& path)
-    : encoder_(ffmpegModule().openEncoder(format, size, fps, metadata, path)) {}
+VideoEncoder::VideoEncoder(VideoFormat format, int size, int fps, const std::string& metadata, int file)
+    : encoder_(ffmpegModule().openEncoder(format, size, fps, metadata, file)) {}
 
 VideoEncoder::~VideoEncoder() { ffmpegModule().closeEncoder(encoder_); }
 

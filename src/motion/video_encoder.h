@@ -1,7 +1,8 @@
 // Frames encoded into a video file through FFmpeg's module: VP9 in WebM, H.264 in MP4 and
-// animated PNG by FFmpeg's libraries, GIF by our own writer. The file is written at a path of the
-// caller's (a scratch file: the muxers and the GIF writer go back to finish their headers); the
-// text given goes into the container's metadata where it has a place for it (WebM and MP4 tags).
+// animated PNG by FFmpeg's libraries, GIF by our own writer. The file is a descriptor of the
+// caller's, open for reading and writing (a scratch file without a name: the muxers and the GIF
+// writer go back to finish their headers); the text given goes into the container's metadata
+// where it has a place for it (WebM and MP4 tags).
 #pragma once
 
 #include <string>
@@ -21,7 +22,7 @@ class VideoError : public UserError {
 class VideoEncoder {
  public:
   // Throws VideoError where this libavcodec lacks the format's encoder.
-  VideoEncoder(VideoFormat format, int size, int fps, const std::string& metadata, const std::string& path);
+  VideoEncoder(VideoFormat format, int size, int fps, const std::string& metadata, int file);
   ~VideoEncoder();
   VideoEncoder(const VideoEncoder&) = delete;
   VideoEncoder& operator=(const VideoEncoder&) = delete;

@@ -16,7 +16,7 @@ enum class VideoFormat {
 inline constexpr VideoFormat videoFormats[] = {VideoFormat::WebM, VideoFormat::Mp4, VideoFormat::Gif, VideoFormat::Apng};
 
 // The extension a video of the kind is named with: ".webm", ".mp4", ".gif" or ".png".
-inline const char* extensionOf(VideoFormat format) {
+constexpr const char* extensionOf(VideoFormat format) {
   switch (format) {
     case VideoFormat::WebM: return ".webm";
     case VideoFormat::Mp4: return ".mp4";
@@ -38,7 +38,7 @@ inline const char* encoderNameOf(VideoFormat format) {
   return "";
 }
 // The lossy kinds hold their frames in 4:2:0, which needs an even size.
-inline bool needsEvenSize(VideoFormat format) { return format == VideoFormat::WebM || format == VideoFormat::Mp4; }
+constexpr bool needsEvenSize(VideoFormat format) { return format == VideoFormat::WebM || format == VideoFormat::Mp4; }
 // The largest side of a video's frames: each frame is held whole while it is made and encoded.
 inline constexpr int maxVideoSize = 4096;
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,8 @@ struct SvgReading {
   Entries entries;
   bool found = false;
   int depth = 0;
+  std::uint32_t elements = 0;
+  bool svg = false;  // the root element is SVG's
   std::string refusal;
 };
 
@@ -79,7 +82,12 @@ void startElement(void* user, const XML_Char* name, const XML_Char** attributes)
   auto* reading = static_cast<SvgReading*>(user);
   if (++reading->depth > maxSvgDepth)
     return stop(reading, "too deep: elements nested more than " + std::to_string(maxSvgDepth) + " levels");
-  if (std::strcmp(name, (std::string(recipeNamespace) + " recipe").c_str()) != 0) return;
+  if (reading->depth == 1)
+    reading->svg = std::strcmp(name, "http://www.w3.org/2000/svg svg") == 0 || std::strcmp(name, "svg") == 0;
+  if (++reading->elements > maxSvgElements)
+    return stop(reading, "too many elements before the recipe (more than " + std::to_string(maxSvgElements) + ")");
+  static const std::string recipeElement = std::string(recipeNamespace) + " recipe";
+  if (recipeElement != name) return;
   std::size_t text = 0;
   for (const XML_Char** a = attributes; a[0] != nullptr; a += 2) {
     text += std::strlen(a[0]) + std::strlen(a[1]);
@@ -99,7 +107,7 @@ struct ParserFree {
 
 }  // namespace
 
-Recipe readSvgRecipe(RecipeInput& input) {
+FoundRecipe readSvgRecipe(RecipeInput& input) {
   Allocated counted;
   Allocated* const outer = allocated;
   allocated = &counted;
@@ -112,7 +120,7 @@ Recipe readSvgRecipe(RecipeInput& input) {
   const XML_Char separator[] = " ";
   // No encoding of ours: the document's declaration (or its byte order mark) says which.
   std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate_MM(nullptr, &memory, separator));
-  if (!parser) throw RecipeRefused("too large: no memory to read the XML");
+  if (!parser) throw std::bad_alloc();
   SvgReading reading;
   reading.parser = parser.get();
   XML_SetUserData(parser.get(), &reading);
@@ -121,25 +129,32 @@ Recipe readSvgRecipe(RecipeInput& input) {
   // Pieces grow to 1 MiB after the first: expat scans a token that spans pieces again with each
   // one, and a small file needs no large buffer.
   std::vector<char> buffer(1 << 14);
+  const auto refused = [&](const std::string& why) {
+    return FileRefused(reading.svg ? "SVG document" : "XML document", why);
+  };
   for (;;) {
     const std::size_t n = input.read(reinterpret_cast<std::uint8_t*>(buffer.data()), buffer.size());
     if (n == buffer.size() && buffer.size() < (1u << 20)) buffer.resize(buffer.size() * 8);
     const XML_Status status = XML_Parse(parser.get(), buffer.data(), static_cast<int>(n), n == 0 ? XML_TRUE : XML_FALSE);
-    if (!reading.refusal.empty()) throw RecipeRefused(reading.refusal);
+    if (!reading.refusal.empty()) throw refused(reading.refusal);
     if (reading.found) break;
     if (status != XML_STATUS_OK) {
       if (counted.exceeded)
-        throw RecipeRefused("too large: reading the XML needs more than " + std::to_string(maxSvgMemory) + " bytes");
+        throw refused("too large: reading the XML needs more than " + std::to_string(maxSvgMemory) + " bytes");
+      if (XML_GetErrorCode(parser.get()) == XML_ERROR_NO_MEMORY) throw std::bad_alloc();
       if (XML_GetErrorCode(parser.get()) == XML_ERROR_AMPLIFICATION_LIMIT_BREACH)
-        throw RecipeRefused("too large: its entities expand far beyond the document");
-      throw RecipeRefused("not well-formed XML (line " + std::to_string(XML_GetCurrentLineNumber(parser.get())) +
-                          ": " + XML_ErrorString(XML_GetErrorCode(parser.get())) + ")");
+        throw refused("too large: its entities expand far beyond the document");
+      throw refused("not well-formed XML (line " + std::to_string(XML_GetCurrentLineNumber(parser.get())) + ": " +
+                    XML_ErrorString(XML_GetErrorCode(parser.get())) + ")");
     }
-    if (n == 0) throw RecipeRefused(noRecipe);
-    if (input.consumed() > maxRecipePrefix)
-      throw RecipeRefused("too large: no recipe in the first " + std::to_string(maxRecipePrefix) + " bytes");
+    if (n == 0) throw refused(noRecipe);
+    if (input.consumed() > maxRecipePrefix) throw refused(tooLargeRefusal().what());
   }
-  return recipeOfEntries(reading.entries);
+  try {
+    return {recipeOfEntries(reading.entries), std::nullopt};
+  } catch (const RecipeRefused& e) {
+    throw refused(e.what());
+  }
 }
 
 }  // namespace goldspiral

@@ -14,6 +14,7 @@
 #include "geometry/pen_and_brush.h"
 #include "fonts/text_scale.h"
 #include "base/utf8.h"
+#include "vector/dxf_colour_index.h"
 #include "vector/dxf_writer.h"
 
 #include <ft2build.h>
@@ -23,10 +24,11 @@
 namespace goldspiral {
 namespace {
 
-// The nearest of DXF's indexed colours is not needed: every entity carries its true colour
-// (0xRRGGBB), and readers without it fall back to white on black.
+// Every entity carries its true colour (0xRRGGBB), and beside it the nearest indexed colour for
+// readers that know only those (importers, cutters that map indexed colours to operations).
 DL_Attributes attributesOf(const char* layer, Colour colour) {
-  return DL_Attributes(layer, 7, static_cast<int>(pixelOf(colour) & 0xFFFFFF), -1, "BYLAYER");
+  const std::uint32_t rgb = pixelOf(colour) & 0xFFFFFF;
+  return DL_Attributes(layer, nearestColourIndex(rgb), static_cast<int>(rgb), -1, "BYLAYER");
 }
 
 using Contour = DxfCanvas::Contour;

@@ -116,19 +116,22 @@ void paintRows(const Layers& layers, Picture& picture, TextPainter& text, bool t
 
 }  // namespace
 
-void paintVisible(const PaintOps& ops, Picture& picture, TextPainter& text) {
+int paintVisible(const PaintOps& ops, Picture& picture, TextPainter& text) {
   const double overdraw = overdrawOf(ops, picture);
   const auto texts = std::count_if(ops.begin(), ops.end(), [](const PaintOp& op) { return op.kind == PaintOp::Kind::Text; });
   // Owner numbers count texts in 16 bits; a drawing holds at most one text a circle.
   if (overdraw < overdrawWorthAPass || texts >= std::numeric_limits<std::uint16_t>::max()) {
     RasterCanvas canvas(picture, text);
-    return replay(ops, canvas);
+    replay(ops, canvas);
+    return 0;
   }
   const Layers layers = layersOf(ops, text);
   const bool anyText = std::any_of(layers.begin(), layers.end(), [](const Layer& l) { return l.kind == Layer::Kind::Text; });
   const int middle = picture.height / 2 / CoverMask::bandRows * CoverMask::bandRows;
-  if (middle == 0 || rowsOfWork(layers, picture) < rowsWorthTwoThreads)
-    return paintRows(layers, picture, text, anyText, 0, picture.height - 1);
+  if (middle == 0 || rowsOfWork(layers, picture) < rowsWorthTwoThreads) {
+    paintRows(layers, picture, text, anyText, 0, picture.height - 1);
+    return 0;
+  }
 
   // Each pixel depends only on the layers over it, so the two halves are painted apart: the
   // picture is exactly what one pass over it all paints.
@@ -145,6 +148,7 @@ void paintVisible(const PaintOps& ops, Picture& picture, TextPainter& text) {
     paintRows(layers, picture, text, anyText, 0, middle - 1);
   }
   if (lowerFailed) std::rethrow_exception(lowerFailed);
+  return middle;
 }
 
 }  // namespace goldspiral

@@ -23,7 +23,10 @@
 
 namespace goldspiral {
 
-void paintVisible(const PaintOps& ops, Picture& picture, TextPainter& text);
+// Paints the drawing into the picture. Returns the row from which a second thread painted the
+// lower half (the first row of a band, as each pass's cover mask begins at one), or 0 where one
+// thread painted the whole picture.
+int paintVisible(const PaintOps& ops, Picture& picture, TextPainter& text);
 
 // A drawing painted a band of rows at a time, for a picture too large to be held whole: as for
 // a whole picture, a drawing with little overdraw is painted in order, each band's rows only;

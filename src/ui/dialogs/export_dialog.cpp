@@ -18,17 +18,17 @@
 namespace goldspiral {
 namespace {
 
+// Each type's extension and name are its output kind's.
 struct TypeInfo {
   ExportDialog::Type type;
-  const char* extension;  // with its dot, in lower case
-  const char* filter;
+  OutputKind kind;
   const char* key;  // as the settings keep it
 };
 constexpr std::array<TypeInfo, 4> types = {{
-    {ExportDialog::Type::Png, ".png", "PNG (*.png)", "png"},
-    {ExportDialog::Type::Svg, ".svg", "SVG (*.svg)", "svg"},
-    {ExportDialog::Type::Pdf, ".pdf", "PDF (*.pdf)", "pdf"},
-    {ExportDialog::Type::Dxf, ".dxf", "DXF (*.dxf)", "dxf"},
+    {ExportDialog::Type::Png, OutputKind::Png, "png"},
+    {ExportDialog::Type::Svg, OutputKind::Svg, "svg"},
+    {ExportDialog::Type::Pdf, OutputKind::Pdf, "pdf"},
+    {ExportDialog::Type::Dxf, OutputKind::Dxf, "dxf"},
 }};
 
 const TypeInfo& infoOf(ExportDialog::Type type) {
@@ -37,9 +37,16 @@ const TypeInfo& infoOf(ExportDialog::Type type) {
   return types[0];
 }
 
+QLatin1String extensionOf(const TypeInfo& info) { return QLatin1String(goldspiral::infoOf(info.kind).extension); }
+
+// "PNG (*.png)".
+QString filterOf(const TypeInfo& info) {
+  return QStringLiteral("%1 (*%2)").arg(QLatin1String(goldspiral::infoOf(info.kind).name), extensionOf(info));
+}
+
 ExportDialog::Type typeOfFilter(const QString& filter) {
   for (const TypeInfo& info : types)
-    if (filter == QLatin1String(info.filter)) return info.type;
+    if (filter == filterOf(info)) return info.type;
   return ExportDialog::Type::Png;
 }
 
@@ -131,10 +138,12 @@ class ExportFileDialog : public QFileDialog {
 
 }  // namespace
 
+OutputKind outputKindOf(ExportDialog::Type type) { return infoOf(type).kind; }
+
 ExportDialog::Choice exportTarget(const QString& path, ExportDialog::Type chosen) {
   for (const TypeInfo& info : types)
-    if (path.endsWith(QLatin1String(info.extension), Qt::CaseInsensitive)) return {path, info.type};
-  return {path + QLatin1String(infoOf(chosen).extension), chosen};
+    if (path.endsWith(extensionOf(info), Qt::CaseInsensitive)) return {path, info.type};
+  return {path + extensionOf(infoOf(chosen)), chosen};
 }
 
 QString replaceQuestion(const QString& path) {
@@ -200,9 +209,9 @@ std::optional<ExportDialog::Choice> ExportDialog::ask(QWidget* parent) {
   // The question before replacing is the dialog's own (above), about the file actually written.
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   QStringList filters;
-  for (const TypeInfo& info : types) filters << QLatin1String(info.filter);
+  for (const TypeInfo& info : types) filters << filterOf(info);
   dialog.setNameFilters(filters);
-  dialog.selectNameFilter(QLatin1String(infoOf(lastType_).filter));
+  dialog.selectNameFilter(filterOf(infoOf(lastType_)));
   if (QFileInfo(lastPath_).isDir())
     dialog.setDirectory(lastPath_);
   else

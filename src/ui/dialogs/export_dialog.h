@@ -9,6 +9,7 @@
 
 #include "drawing/picture_geometry.h"
 #include "drawing/output_limits.h"
+#include "output/output_kinds.h"
 
 namespace goldspiral {
 
@@ -48,6 +49,9 @@ class ExportDialog {
   int lastSize_ = pictureSize;
   int lastDpi_ = defaultDpi;
 };
+
+// The kind of file a type is written as.
+OutputKind outputKindOf(ExportDialog::Type type);
 
 // The file a chosen name and type come to.
 ExportDialog::Choice exportTarget(const QString& path, ExportDialog::Type chosen);

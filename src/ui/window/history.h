@@ -5,7 +5,7 @@
 #include <QUndoCommand>
 #include <functional>
 
-#include "recipe/recipe_text.h"
+#include "drawing/recipe.h"
 
 namespace goldspiral {
 

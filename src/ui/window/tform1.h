@@ -1,4 +1,9 @@
-// Form1, the program's only window: the picture on the left, the fields and commands on the right.
+// Form1, the program's only window: the picture on the left, the fields and commands on the
+// right. The form is its controls, laid out from a table, and its handlers; what the window
+// remembers is its model (window_model.h). Its parts are found by subject: the layout and the
+// handlers of its controls in tform1.cpp, the menus in menus.cpp, the menus' commands in
+// commands.cpp, the live preview in live_preview.cpp, the zoom in zoom.cpp, and what assistive
+// technology is told in accessibility.cpp.
 #pragma once
 
 #include <QAction>
@@ -8,27 +13,27 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUndoStack>
 #include <array>
 #include <functional>
 #include <memory>
-#include <optional>
+#include <string>
+#include <vector>
 
+#include "drawing/fields.h"
+#include "drawing/recipe.h"
 #include "raster/picture.h"
-#include "canvas/recording_canvas.h"
-#include "raster/text_painter.h"
-#include "drawing/parameters.h"
-#include "recipe/recipe_text.h"
 #include "ui/dialogs/animation_dialog.h"
-#include "ui/widgets/animation_player.h"
 #include "ui/dialogs/export_dialog.h"
-#include "ui/workers/live_drawing.h"
+#include "ui/dialogs/save_dialog.h"
+#include "ui/widgets/animation_player.h"
 #include "ui/widgets/picture_view.h"
 #include "ui/widgets/radio_group.h"
-#include "ui/dialogs/save_dialog.h"
+#include "ui/window/window_model.h"
+#include "ui/workers/live_drawing.h"
 #include "ui/workers/screen_picture.h"
 
 class QMimeData;
@@ -74,8 +79,11 @@ class TForm1 : public QMainWindow {
   // The zoom at which the whole layout fits the window.
   double fittingZoom() const;
 
+  // What the window remembers: the recipe, the record, the picture and the history.
+  const WindowModel& model() const { return model_; }
   // The picture, absent until the first drawing reaches the canvas.
-  const Picture* picture() const { return picture_.get(); }
+  const Picture* picture() const { return model_.picture(); }
+  QUndoStack& history() { return model_.history(); }
   // Replaces the save dialog (tests answer it themselves).
   void setSaveDialog(std::unique_ptr<SaveDialog> dialog) { SaveDialog1 = std::move(dialog); }
   const SaveDialog& saveDialog() const { return *SaveDialog1; }
@@ -86,44 +94,48 @@ class TForm1 : public QMainWindow {
   // The window's field for a field of the table.
   QLineEdit* edit(Field field) const { return edits_[indexOf(field)]; }
   QScrollArea* scrollArea() const { return scroll_; }
-  QUndoStack& history() { return history_; }
   // The live preview's line under the window: the field that keeps it from drawing.
   QLabel* statusLine() const { return status_; }
   bool liveDrawingBusy() const { return live_.busy() || liveTimer_.isActive(); }
   // The recently opened and exported files, the newest first.
   QStringList recentFiles() const;
 
-  PictureView* Image1;
-  QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9, *Label10, *Label11,
-      *Label12;
-  QPushButton* BitBtn1;
-  QPushButton* Button1;
-  QLineEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit8, *Edit9, *Edit10, *Edit11, *Edit12,
-      *Edit13, *Edit14;
-  RadioGroup* RadioGroup1;
-  std::unique_ptr<SaveDialog> SaveDialog1;
-  std::unique_ptr<ExportDialog> ExportDialog1;
-  std::unique_ptr<AnimationDialog> AnimationDialog1;
-  AnimationPlayer* Player1;
-  QMenu* File1;
-  QAction* SaveAs1;
-  QAction* Export1;
-  QAction* Animation1;
-  QAction* CopyImage1;
-  QAction* Open1;
-  QMenu* Recent1;
-  QAction* Print1;
-  QMenu* History1;
-  QAction* Back1;
-  QAction* Forward1;
-  QMenu* View1;
-  QAction* LivePreview1;
-  QAction* ZoomIn1;
-  QAction* ZoomOut1;
-  QAction* ActualSize1;
-  QAction* FitWindow1;
-  QMenu* Help1;
-  QAction* About1;
+  // The controls, by their designer names.
+  PictureView* Image1 = nullptr;
+  QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr,
+         *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr, *Label9 = nullptr, *Label10 = nullptr,
+         *Label11 = nullptr, *Label12 = nullptr;
+  QPushButton* BitBtn1 = nullptr;
+  QPushButton* Button1 = nullptr;
+  QLineEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr, *Edit5 = nullptr,
+            *Edit6 = nullptr, *Edit7 = nullptr, *Edit8 = nullptr, *Edit9 = nullptr, *Edit10 = nullptr,
+            *Edit11 = nullptr, *Edit12 = nullptr, *Edit13 = nullptr, *Edit14 = nullptr;
+  RadioGroup* RadioGroup1 = nullptr;
+  std::unique_ptr<SaveDialog> SaveDialog1 = std::make_unique<SaveDialog>();
+  std::unique_ptr<ExportDialog> ExportDialog1 = std::make_unique<ExportDialog>();
+  std::unique_ptr<AnimationDialog> AnimationDialog1 = std::make_unique<AnimationDialog>();
+  AnimationPlayer* Player1 = nullptr;
+
+  // The menus and their commands, by their designer names.
+  QMenu* File1 = nullptr;
+  QAction* SaveAs1 = nullptr;
+  QAction* Export1 = nullptr;
+  QAction* Animation1 = nullptr;
+  QAction* CopyImage1 = nullptr;
+  QAction* Open1 = nullptr;
+  QMenu* Recent1 = nullptr;
+  QAction* Print1 = nullptr;
+  QMenu* History1 = nullptr;
+  QAction* Back1 = nullptr;
+  QAction* Forward1 = nullptr;
+  QMenu* View1 = nullptr;
+  QAction* LivePreview1 = nullptr;
+  QAction* ZoomIn1 = nullptr;
+  QAction* ZoomOut1 = nullptr;
+  QAction* ActualSize1 = nullptr;
+  QAction* FitWindow1 = nullptr;
+  QMenu* Help1 = nullptr;
+  QAction* About1 = nullptr;
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -131,56 +143,60 @@ class TForm1 : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The layout (tform1.cpp): every control at its laid-out place, and the order of the tab key.
+  void buildControls();
+  // The window's laid-out outer size and place, where the screen has room for them.
+  void placeOnScreen();
   // Runs a command; an error it raises ends it and is shown in the error box. The keyboard
   // comes back to the control that had it, whatever dialogs the command showed.
   void runCommand(const std::function<void()>& command);
-  // Names and roles for screen readers: each field says what it holds.
-  void describeForAssistiveTechnology();
-  // After a drawing: what the picture shows, for screen readers, and a word that it changed.
-  void describeDrawing();
-  // The picture, made at the first drawing.
-  Picture& ensurePicture();
-  // Paints the recorded drawing on the picture and shows it.
-  void showRecorded();
-  // On a screen of a device pixel ratio above 1, the drawing made again at its pixels and shown
-  // once it is made (the picture is shown scaled until then).
-  void showSharp();
-  // Creates a field of the table at its place in the layout, with its default text.
-  QLineEdit* field(QWidget* parent, Field field, int left, int top, int width);
-  void buildMenus();
   // The fields' texts and the choice as they stand.
   Recipe currentRecipe() const;
   // Puts a recipe in the fields and the choice, drawing nothing.
   void fillFields(const Recipe& recipe);
-  // The history's step: the recipe in the fields, drawn, with no new step of its own.
-  void drawFromHistory(const Recipe& recipe);
-  // A drawing was made from the recipe: a new step in the history after the one before.
-  void remember(const Recipe& drawn);
+  // The history's step: the recipe in the fields, drawn (the model makes no step of it).
+  void drawRecalled(const Recipe& recipe);
+  // The angle caption as a drawing sets it.
+  void showCaption(const std::string& caption);
+  // After "draw" painted the model's picture (all of it or up to a stop): shown, and told of.
+  void showDrawn(const Recipe& recipe);
+  // On a screen of a device pixel ratio above 1, the drawing made again at its pixels and shown
+  // once it is made (the picture is shown scaled until then).
+  void showSharp();
+  void showSharpDrawn(const std::shared_ptr<Picture>& sharp);
   // Export and Copy need a picture.
   void updateCommands();
-  // Scroll bars only where the laid-out controls do not fit.
-  void updateScrollBars();
+
+  // The menus (menus.cpp).
+  void buildMenus();
+  void updateRecentMenu();
+
+  // The menus' commands (commands.cpp).
+  void addRecent(const QString& path);
+  void startDrag();
+  void showAbout();
+
+  // The live preview (live_preview.cpp): after a change, a short pause, then a drawing off the
+  // interface thread when every field reads.
+  void connectLivePreview();
   void setLivePreview(bool on);
-  // The live preview after a change: a short pause, then a drawing when every field reads.
   void scheduleLiveDrawing();
   void drawLive();
   void showLiveResult(const std::shared_ptr<LiveResult>& result);
   void markField(QLineEdit* bad);
-  void addRecent(const QString& path);
-  void updateRecentMenu();
-  void startDrag();
-  void showAbout();
+
+  // The zoom (zoom.cpp). Scroll bars only where the laid-out controls do not fit.
+  void updateScrollBars();
+
+  // Assistive technology (accessibility.cpp): names and roles, so that each field says what it
+  // holds, and after a drawing what the picture shows and a word that it changed.
+  void describeForAssistiveTechnology();
+  void describeDrawing();
 
   std::array<QLineEdit*, fieldCount> edits_{};
   QScrollArea* scroll_ = nullptr;
   QWidget* client_ = nullptr;
-  std::unique_ptr<Picture> picture_;
-  // Keeps the canvas state from one drawing to the next, as the picture's canvas does.
-  RecordingCanvas recorder_;
-  std::optional<Recipe> recipe_;  // what the picture was last drawn from
-  TextPainter text_;
-  QUndoStack history_;
-  bool fromHistory_ = false;  // a drawing the history asked for makes no step of its own
+  WindowModel model_;
   // Each control's laid-out place and face, for the zoom.
   struct LaidOut {
     QPointer<QWidget> widget;
@@ -191,11 +207,10 @@ class TForm1 : public QMainWindow {
   double zoom_ = 1.0;
   QLabel* status_ = nullptr;
   QLabel* announcement_ = nullptr;  // the screen readers' word after a drawing
-  LiveDrawing live_;
-  ScreenDrawing screenDrawing_;
+  LiveDrawing live_{[this](std::shared_ptr<LiveResult> result) { showLiveResult(result); }};
+  ScreenDrawing screenDrawing_{[this](std::shared_ptr<Picture> sharp) { showSharpDrawn(sharp); }};
   QTimer liveTimer_;
   QPointer<QLineEdit> marked_;
-  std::optional<Recipe> lastDrawn_;  // the drawing shown, wherever it came from
   std::unique_ptr<QTemporaryDir> dragFolder_;
 };
 

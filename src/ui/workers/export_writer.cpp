@@ -1,82 +1,38 @@
-// Drawing and encoding an export, as the renderer does for one output.
+// The window's exports as requests to the output pipeline.
 #include "ui/workers/export_writer.h"
 
-#include "canvas/recording_canvas.h"
-#include "drawing/parameters.h"
-#include "drawing/spiral.h"
-#include "raster/picture.h"
-#include "raster/text_painter.h"
-#include "encode/banded_output.h"
-#include "encode/dxf_document.h"
-#include "encode/pdf_document.h"
-#include "encode/png.h"
-#include "files/safe_writer.h"
-#include "files/streamed_file.h"
-#include "encode/svg_document.h"
-#include "visibility/visible_painter.h"
+#include "output/output_pipeline.h"
 
 namespace goldspiral {
 namespace {
 
-std::span<const std::uint8_t> bytesOf(const std::string& text) {
-  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+OutputEvents withProgress(const JobProgress& progress) {
+  OutputEvents events;
+  events.progress = [&progress](const Output*, long long done, long long total) { return progress(done, total); };
+  return events;
 }
-
-// The steps of an output held whole, reported as so many of three: drawn, encoded, written.
-constexpr long long wholeSteps = 3;
 
 }  // namespace
 
 bool writeExport(const ExportRequest& request, const JobProgress& progress) {
-  const DrawingParameters parameters = readParameters(request.recipe.fields, request.recipe.numbered);
-  const bool raster = request.type == ExportDialog::Type::Png;
-  // A PNG is drawn at its size; the vector outputs draw the 800-pixel figure on their page.
-  const DrawingScale scale(raster ? request.size : pictureSize);
-  RecordingCanvas recorder;
-  recorder.reserve(operationsOf(parameters));
-  drawSpiral(parameters, recorder, [&](const std::string& caption) { recorder.recordCaption(caption); }, scale);
-  if (!progress(0, wholeSteps)) return false;
+  OutputRequest output;
+  output.recipe = request.recipe;
+  output.size = request.size;
+  output.dpi = request.dpi;
+  output.outputs = {{outputKindOf(request.type), request.path}};
+  return writeOutputs(output, withProgress(progress));
+}
 
-  TextPainter text;
-  const double inches = static_cast<double>(request.size) / request.dpi;
-  if (raster && request.size >= bandedFromSize) {
-    // Too large to hold: streamed to its staged file as the bands are painted.
-    StreamedFile file(request.path);
-    if (!writeBandedPng(recorder.ops(), request.size, request.dpi, request.recipe, text, file, progress)) return false;
-    if (file.staged() != nullptr) writeFilesSafely({}, {}, {file.staged()});
-    return true;
-  }
-
-  std::vector<std::uint8_t> bytes;
-  Bytes dxf;
-  std::string svg;
-  std::span<const std::uint8_t> file;
-  switch (request.type) {
-    case ExportDialog::Type::Png: {
-      Picture picture(request.size, request.size);
-      paintVisible(recorder.ops(), picture, text);
-      if (!progress(1, wholeSteps)) return false;
-      bytes = encodePng(picture, &request.recipe, request.dpi);
-      file = bytes;
-      break;
-    }
-    case ExportDialog::Type::Svg:
-      svg = svgDocument(recorder.ops(), request.recipe, text, SvgCanvas::TextAs::Text, inches * 25.4);
-      file = bytesOf(svg);
-      break;
-    case ExportDialog::Type::Pdf:
-      bytes = pdfDocument(recorder.ops(), request.recipe, text, inches);
-      file = bytes;
-      break;
-    case ExportDialog::Type::Dxf:
-      dxf = dxfDocument(recorder.ops(), request.recipe, text, inches * 25.4);
-      file = dxf;
-      break;
-  }
-  if (!progress(2, wholeSteps)) return false;
-  writeFileSafely(request.path, file);
-  progress(wholeSteps, wholeSteps);
-  return true;
+bool writeAnimation(const Recipe& start, const Animation& animation, int size, const std::string& path,
+                    const JobProgress& progress) {
+  const std::optional<OutputKind> kind = videoKindOf(path);
+  if (!kind) throw OutputError(path + ": a video's name ends in .webm, .mp4, .gif or .png");
+  OutputRequest video;
+  video.recipe = start;
+  video.size = size;
+  video.outputs = {{*kind, path}};
+  video.animation = animation;
+  return writeOutputs(video, withProgress(progress));
 }
 
 }  // namespace goldspiral

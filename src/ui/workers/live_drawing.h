@@ -1,20 +1,31 @@
-// Drawing off the interface thread, for the live preview: the newest request is drawn while
-// the window goes on taking keys; requests made meanwhile collapse into the last of them.
+// The live preview's drawings, off the interface thread on the newest-request worker: the newest
+// request is drawn while the window goes on taking keys; requests made meanwhile collapse into
+// the last of them.
 #pragma once
 
-#include <QFutureWatcher>
-#include <QObject>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "raster/picture.h"
 #include "canvas/recording_canvas.h"
-#include "raster/text_painter.h"
 #include "drawing/parameters.h"
-#include "recipe/recipe_text.h"
+#include "drawing/recipe.h"
+#include "raster/picture.h"
+#include "raster/text_painter.h"
+#include "ui/workers/newest_request_worker.h"
 
 namespace goldspiral {
+
+// A drawing of the parameters from the canvas state given (its record is not taken), on a new
+// picture, and again at sharpSize pixels where that is not the picture's 800.
+struct LiveRequest {
+  LiveRequest(Recipe recipe, const DrawingParameters& parameters, const Canvas& state, int sharpSize);
+
+  Recipe recipe;
+  DrawingParameters parameters;
+  RecordingCanvas state;
+  int sharpSize;
+};
 
 struct LiveResult {
   Recipe recipe;
@@ -25,35 +36,13 @@ struct LiveResult {
   std::optional<std::string> error;  // a drawing that stopped: its message
 };
 
-class LiveDrawing : public QObject {
-  Q_OBJECT
+// The drawing a request asks for; the text painter is used by this drawing alone meanwhile.
+std::shared_ptr<LiveResult> drawForLivePreview(LiveRequest request, TextPainter& text);
 
+// Hands the newest drawing to `done` (stale ones are dropped).
+class LiveDrawing : public NewestRequestWorker<LiveRequest, std::shared_ptr<LiveResult>> {
  public:
-  explicit LiveDrawing(QObject* parent = nullptr);
-  ~LiveDrawing() override;
-
-  // Draws the parameters from the canvas state given (its record is not taken), on a new
-  // picture, and again at sharpSize pixels where that is not the picture's 800.
-  void request(const Recipe& recipe, const DrawingParameters& parameters, const Canvas& state, int sharpSize);
-  bool busy() const { return running_; }
-
- signals:
-  // The newest drawing is done (stale ones are dropped).
-  void drawn(std::shared_ptr<LiveResult> result);
-
- private:
-  struct Job {
-    Recipe recipe;
-    DrawingParameters parameters;
-    RecordingCanvas state;
-    int sharpSize;
-  };
-  void start(Job job);
-
-  QFutureWatcher<std::shared_ptr<LiveResult>> watcher_;
-  std::optional<Job> pending_;
-  bool running_ = false;
-  std::unique_ptr<TextPainter> text_;  // used by one drawing at a time, on the worker
+  explicit LiveDrawing(Done done);
 };
 
 }  // namespace goldspiral

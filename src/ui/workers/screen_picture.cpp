@@ -1,7 +1,6 @@
 // Drawing the picture again at the screen's pixel size.
 #include "ui/workers/screen_picture.h"
 
-#include <QtConcurrent/QtConcurrentRun>
 #include <cmath>
 
 #include "canvas/recording_canvas.h"
@@ -32,49 +31,15 @@ std::unique_ptr<Picture> drawForScreen(const DrawingParameters& parameters, int 
   return picture;
 }
 
-ScreenDrawing::ScreenDrawing(QObject* parent) : QObject(parent), text_(std::make_unique<TextPainter>()) {
-  connect(&watcher_, &QFutureWatcherBase::finished, this, [this] {
-    running_ = false;
-    std::shared_ptr<Picture> picture = watcher_.result();
-    if (pending_) {
-      const Job next = *pending_;
-      pending_.reset();
-      start(next);
-      return;  // this picture is already out of date
-    }
-    if (wanted_) emit drawn(std::move(picture));
-    wanted_ = false;
-  });
-}
-
-ScreenDrawing::~ScreenDrawing() { watcher_.waitForFinished(); }
-
-void ScreenDrawing::request(const DrawingParameters& parameters, int size) {
-  if (running_) {
-    pending_ = Job{parameters, size};
-    return;
-  }
-  start({parameters, size});
-}
-
-void ScreenDrawing::cancel() {
-  pending_.reset();
-  wanted_ = false;
-}
-
-void ScreenDrawing::start(const Job& job) {
-  running_ = true;
-  wanted_ = true;
-  TextPainter* text = text_.get();
-  watcher_.setFuture(QtConcurrent::run([job, text]() -> std::shared_ptr<Picture> {
-    // The sharp picture is a nicety: where it cannot be made (memory, say), the 800 picture
-    // stays on the screen, scaled.
-    try {
-      return drawForScreen(job.parameters, job.size, *text);
-    } catch (...) {
-      return nullptr;
-    }
-  }));
-}
+ScreenDrawing::ScreenDrawing(Done done)
+    : NewestRequestWorker([text = std::make_shared<TextPainter>()](const ScreenRequest& request) -> std::shared_ptr<Picture> {
+        // The sharp picture is a nicety: where it cannot be made (memory, say), the 800 picture
+        // stays on the screen, scaled.
+        try {
+          return drawForScreen(request.parameters, request.size, *text);
+        } catch (...) {
+          return nullptr;
+        }
+      }, std::move(done)) {}
 
 }  // namespace goldspiral

@@ -4,14 +4,12 @@
 // picture stays the one that is saved, copied and exported.
 #pragma once
 
-#include <QFutureWatcher>
-#include <QObject>
 #include <memory>
-#include <optional>
 
 #include "drawing/parameters.h"
 #include "raster/picture.h"
 #include "raster/text_painter.h"
+#include "ui/workers/newest_request_worker.h"
 
 namespace goldspiral {
 
@@ -23,35 +21,17 @@ int screenPictureSize(double ratio);
 // it painted until then, as the window's picture does.
 std::unique_ptr<Picture> drawForScreen(const DrawingParameters& parameters, int size, TextPainter& text);
 
-// The drawing for the screen made on a worker thread, so that "draw" takes no longer on a fine
-// screen than on a plain one: the newest request is drawn, those made meanwhile are dropped.
-class ScreenDrawing : public QObject {
-  Q_OBJECT
+struct ScreenRequest {
+  DrawingParameters parameters;
+  int size;
+};
 
+// The drawing for the screen made on the newest-request worker, so that "draw" takes no longer
+// on a fine screen than on a plain one. `done` gets the newest drawing, or null where it could
+// not be made.
+class ScreenDrawing : public NewestRequestWorker<ScreenRequest, std::shared_ptr<Picture>> {
  public:
-  explicit ScreenDrawing(QObject* parent = nullptr);
-  ~ScreenDrawing() override;
-
-  void request(const DrawingParameters& parameters, int size);
-  // Nothing asked for so far is shown any more.
-  void cancel();
-
- signals:
-  // The newest drawing, or null where it could not be made.
-  void drawn(std::shared_ptr<Picture> picture);
-
- private:
-  struct Job {
-    DrawingParameters parameters;
-    int size;
-  };
-  void start(const Job& job);
-
-  QFutureWatcher<std::shared_ptr<Picture>> watcher_;
-  std::optional<Job> pending_;
-  bool running_ = false;
-  bool wanted_ = false;  // the running drawing is still the one to show
-  std::unique_ptr<TextPainter> text_;  // used by one drawing at a time, on the worker
+  explicit ScreenDrawing(Done done);
 };
 
 }  // namespace goldspiral

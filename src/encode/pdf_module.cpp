@@ -1,0 +1,87 @@
+// The PDF module: the PDF file of a recorded drawing, through cairo's PDF surface.
+#include "encode/pdf_module.h"
+
+#include <cairo-pdf.h>
+
+#include <cstring>
+#include <memory>
+#include <set>
+#include <tuple>
+
+#include "canvas/recording_canvas.h"
+#include "drawing/picture_geometry.h"
+#include "encode/pdf_document.h"
+#include "encode/pdf_user_unit.h"
+#include "recipe/recipe_line.h"
+#include "vector/pdf_canvas.h"
+
+namespace goldspiral {
+namespace {
+
+cairo_status_t append(void* closure, const unsigned char* data, unsigned int length) {
+  auto* bytes = static_cast<std::vector<std::uint8_t>*>(closure);
+  try {
+    bytes->insert(bytes->end(), data, data + length);
+  } catch (...) {
+    return CAIRO_STATUS_NO_MEMORY;
+  }
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// Shapes a later one paints over exactly: an ellipse in the same box, with the same pen, filled.
+// A page is painted in order with opaque paint, so leaving them out changes nothing it shows at
+// any magnification (the heavy ring's 10001 circles lie in 2288 boxes). Nothing else is left out:
+// every number stays, to be found and copied.
+std::vector<bool> paintedOver(const PaintOps& ops) {
+  std::vector<bool> over(ops.size(), false);
+  const auto keyOf = [](const PaintOp& op) {
+    return std::tuple{op.x1, op.y1, op.x2, op.y2, op.pen};
+  };
+  std::set<std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t, PenStyle>> later;
+  for (std::size_t i = ops.size(); i-- > 0;) {
+    const PaintOp& op = ops[i];
+    if (op.kind != PaintOp::Kind::Ellipse) continue;
+    const auto key = keyOf(op);
+    if (later.count(key) != 0) over[i] = true;
+    else if (op.brush == BrushStyle::Solid) later.insert(key);
+  }
+  return over;
+}
+
+std::vector<std::uint8_t> document(const PaintOps& ops, const Recipe& recipe, TextLayout& text, double inches) {
+  std::vector<std::uint8_t> bytes;
+  // A page beyond PDF's limit is drawn smaller, in larger units.
+  const int unit = userUnitFor(inches * 72.0);
+  const double points = inches * 72.0 / unit;
+  // cairo keeps the face it is given at sizes of its own: it gets a face of its own.
+  std::unique_ptr<FontFace> cairoFace;
+  if (text.face().loaded()) cairoFace = std::make_unique<FontFace>(text.face().file());
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(append, &bytes, points, points);
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, "goldspiral");
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "goldspiral");
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_KEYWORDS, recipeLine(recipe).c_str());
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_SUBJECT, recipeCommandLine(recipe).c_str());
+  cairo_t* cairo = cairo_create(surface);
+  cairo_scale(cairo, points / pictureSize, points / pictureSize);
+  {
+    PdfCanvas canvas(cairo, pictureSize, pictureSize, text, cairoFace ? *cairoFace : text.face());
+    const std::vector<bool> over = paintedOver(ops);
+    for (std::size_t i = 0; i < ops.size(); ++i)
+      if (!over[i]) replay(ops[i], canvas);
+  }
+  cairo_show_page(cairo);
+  cairo_destroy(cairo);
+  cairo_surface_finish(surface);
+  const cairo_status_t status = cairo_surface_status(surface);
+  cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS) throw PdfError(cairo_status_to_string(status));
+  return unit == 1 ? bytes : withUserUnit(std::move(bytes), unit);
+}
+
+}  // namespace
+}  // namespace goldspiral
+
+extern "C" const goldspiral::PdfModule* goldspiral_pdf_module() {
+  static constexpr goldspiral::PdfModule module{goldspiral::document};
+  return &module;
+}

@@ -1,0 +1,183 @@
+// Form1's commands of the ファイル and ヘルプ menus: save, export, animation, copy and drag,
+// open and drop, recent files, print, and about.
+#include <QApplication>
+#include <QClipboard>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QUrl>
+#include <algorithm>
+
+#include "drawing/parameters.h"
+#include "drawing/picture_geometry.h"
+#include "encode/bmp.h"
+#include "encode/png.h"
+#include "errors/user_error.h"
+#include "files/safe_writer.h"
+#include "motion/animation_writer.h"
+#include "ui/widgets/painter_canvas.h"
+#include "ui/window/opened_recipe.h"
+#include "ui/window/tform1.h"
+#include "ui/window/window_settings.h"
+#include "ui/workers/background_job.h"
+#include "ui/workers/export_writer.h"
+
+namespace goldspiral {
+
+void TForm1::SaveAs1Click() {
+  if (!SaveDialog1->execute(this)) return;
+  settings().setValue(saveFolderKey, QFileInfo(SaveDialog1->fileName()).absolutePath());
+  if (!model_.picture()) return;  // nothing drawn yet: nothing is written
+  writeFileSafely(QFile::encodeName(SaveDialog1->fileName()).toStdString(), encodeBmp(*model_.picture()));
+}
+
+void TForm1::Export1Click() {
+  if (!model_.picture() || !model_.recipe()) return;  // nothing drawn yet: nothing to export
+  const std::optional<ExportDialog::Choice> choice = ExportDialog1->execute(this);
+  if (!choice) return;
+  {
+    QSettings s = settings();
+    ExportDialog1->store(s);
+  }
+  // Drawn and encoded on a worker from what the picture was drawn from, as the renderer would
+  // write it; the window goes on repainting, and a long export shows its progress and cancels.
+  const ExportRequest request{*model_.recipe(), choice->type, choice->size, choice->dpi,
+                              QFile::encodeName(choice->path).toStdString()};
+  const bool written = runInBackground(this, QString::fromUtf8("エクスポート"),
+                                       [&request](const JobProgress& progress) { return writeExport(request, progress); });
+  if (written) addRecent(QFileInfo(choice->path).absoluteFilePath());
+}
+
+void TForm1::Animation1Click() {
+  const std::optional<AnimationDialog::Choice> choice = AnimationDialog1->execute(this);
+  if (!choice) return;
+  {
+    QSettings s = settings();
+    AnimationDialog1->store(s);
+  }
+  // The fields as they stand: one that does not read is the error "draw" gives.
+  const Recipe start = currentRecipe();
+  readParameters(start.fields, start.numbered);
+  const Animation animation = animationOf(*choice);
+  if (choice->action == AnimationDialog::Action::Play) return Player1->play(start, animation, pictureSize);
+  const std::string path = QFile::encodeName(choice->path).toStdString();
+  runInBackground(this, QString::fromUtf8("アニメーションを書き出す"), [&](const JobProgress& progress) {
+    return writeAnimation(start, animation, choice->size, path, [&](int done, int total) { return progress(done, total); });
+  });
+}
+
+QMimeData* TForm1::pictureMimeData() {
+  if (!model_.picture()) return nullptr;
+  auto* data = new QMimeData;
+  data->setImageData(Image1->image().copy());
+  const std::vector<std::uint8_t> png = encodePng(*model_.picture(), model_.recipe() ? &*model_.recipe() : nullptr);
+  const QByteArray bytes(reinterpret_cast<const char*>(png.data()), static_cast<qsizetype>(png.size()));
+  data->setData(QStringLiteral("image/png"), bytes);
+  // A real file for file managers and chats, in a folder of this run's own.
+  if (!dragFolder_) dragFolder_ = std::make_unique<QTemporaryDir>();
+  if (dragFolder_->isValid()) {
+    const QString path = dragFolder_->filePath(QStringLiteral("goldspiral.png"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) {
+      file.close();
+      data->setUrls({QUrl::fromLocalFile(path)});
+    }
+  }
+  return data;
+}
+
+void TForm1::CopyImage1Click() {
+  if (QMimeData* data = pictureMimeData()) QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void TForm1::startDrag() {
+  QMimeData* data = pictureMimeData();
+  if (data == nullptr) return;
+  auto* drag = new QDrag(Image1);
+  drag->setMimeData(data);
+  drag->setPixmap(QPixmap::fromImage(Image1->image().scaled(128, 128, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+  drag->exec(Qt::CopyAction);
+}
+
+void TForm1::Open1Click() {
+  QFileDialog dialog(this);
+  askForARecipeFile(dialog, QStringLiteral("OpenDialog1"), QString::fromUtf8("開く"));
+  const QString folder = settings().value(openFolderKey).toString();
+  if (!folder.isEmpty() && QFileInfo(folder).isDir()) dialog.setDirectory(folder);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const QString path = dialog.selectedFiles().constFirst();
+  settings().setValue(openFolderKey, QFileInfo(path).absolutePath());
+  openFile(path);
+}
+
+void TForm1::openFile(const QString& path) {
+  const Recipe recipe = openedRecipe(path);
+  addRecent(QFileInfo(path).absoluteFilePath());
+  fillFields(recipe);
+  Button1Click();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (event->source() == nullptr && !urls.isEmpty() && urls.constFirst().isLocalFile()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.isEmpty() || !urls.constFirst().isLocalFile()) return;
+  event->acceptProposedAction();
+  const QString path = urls.constFirst().toLocalFile();
+  // After the drop has ended, so that an error box does not sit inside the drag.
+  QTimer::singleShot(0, this, [this, path] { runCommand([this, path] { openFile(path); }); });
+}
+
+QStringList TForm1::recentFiles() const { return recentFileList(); }
+
+void TForm1::addRecent(const QString& path) {
+  addRecentFile(path);
+  updateRecentMenu();
+}
+
+void TForm1::printOn(QPrinter& printer) {
+  if (!model_.recipe()) return;
+  QPainter painter;
+  if (!painter.begin(&printer)) throw UserError("印刷を始められません (cannot start printing)");
+  // The drawing's 800 x 800 coordinates, as large as the page inside its margins allows, centred.
+  const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
+  const double scale = std::min(page.width(), page.height()) / pictureSize;
+  painter.translate((page.width() - scale * pictureSize) / 2, (page.height() - scale * pictureSize) / 2);
+  painter.scale(scale, scale);
+  painter.setClipRect(QRectF(0, 0, pictureSize, pictureSize));
+  painter.setRenderHint(QPainter::Antialiasing);
+  PainterCanvas canvas(painter);
+  replay(model_.record().ops(), canvas);
+  painter.end();
+}
+
+void TForm1::Print1Click() {
+  if (!model_.recipe()) return;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(QStringLiteral("goldspiral"));
+  QPrintDialog dialog(&printer, this);
+  dialog.setObjectName("PrintDialog1");
+  if (dialog.exec() != QDialog::Accepted) return;
+  printOn(printer);
+}
+
+void TForm1::showAbout() {
+  QMessageBox::about(this, QString::fromUtf8("goldspiral について"),
+                     QString::fromUtf8("goldspiral %1\n\n黄金角で回る円の渦巻きを描きます。\n"
+                                       "Draws a spiral of circles turned by the golden angle.\n\n"
+                                       "MIT License. Copyright (c) 2026 the goldspiral authors.")
+                         .arg(QStringLiteral(GOLDSPIRAL_VERSION)));
+}
+
+}  // namespace goldspiral

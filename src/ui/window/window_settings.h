@@ -1,0 +1,24 @@
+// What the window keeps between runs, in QSettings. The fields are not among it: they start at
+// their defaults.
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+
+namespace goldspiral {
+
+QSettings settings();
+
+inline const QString saveFolderKey = QStringLiteral("save/folder");
+inline const QString openFolderKey = QStringLiteral("open/folder");
+inline const QString livePreviewKey = QStringLiteral("view/live");
+inline const QString recentKey = QStringLiteral("recent/files");
+inline constexpr int recentMost = 8;
+
+// The recently opened and exported files, the newest first.
+QStringList recentFileList();
+// The file becomes the newest of them; the oldest beyond recentMost are forgotten.
+void addRecentFile(const QString& path);
+
+}  // namespace goldspiral
