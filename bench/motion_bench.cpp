@@ -1,10 +1,15 @@
 // A 200-frame growth of the default drawing at 800 pixels, drawn and encoded as a video of each
 // kind, beside its floor: the same encoder encoding the same 200 frames, drawn beforehand and
 // held in memory. The growth costs little more than its floor when the drawing hides behind the
-// encoder.
+// encoder. And the renderer's memory writing a short video at the largest size, of each kind.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "files/new_file.h"
@@ -53,6 +58,41 @@ void BM_Growth200(benchmark::State& state, VideoFormat format, const char* exten
   std::filesystem::remove(path);
 }
 
+// The renderer as a whole process writing a 4096-pixel video; peak_MB is its largest resident
+// set, read by /usr/bin/time (its grandchild here: a child of this process would report this
+// process's own peak where that is larger).
+void BM_Video4096(benchmark::State& state, const char* extension, std::vector<std::string> animation) {
+  const std::string video = scratchPath(extension);
+  const std::string peakFile = scratchPath("peak");
+  std::vector<std::string> args = {"/usr/bin/time", "-f", "%M", "-o", peakFile, GOLDSPIRAL_RENDER, "--size", "4096"};
+  args.insert(args.end(), animation.begin(), animation.end());
+  args.insert(args.end(), {"--video", video});
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  double peakKilobytes = 0;
+  for (auto _ : state) {
+    pid_t pid;
+    int status = 0;
+    if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) != 0 || waitpid(pid, &status, 0) != pid ||
+        !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the renderer did not write the video");
+      break;
+    }
+    std::ifstream(peakFile) >> peakKilobytes;
+  }
+  posix_spawn_file_actions_destroy(&quiet);
+  if (peakKilobytes > 0) state.counters["peak_MB"] = peakKilobytes / 1024;
+  std::filesystem::remove(video);
+  std::filesystem::remove(peakFile);
+}
+
+const std::vector<std::string> growth10 = {"--animate", "count", "--frames", "10"};
+const std::vector<std::string> heavySweep = {"--count", "10001", "--ratio", "100000", "--animate", "radius=70..90", "--frames", "5"};
+
 }  // namespace
 
 #define VIDEO_KIND(name, format, extension)                                                              \
@@ -62,5 +102,13 @@ VIDEO_KIND(webm, VideoFormat::WebM, "webm")
 VIDEO_KIND(mp4, VideoFormat::Mp4, "mp4")
 VIDEO_KIND(gif, VideoFormat::Gif, "gif")
 VIDEO_KIND(png, VideoFormat::Apng, "png")
+
+#define VIDEO_MEMORY(name, extension)                                                                          \
+  BENCHMARK_CAPTURE(BM_Video4096, name##_growth, extension, growth10)->Unit(benchmark::kMillisecond)->Iterations(1); \
+  BENCHMARK_CAPTURE(BM_Video4096, name##_heavy, extension, heavySweep)->Unit(benchmark::kMillisecond)->Iterations(1);
+VIDEO_MEMORY(webm, "webm")
+VIDEO_MEMORY(mp4, "mp4")
+VIDEO_MEMORY(gif, "gif")
+VIDEO_MEMORY(png, "png")
 
 BENCHMARK_MAIN();

@@ -1,13 +1,18 @@
 #!/usr/bin/python3
 """Checks goldspiral-render's videos with readers that share no code with it: ffprobe for each
 stream's codec, size, rate, pixel format and frame count; ffmpeg's decoders for the frames,
-compared with the renderer's BMP of each frame's fields (exactly for the animated PNG, within
-the palette's error for the GIF, by PSNR for VP9 and H.264); and --from on each video.
-Usage: motion_check.py PATH/TO/goldspiral-render WORKDIR"""
+compared with the renderer's BMP of each frame's fields (exactly for the animated PNG, the GIF
+against the animated PNG as its colours allow and beside Chromium's decoder, by PSNR for VP9
+and H.264); the GIF's bytes beside FFmpeg's palettegen; the memory of 4096-pixel videos; and
+--from on each video.
+Usage: motion_check.py PATH/TO/goldspiral-render WORKDIR [--sanitized]"""
 import math, os, subprocess, sys
 from PIL import Image, ImageChops
 
+from requirement import need
+
 render, work = sys.argv[1], sys.argv[2]
+sanitized = "--sanitized" in sys.argv[3:]
 os.makedirs(work, exist_ok=True)
 fails = []
 def check(ok, what):
@@ -41,6 +46,16 @@ def rate(text):
     num, _, den = text.partition("/")
     return float(num) / float(den or 1)
 
+def round_half_up(num, den):
+    return (2 * num + den) // (2 * den)
+
+def gif_probe(video, entry):
+    r = tool("ffprobe", "-v", "error", "-show_entries", entry, "-of", "csv=p=0", video)
+    check(r.returncode == 0, f"ffprobe {video}: {r.stderr.decode()}")
+    return r.stdout.decode().split()
+def gif_starts(video): return [int(v) for v in gif_probe(video, "packet=pts")]
+def gif_seconds(video): return float(gif_probe(video, "format=duration")[0])
+
 def make(video, *args):
     r = run(*args, "--video", path(video))
     check(r.returncode == 0, f"{video} {args}: exit {r.returncode} {r.stderr}")
@@ -57,10 +72,17 @@ for ext, (codec, pix) in kinds.items():
         check(p.get("codec_name") == codec, f"{what}: codec {p.get('codec_name')}")
         check(p.get("width") == str(size) and p.get("height") == str(size), f"{what}: size {p}")
         check(pix is None or p.get("pix_fmt") == pix, f"{what}: pixel format {p.get('pix_fmt')}")
-        check(p.get("nb_read_frames") == str(frames + held), f"{what}: {p.get('nb_read_frames')} frames, not {frames + held}")
-        # A GIF counts time in hundredths of a second.
-        check(abs(rate(p.get("avg_frame_rate", "0")) - fps) < (fps / 10 if ext == "gif" else 0.01),
-              f"{what}: rate {p.get('avg_frame_rate')}")
+        if ext == "gif":
+            # The held frames are the last image shown longer; time in hundredths of a second,
+            # each image from its first frame's time rounded.
+            check(p.get("nb_read_frames") == str(frames), f"{what}: {p.get('nb_read_frames')} images, not {frames}")
+            starts = gif_starts(v)
+            check(starts == [round_half_up(100 * k, fps) for k in range(frames)], f"{what}: images start at {starts}")
+            seconds = gif_seconds(v)
+            check(abs(seconds - round_half_up(100 * (frames + held), fps) / 100) < 1e-6, f"{what}: {seconds} s")
+        else:
+            check(p.get("nb_read_frames") == str(frames + held), f"{what}: {p.get('nb_read_frames')} frames, not {frames + held}")
+            check(abs(rate(p.get("avg_frame_rate", "0")) - fps) < 0.01, f"{what}: rate {p.get('avg_frame_rate')}")
 
 # --- The animated PNG: every frame exactly the still of its fields -----------------------------
 # (name, animation options, size, the fields of each frame)
@@ -119,30 +141,176 @@ for ext in ("webm", "mp4"):
             db = psnr(got[-1], want[0], size)
             check(db > 35, f"{ext} {size}: last frame {db:.1f} dB from the still")
 
-# --- GIF: each pixel the palette's nearest colour to the still's --------------------------------
+# --- GIF: each frame as the animated PNG shows it, as its colours allow --------------------------
+# A run of equal frames is one image. A frame of at most 256 colours is exact; in one of more, a
+# pixel that is not its own colour either did not change and shows what it showed, or changed and
+# shows the nearest of the colours the changed pixels show.
+def distinct(frames):
+    out = []
+    for f in frames:
+        if not out or out[-1] != f: out.append(f)
+    return out
 def colours(data):
     return [data[i:i + 3] for i in range(0, len(data), 3)]
-for name, args, size, fields in (cases[0], cases[4], ("default", ["--animate", "count", "--frames", "3"], 200,
-                                                        [["--count", str(k)] for k in (1, 100, 200)])):
-    v = make(f"{name.replace(' ', '_')}.gif", *args, "--size", str(size))
-    got = frames_of(v, size)
-    check(len(got) == len(fields), f"gif {name}: {len(got)} frames")
-    for i, (frame, f) in enumerate(zip(got, fields)):
-        want = colours(still(size, *f))
-        have = colours(frame)
-        used = set(have)
-        check(len(used) <= 256, f"gif {name} frame {i}: {len(used)} colours")
-        mapped = {}
-        for w, h in zip(want, have):
-            mapped.setdefault(w, set()).add(h)
-        exact = len(set(want)) <= 256
-        for w, hs in mapped.items():
-            dist = lambda c: sum((x - y) ** 2 for x, y in zip(w, c))
-            best = min(dist(u) for u in used)
-            ok = len(hs) == 1 and dist(next(iter(hs))) == best and (not exact or best == 0)
-            if not ok:
-                check(False, f"gif {name} frame {i}: colour {tuple(w)} shown as {[tuple(h) for h in hs]}")
-                break
+def check_gif(name, gif, truth_frames):
+    got, truth = distinct(frames_of(gif, size_of[gif])), distinct(truth_frames)
+    check(len(got) == len(truth), f"gif {name}: {len(got)} images for {len(truth)} different frames")
+    cut = 0
+    for i, (have, want) in enumerate(zip(got, truth)):
+        if have == want: continue
+        w, h = colours(want), colours(have)
+        if len(set(w)) <= 256 or i == 0:
+            check(False, f"gif {name} frame {i} of {len(set(w))} colours is not exact")
+            continue
+        cut += 1
+        bw, bh = colours(truth[i - 1]), colours(got[i - 1])
+        made = {h[p] for p in range(len(w)) if w[p] != bw[p]}
+        for p in range(len(w)):
+            if h[p] == w[p]: continue
+            if w[p] == bw[p]:
+                if h[p] != bh[p]:
+                    check(False, f"gif {name} frame {i}: unchanged pixel {p} changed"); break
+                continue
+            dist = lambda c: sum((x - y) ** 2 for x, y in zip(w[p], c))
+            if dist(h[p]) != min(dist(c) for c in made):
+                check(False, f"gif {name} frame {i}: {tuple(w[p])} shown as {tuple(h[p])}, not the nearest"); break
+    return cut
+size_of = {}
+sweep = ("sweep of many colours", ["--animate", "x0=0..300", "--frames", "4"], 120, None)
+for name, args, size, _ in (cases[0], cases[4], cases[5], sweep,
+                            ("default", ["--animate", "count", "--frames", "3"], 200, None)):
+    stem = name.replace(' ', '_').replace(',', '')
+    gif = make(f"{stem}.gif", *args, "--size", str(size))
+    apng = make(f"{stem}_truth.png", *args, "--size", str(size))
+    size_of[gif] = size
+    cut = check_gif(name, gif, frames_of(apng, size))
+    if name == sweep[0]:
+        check(cut > 0, f"gif {name}: no frame had its colours cut")  # the rule above was tried
+
+# Chromium's decoder shows the same frames for the same times as ffmpeg's.
+import base64, json, shutil, tempfile, time
+chromium = shutil.which("chromium")
+if need(chromium is not None, "chromium, to read the GIF as a browser does", fails):
+    page = """<html><body><pre id=out>pending</pre><script>
+const bytes = Uint8Array.from(atob("%s"), c => c.charCodeAt(0));
+(async () => {
+  const out = document.getElementById("out");
+  try {
+    const decoder = new ImageDecoder({data: bytes, type: "image/gif"});
+    await decoder.tracks.ready;
+    const lines = [];
+    const canvas = document.createElement("canvas");
+    for (let i = 0; i < decoder.tracks.selectedTrack.frameCount; ++i) {
+      const {image} = await decoder.decode({frameIndex: i});
+      canvas.width = image.displayWidth; canvas.height = image.displayHeight;
+      const context = canvas.getContext("2d");
+      context.drawImage(image, 0, 0);
+      const rgba = context.getImageData(0, 0, canvas.width, canvas.height).data;
+      const rgb = new Uint8Array(rgba.length / 4 * 3);
+      for (let j = 0, k = 0; j < rgba.length; j += 4) { rgb[k++] = rgba[j]; rgb[k++] = rgba[j + 1]; rgb[k++] = rgba[j + 2]; }
+      let text = ""; for (const b of rgb) text += String.fromCharCode(b);
+      lines.push(image.duration + " " + btoa(text));
+      image.close();
+    }
+    out.textContent = lines.join(" ");
+  } catch (e) { out.textContent = "error " + e; }
+})();
+</script></body></html>"""
+    def page_text(html, timeout=180):
+        """The text of the page's #out once it is no longer "pending", asked of Chromium over its
+        debugging pipe (its own dump of the page does not wait for the page's promises)."""
+        to_r, to_w = os.pipe()
+        from_r, from_w = os.pipe()
+        def pipes():  # the child's 3 and 4, inheritable (a pipe's own end may already be 3)
+            a, b = os.dup(to_r), os.dup(from_w)
+            os.dup2(a, 3)
+            os.dup2(b, 4)
+            os.set_inheritable(3, True)
+            os.set_inheritable(4, True)
+        profile = tempfile.mkdtemp()
+        browser = subprocess.Popen([chromium, "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                                    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                                    f"--user-data-dir={profile}", "--remote-debugging-pipe", "about:blank"],
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, close_fds=False, preexec_fn=pipes)
+        os.close(to_r)
+        os.close(from_w)
+        replies, buffer, ids = {}, b"", iter(range(1, 1 << 30))
+        def ask(method, params, session=None):
+            n = next(ids)
+            message = {"id": n, "method": method, "params": params}
+            if session: message["sessionId"] = session
+            os.write(to_w, json.dumps(message).encode() + b"\0")
+            nonlocal buffer
+            while n not in replies:
+                chunk = os.read(from_r, 1 << 20)
+                if not chunk: raise RuntimeError("chromium closed its pipe")
+                buffer += chunk
+                while b"\0" in buffer:
+                    one, buffer = buffer.split(b"\0", 1)
+                    reply = json.loads(one)
+                    if "id" in reply: replies[reply["id"]] = reply
+            return replies.pop(n).get("result", {})
+        text = "pending"
+        try:
+            target = ask("Target.createTarget", {"url": "file://" + os.path.abspath(html)})["targetId"]
+            session = ask("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
+            deadline = time.time() + timeout
+            while text == "pending" and time.time() < deadline:
+                time.sleep(0.2)
+                found = ask("Runtime.evaluate", {"expression": "document.getElementById('out').textContent",
+                                                 "returnByValue": True}, session)
+                text = found.get("result", {}).get("value", "pending")
+            ask("Browser.close", {})
+        except (RuntimeError, KeyError, OSError) as e:
+            text = f"error {e}"
+        browser.wait(timeout=60)
+        os.close(to_w)
+        os.close(from_r)
+        shutil.rmtree(profile, ignore_errors=True)
+        return text
+    for stem, size in (("growth", 160), ("sweep_of_many_colours", 120)):
+        gif = path(f"{stem}.gif")
+        html = path(f"{stem}.html")
+        open(html, "w").write(page % base64.b64encode(open(gif, "rb").read()).decode())
+        text = page_text(html).split()
+        read = bool(text) and text[0].isdigit()
+        check(read, f"chromium did not read {stem}.gif: {' '.join(text)[:200]}")
+        shown = [(int(text[i]), base64.b64decode(text[i + 1])) for i in range(0, len(text) - 1, 2)] if read else []
+        starts = gif_starts(gif) + [round(gif_seconds(gif) * 100)]
+        check([f for _, f in shown] == frames_of(gif, size), f"chromium shows {stem}.gif otherwise than ffmpeg ({text[:1]})")
+        check([d for d, _ in shown] == [(b - a) * 10000 for a, b in zip(starts, starts[1:])],
+              f"chromium times {stem}.gif otherwise: {[d for d, _ in shown]}")
+
+# --- GIF size: at most half again what FFmpeg's palettegen and paletteuse make of the same frames --
+for name, args, size in (("growth", ["--animate", "count"], 800),
+                         ("sweep", ["--animate", "x0=0..300", "--frames", "40"], 400)):
+    gif = make(f"size_{name}.gif", *args, "--size", str(size))
+    apng = make(f"size_{name}.png", *args, "--size", str(size))
+    size_of[gif] = size
+    check_gif(f"{name} {size}", gif, frames_of(apng, size))
+    theirs = path(f"size_{name}_ffmpeg.gif")
+    r = tool("ffmpeg", "-v", "error", "-y", "-i", apng, "-vf", "split[a][b];[a]palettegen[p];[b][p]paletteuse", theirs)
+    check(r.returncode == 0, f"palettegen {name}: {r.stderr.decode()}")
+    ours, ffmpegs = os.path.getsize(gif), os.path.getsize(theirs)
+    print(f"gif {name} at {size}: {ours} bytes, palettegen and paletteuse {ffmpegs} ({ours / ffmpegs:.2f}x)")
+    check(ours <= 1.5 * ffmpegs, f"gif {name}: {ours} bytes, {ours / ffmpegs:.2f}x palettegen's {ffmpegs}")
+
+# --- Memory: a short video at the largest size within 512 MiB resident ---------------------------
+# The heavy ring (the drawing's own memory at its largest), a sweep (every GIF frame cut to 255
+# colours) and a growth. WebM at 2048 only: libvpx 1.12 zeroes a token buffer of 48 bytes a pixel
+# whatever its settings, 800 MB at 4096.
+heavy = ["--count", "10001", "--ratio", "100000", "--animate", "radius=70..90", "--frames", "4"]
+for ext, size, args in () if sanitized else (
+        ("mp4", 4096, heavy), ("gif", 4096, ["--animate", "x0=0..300", "--frames", "4"]),
+        ("png", 4096, ["--animate", "count", "--frames", "3"]), ("webm", 2048, heavy)):
+    peak_file = path("peak")
+    r = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", peak_file, render, *args, "--size", str(size),
+                        "--video", path(f"memory.{ext}")], capture_output=True, text=True)
+    check(r.returncode == 0, f"memory {ext}: {r.stderr}")
+    peak = int(open(peak_file).read().split()[-1]) / 1024
+    print(f"{ext} at {size}: {peak:.0f} MiB resident at most")
+    check(peak <= 512, f"{ext} at {size}: {peak:.0f} MiB resident")
+    os.remove(path(f"memory.{ext}"))
 
 # --- --from on a video: the same animation again --------------------------------------------
 anim = ["--count", "12", "--x0", "250", "--animate", "radius=70..20", "--frames", "4", "--fps", "15", "--hold", "0.2"]

@@ -171,11 +171,13 @@ TEST(BoundedQueue, TryPopTakesWithoutWaitingAndMakesRoom) {
   EXPECT_FALSE(queue.tryPop());
 }
 
-// Each pixel's palette colour against every entry: it is one of the nearest.
-void expectNearest(const Picture& picture, bool exact) {
-  std::vector<std::uint8_t> indexes(static_cast<std::size_t>(picture.width) * picture.height);
-  std::uint32_t palette[256];
-  indexColours(picture, indexes.data(), picture.width, palette);
+// Each colour's entry against every entry: it is one of the nearest, and the colour itself
+// where the palette is exact.
+void expectNearest(const ColourCounts& counts, std::size_t most) {
+  const Palette palette(counts, most);
+  const bool exact = counts.size() <= most;
+  EXPECT_EQ(palette.exact(), exact);
+  ASSERT_EQ(palette.entries().size(), std::min(counts.size(), most));
   const auto distance = [](std::uint32_t a, std::uint32_t b) {
     long sum = 0;
     for (int shift : {0, 8, 16}) {
@@ -184,28 +186,26 @@ void expectNearest(const Picture& picture, bool exact) {
     }
     return sum;
   };
-  for (int y = 0; y < picture.height; ++y)
-    for (int x = 0; x < picture.width; ++x) {
-      const std::uint32_t colour = picture.at(x, y);
-      long best = distance(colour, palette[0]);
-      for (std::uint32_t entry : palette) best = std::min(best, distance(colour, entry));
-      const std::uint32_t shown = palette[indexes[static_cast<std::size_t>(y) * picture.width + x]];
-      ASSERT_EQ(distance(colour, shown), best) << x << "," << y;
-      if (exact) {
-        ASSERT_EQ(shown, colour) << x << "," << y;
-      }
+  for (const auto& [colour, pixels] : counts) {
+    long best = distance(colour, palette.entries()[0]);
+    for (std::uint32_t entry : palette.entries()) best = std::min(best, distance(colour, entry));
+    const std::uint32_t shown = palette.entries()[palette.indexOf(colour)];
+    ASSERT_EQ(distance(colour, shown), best) << std::hex << colour;
+    if (exact) {
+      ASSERT_EQ(shown, colour) << std::hex << colour;
     }
+  }
 }
 
 TEST(GifPalette, KeepsFewColoursExactlyAndGivesManyTheirNearestEntry) {
   std::mt19937 random(22);
-  for (const int colours : {1, 2, 256, 257, 5000}) {
-    SCOPED_TRACE(colours);
-    std::vector<std::uint32_t> shades(static_cast<std::size_t>(colours));
-    for (int i = 0; i < colours; ++i) shades[static_cast<std::size_t>(i)] = 0xFF000000u | (random() & 0xFFFFFFu);
-    Picture picture(97, 61);
-    for (std::uint32_t& pixel : picture.pixels) pixel = shades[random() % shades.size()];
-    expectNearest(picture, colours <= 256);
+  for (const std::size_t most : {256u, 255u}) {
+    for (const int colours : {1, 2, 255, 256, 257, 5000}) {
+      SCOPED_TRACE(std::to_string(colours) + " colours in " + std::to_string(most));
+      ColourCounts counts;
+      while (counts.size() < static_cast<std::size_t>(colours)) counts[random() & 0xFFFFFFu] += 1 + random() % 1000;
+      expectNearest(counts, most);
+    }
   }
 }
 

@@ -656,8 +656,12 @@ TEST_F(RenderFaults, AKilledVideoLeavesNothingBehind) {
     const pid_t renderer = fork();
     if (renderer == 0) {
       if (chdir(cwd.c_str()) != 0 || setenv("TMPDIR", tmp.c_str(), 1) != 0) _exit(126);
-      execl(GOLDSPIRAL_RENDER, GOLDSPIRAL_RENDER, "--animate", "count", "--count", "2000", "--size", "600", "--video",
-            target.c_str(), static_cast<char*>(nullptr));
+      // A growth's GIF holds only each frame's new circle (45 kB for these 2000 frames), written
+      // at its end: the GIF is of a sweep, whose every frame changes, so that it is written as
+      // it goes.
+      const bool gif = fs::path(c.video).extension() == ".gif";
+      execl(GOLDSPIRAL_RENDER, GOLDSPIRAL_RENDER, "--animate", gif ? "ratio=96500..99000" : "count", "--frames", "2000",
+            "--count", "2000", "--size", "600", "--video", target.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
     // Mid-write: once the encoder has written a good part of the video.

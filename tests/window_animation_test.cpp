@@ -150,7 +150,9 @@ TEST_F(AnimationFixture, WritesTheRenderersVideoForTheSameRecipe) {
     EXPECT_EQ(seen.at("codec_name"), c.codec);
     EXPECT_EQ(seen.at("width"), std::to_string(c.size));
     const int frames = c.frames > 0 ? c.frames : 24;  // a growth: one frame a circle
-    EXPECT_EQ(seen.at("nb_read_frames"), std::to_string(frames + (c.holdMilliseconds * c.fps + 500) / 1000));
+    // A GIF shows the held frames as its last image's longer time.
+    const int held = std::string(c.codec) == "gif" ? 0 : (c.holdMilliseconds * c.fps + 500) / 1000;
+    EXPECT_EQ(seen.at("nb_read_frames"), std::to_string(frames + held));
     EXPECT_EQ(seen, probe(reference));
     if (std::string(c.codec) == "apng") {
       EXPECT_EQ(readBytes(written), readBytes(reference));
@@ -373,7 +375,7 @@ TEST_F(WindowFixture, TheAnimationDialogShowsTheLastChoicesAndWritesWhatItShows)
   ASSERT_FALSE(probed.empty());
   EXPECT_EQ(probed.at("codec_name"), "gif");
   EXPECT_EQ(probed.at("width"), "60");
-  EXPECT_EQ(probed.at("nb_read_frames"), "8");  // 4 drawn, 4 held for half a second at 8 fps
+  EXPECT_EQ(probed.at("nb_read_frames"), "4");  // 4 drawn, the last held half a second longer
 }
 
 // 再生: frames drawn ahead of a timer, each the still drawing of its fields, stopped by any key

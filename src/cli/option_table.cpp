@@ -202,7 +202,7 @@ std::vector<OptionInfo> makeTable() {
                      line.options.holdMilliseconds = holdMilliseconds(value);
                    }});
   table.push_back({{"--video"}, Animations, File, "FILE", videoExtensions(), "",
-                   {{"", ".webm (VP9), .mp4 (H.264), .gif (a palette per frame) or .png (animated\n"
+                   {{"", ".webm (VP9), .mp4 (H.264), .gif (exact to 256 colours) or .png (animated\n"
                          "PNG, exact); --size up to " +
                              std::to_string(maxVideoSize) + ", even for .webm and .mp4. The video keeps\n"
                          "its animation, which --from reads back"}},

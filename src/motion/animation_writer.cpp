@@ -108,7 +108,7 @@ bool writeVideo(const Recipe& start, const Animation& animation, int size, Video
   VideoEncoder encoder(format, size, animation.fps, text, scratch.get());
 
   // Pictures go round: drawn into a spare one, queued, encoded, handed back.
-  constexpr int inFlight = 3;
+  const int inFlight = framesInFlight(static_cast<std::size_t>(size) * size * sizeof(std::uint32_t));
   BoundedQueue<Picture> ready(inFlight), spare(inFlight);
   for (int i = 0; i < inFlight; ++i) spare.push(Picture(size, size));
   std::exception_ptr drawingFailed;

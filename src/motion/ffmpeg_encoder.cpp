@@ -1,7 +1,9 @@
 // The part of the animations that links FFmpeg's libraries, built as a module of its own: the
 // encoding loop of FFmpeg's examples (make a frame, send it, take the packets, write them; flush
-// at the end) into a file given as a descriptor. It only writes: no file is ever opened for
-// reading here, so nothing a stranger sends reaches libavformat's demuxers.
+// at the end) into a file given as a descriptor, and the metadata of a WebM or MP4 file. GIFs
+// are our own writer's, which keeps each frame's colours exactly as its palette gives them and
+// writes only what changed. It only writes: no file is ever opened for reading here, so nothing a
+// stranger sends reaches libavformat's demuxers.
 #include "motion/ffmpeg_module.h"
 
 extern "C" {
@@ -20,7 +22,7 @@ extern "C" {
 #include <memory>
 #include <new>
 
-#include "motion/gif_palette.h"
+#include "motion/gif_writer.h"
 #include "recipe/animation_text.h"
 #include "motion/video_encoder.h"
 #include "errors/file_errors.h"
@@ -46,19 +48,36 @@ const char* muxerName(VideoFormat format) {
   switch (format) {
     case VideoFormat::WebM: return "webm";
     case VideoFormat::Mp4: return "mp4";
-    case VideoFormat::Gif: return "gif";
+    case VideoFormat::Gif: return "";  // written by GifWriter
     case VideoFormat::Apng: return "apng";
   }
   return "";
 }
 
 AVPixelFormat pixelFormatOf(VideoFormat format) {
-  switch (format) {
-    case VideoFormat::Gif: return AV_PIX_FMT_PAL8;
-    case VideoFormat::Apng: return AV_PIX_FMT_RGB24;
-    default: return AV_PIX_FMT_YUV420P;
-  }
+  return format == VideoFormat::Apng ? AV_PIX_FMT_RGB24 : AV_PIX_FMT_YUV420P;
 }
+
+// What the module's functions are handed: an encoder of either kind.
+struct Encoder {
+  virtual ~Encoder() = default;
+  virtual void add(const Picture& frame) = 0;
+  virtual void finish() = 0;
+};
+
+struct GifEncoder final : Encoder {
+  GifEncoder(int size, int fps, int file) : writer(size, fps, file) {}
+  void add(const Picture& frame) override { writer.add(frame); }
+  void finish() override { writer.finish(); }
+  GifWriter writer;
+};
+
+// Frames of more pixels than this keep few of themselves in the encoder. libx264's look-ahead,
+// B-frames, second reference, half-pixel planes and second frame thread, and libvpx's lag, each
+// hold whole frames: with the encoders' own choices a 4096-pixel video took 2.6 GB (MP4) and
+// 2.0 GB (WebM), a 1440-pixel one 390 and 360 MB. Up to this size the encoders keep their
+// choices, and the files their bytes.
+constexpr long long largestRoomyFrame = 1440LL * 1440;
 
 // The muxer's file, an unnamed one of the caller's given as a descriptor, so that the muxer
 // names no file and opens none. Each context over it keeps its own place, as two opens of one
@@ -124,7 +143,7 @@ void freeContext(AVIOContext** context) {
   avio_context_free(context);
 }
 
-struct EncoderState {
+struct EncoderState final : Encoder {
   VideoFormat format;
   int size;
   int file = -1;
@@ -138,14 +157,18 @@ struct EncoderState {
   bool headerWritten = false;
   bool trailerWritten = false;
 
-  ~EncoderState() {
+  void add(const Picture& frame) override;
+  void finish() override;
+
+  ~EncoderState() override {
     sws_freeContext(scaler);
     av_packet_free(&packet);
     av_frame_free(&frame);
     avcodec_free_context(&codec);
     if (container != nullptr) {
-      // A video given up half-way (cancelled): the GIF and APNG muxers let go of the packet they
-      // hold back only in the trailer, which goes to the scratch file dropped with it.
+      // A video given up half-way (cancelled): the APNG muxer lets go of the packet it holds
+      // back only in the trailer, which goes to the scratch file dropped with it. (The GIF
+      // writer holds nothing that its own destructor does not free.)
       if (headerWritten && !trailerWritten) av_write_trailer(container);
       freeContext(&container->pb);
       avformat_free_context(container);
@@ -187,6 +210,7 @@ int closeAgain(AVFormatContext*, AVIOContext* context) {
 }
 
 void* openEncoder(VideoFormat format, int size, int fps, const std::string& metadata, int file) {
+  if (format == VideoFormat::Gif) return static_cast<Encoder*>(new GifEncoder(size, fps, file));
   // Failures reach the user as our own messages; the libraries' chatter would only hide them.
   av_log_set_level(AV_LOG_QUIET);
   auto state = std::make_unique<EncoderState>();
@@ -214,7 +238,8 @@ void* openEncoder(VideoFormat format, int size, int fps, const std::string& meta
   c->time_base = AVRational{1, fps};
   c->framerate = AVRational{fps, 1};
   c->pix_fmt = pixelFormatOf(format);
-  c->thread_count = 2;
+  const bool bounded = static_cast<long long>(size) * size > largestRoomyFrame;
+  c->thread_count = format == VideoFormat::Mp4 && bounded ? 1 : 2;
   AVDictionary* codecOptions = nullptr;
   if (format == VideoFormat::WebM || format == VideoFormat::Mp4) {
     // sRGB pictures turned to limited-range BT.601 by swscale's default matrix, and said so.
@@ -230,10 +255,16 @@ void* openEncoder(VideoFormat format, int size, int fps, const std::string& meta
     av_dict_set(&codecOptions, "deadline", "realtime", 0);
     av_dict_set(&codecOptions, "cpu-used", "8", 0);
     av_dict_set(&codecOptions, "row-mt", "1", 0);
+    // Each frame of lag is a frame held. (libvpx's token buffer, 48 bytes a pixel whatever the
+    // settings, is most of what is left: 800 MB at 4096 pixels.)
+    if (bounded) av_dict_set(&codecOptions, "lag-in-frames", "0", 0);
   } else if (format == VideoFormat::Mp4) {
     av_dict_set(&codecOptions, "crf", "18", 0);
     av_dict_set(&codecOptions, "preset", "fast", 0);
     av_dict_set(&codecOptions, "profile", "high", 0);
+    // One frame in the making and one reference, without half-pixel planes (a quarter of each
+    // reference's memory): 420 MB at 4096 pixels, the pictures being drawn included.
+    if (bounded) av_dict_set(&codecOptions, "x264-params", "rc-lookahead=0:sync-lookahead=0:bframes=0:ref=1:subme=0", 0);
   }
   if (s.container->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   done = avcodec_open2(c, encoder, &codecOptions);
@@ -249,7 +280,6 @@ void* openEncoder(VideoFormat format, int size, int fps, const std::string& meta
     av_dict_set(&s.container->metadata, animationTag, metadata.c_str(), 0);
   if (format == VideoFormat::Mp4) av_dict_set(&muxOptions, "movflags", "+use_metadata_tags+faststart", 0);
   if (format == VideoFormat::Apng) av_dict_set(&muxOptions, "plays", "0", 0);
-  if (format == VideoFormat::Gif) av_dict_set(&muxOptions, "loop", "0", 0);
   s.container->pb = contextOver(file, true);
   if (s.container->pb == nullptr) {
     av_dict_free(&muxOptions);
@@ -270,11 +300,11 @@ void* openEncoder(VideoFormat format, int size, int fps, const std::string& meta
                               SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP, nullptr, nullptr, nullptr);
     if (s.scaler == nullptr) throw VideoError("no conversion to YUV 4:2:0");
   }
-  return state.release();
+  return static_cast<Encoder*>(state.release());
 }
 
-void addFrame(void* encoder, const Picture& picture) {
-  EncoderState& s = *static_cast<EncoderState*>(encoder);
+void EncoderState::add(const Picture& picture) {
+  EncoderState& s = *this;
   AVFrame* f = s.frame;
   // The encoder may still hold the last frame's buffers.
   if (av_frame_make_writable(f) < 0) throw std::bad_alloc();
@@ -298,16 +328,14 @@ void addFrame(void* encoder, const Picture& picture) {
         }
       }
       break;
-    case VideoFormat::Gif:
-      indexColours(picture, f->data[0], f->linesize[0], reinterpret_cast<std::uint32_t*>(f->data[1]));
-      break;
+    case VideoFormat::Gif: break;  // GifEncoder's
   }
   f->pts = s.next++;
   s.send(f);
 }
 
-void finishEncoder(void* encoder) {
-  EncoderState& s = *static_cast<EncoderState*>(encoder);
+void EncoderState::finish() {
+  EncoderState& s = *this;
   s.send(nullptr);
   const int done = av_write_trailer(s.container);
   s.trailerWritten = true;
@@ -318,7 +346,9 @@ void finishEncoder(void* encoder) {
   freeContext(&s.container->pb);
 }
 
-void closeEncoder(void* encoder) { delete static_cast<EncoderState*>(encoder); }
+void addFrame(void* encoder, const Picture& picture) { static_cast<Encoder*>(encoder)->add(picture); }
+void finishEncoder(void* encoder) { static_cast<Encoder*>(encoder)->finish(); }
+void closeEncoder(void* encoder) { delete static_cast<Encoder*>(encoder); }
 
 }  // namespace
 

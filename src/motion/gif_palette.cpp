@@ -1,4 +1,4 @@
-// Median cut over the frame's colour histogram, and the nearest entry for each colour.
+// Median cut over the colours' histogram, and the nearest entry for each colour.
 #include "motion/gif_palette.h"
 
 #include <algorithm>
@@ -35,9 +35,9 @@ Box measured(const std::vector<Shade>& shades, std::size_t begin, std::size_t en
   return box;
 }
 
-std::vector<std::uint32_t> medianCut(std::vector<Shade>& shades) {
+std::vector<std::uint32_t> medianCut(std::vector<Shade>& shades, std::size_t most) {
   std::vector<Box> boxes{measured(shades, 0, shades.size())};
-  while (boxes.size() < 256) {
+  while (boxes.size() < most) {
     // The box that spreads widest is split where half its pixels lie on each side.
     auto widest = std::max_element(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.spread < b.spread; });
     if (widest->spread == 0) break;
@@ -91,47 +91,19 @@ int nearest(const std::vector<std::uint32_t>& palette, std::uint32_t colour) {
 
 }  // namespace
 
-void indexColours(const Picture& picture, std::uint8_t* indexes, int linesize, std::uint32_t* palette) {
-  std::unordered_map<std::uint32_t, std::uint64_t> histogram;
-  // Counted a run of one colour at a time: a drawing's rows are long runs.
-  for (int y = 0; y < picture.height; ++y) {
-    const std::uint32_t* in = picture.row(y);
-    for (int x = 0; x < picture.width;) {
-      int run = x + 1;
-      while (run < picture.width && in[run] == in[x]) ++run;
-      histogram[in[x] & 0xFFFFFFu] += static_cast<std::uint64_t>(run - x);
-      x = run;
-    }
-  }
+Palette::Palette(const ColourCounts& counts, std::size_t most) {
   std::vector<Shade> shades;
-  shades.reserve(histogram.size());
-  for (const auto& [colour, pixels] : histogram) shades.push_back({colour, pixels});
+  shades.reserve(counts.size());
+  for (const auto& [colour, pixels] : counts) shades.push_back({colour, pixels});
   std::sort(shades.begin(), shades.end(), [](const Shade& a, const Shade& b) { return a.colour < b.colour; });
 
-  std::vector<std::uint32_t> entries;
-  if (shades.size() <= 256) {
-    for (const Shade& shade : shades) entries.push_back(shade.colour);
+  exact_ = shades.size() <= most;
+  if (exact_) {
+    for (const Shade& shade : shades) entries_.push_back(shade.colour);
   } else {
-    entries = medianCut(shades);
+    entries_ = medianCut(shades, most);
   }
-  std::unordered_map<std::uint32_t, std::uint8_t> indexOf;
-  for (const Shade& shade : shades) indexOf[shade.colour] = static_cast<std::uint8_t>(nearest(entries, shade.colour));
-  for (int i = 0; i < 256; ++i) palette[i] = 0xFF000000u | (i < static_cast<int>(entries.size()) ? entries[i] : 0u);
-
-  std::uint32_t lastColour = picture.at(0, 0) & 0xFFFFFFu;
-  std::uint8_t lastIndex = indexOf[lastColour];
-  for (int y = 0; y < picture.height; ++y) {
-    const std::uint32_t* in = picture.row(y);
-    std::uint8_t* out = indexes + static_cast<std::ptrdiff_t>(y) * linesize;
-    for (int x = 0; x < picture.width; ++x) {
-      const std::uint32_t colour = in[x] & 0xFFFFFFu;
-      if (colour != lastColour) {
-        lastColour = colour;
-        lastIndex = indexOf[colour];
-      }
-      out[x] = lastIndex;
-    }
-  }
+  for (const Shade& shade : shades) indexOf_[shade.colour] = static_cast<std::uint8_t>(nearest(entries_, shade.colour));
 }
 
 }  // namespace goldspiral

@@ -1,7 +1,8 @@
-// Frames encoded into a video file through FFmpeg's libraries: VP9 in WebM, H.264 in MP4, GIF
-// and animated PNG. The file is a descriptor of the caller's, open for reading and writing (a
-// scratch file without a name: the muxers seek back to finish their headers); the text given
-// goes into the container's metadata where it has a place for it (WebM and MP4 tags).
+// Frames encoded into a video file through FFmpeg's module: VP9 in WebM, H.264 in MP4 and
+// animated PNG by FFmpeg's libraries, GIF by our own writer. The file is a descriptor of the
+// caller's, open for reading and writing (a scratch file without a name: the muxers and the GIF
+// writer go back to finish their headers); the text given goes into the container's metadata
+// where it has a place for it (WebM and MP4 tags).
 #pragma once
 
 #include <string>

@@ -9,7 +9,7 @@ namespace goldspiral {
 enum class VideoFormat {
   WebM,  // VP9
   Mp4,   // H.264, 4:2:0
-  Gif,   // a palette made for each frame's colours
+  Gif,   // each frame's colours exactly up to 256, only what changed written
   Apng,  // animated PNG, every frame exactly
 };
 
