@@ -19,6 +19,7 @@
 #include "files/streamed_file.h"
 #include "output/output_writers.h"
 #include "raster/picture.h"
+#include "raster/raster_canvas.h"
 #include "visibility/visible_painter.h"
 
 namespace goldspiral {
@@ -72,7 +73,8 @@ class Recorded {
  public:
   Recorded(const OutputRequest& request, const OutputEvents& events) {
     const bool pictures = any(request, OutputSource::Picture), documents = any(request, OutputSource::Record);
-    const DrawingParameters parameters = readParameters(request.recipe.fields, request.recipe.numbered);
+    DrawingParameters parameters = readParameters(request.recipe.fields, request.recipe.numbered);
+    parameters.style = request.recipe.style;
     const DrawingScale scale(request.size);
     // Documents alone need only the figure: it stops where the drawing at the size would.
     if (pictures || !documents || events.recorded || scale.unity()) {
@@ -141,7 +143,7 @@ bool makeWholeFiles(const OutputRequest& request, const Recorded& recorded, Text
   };
   made.files.resize(request.outputs.size());
   if (std::any_of(request.outputs.begin(), request.outputs.end(), painted)) {
-    made.picture.emplace(request.size, request.size);
+    made.picture.emplace(request.size, request.size, blankPixelOf(recorded.drawing(), request.size, request.size));
     paintVisible(recorded.drawing(), *made.picture, text);
     if (!step(1)) return false;
     for (const bool spends : {false, true})
