@@ -107,7 +107,7 @@ bool writeVideo(const Recipe& start, const Animation& animation, int size, Video
   // The muxers go back over what they wrote, so the video is made whole in a file without a
   // name beside the target, then copied into the staged file.
   const FileDescriptor scratch = target.scratchFile();
-  VideoEncoder encoder(format, size, animation.fps, text, scratch.get());
+  VideoEncoder encoder(format, size, animation.fps, text, scratch.get(), start.style.background == Backgrounds::None);
 
   // Pictures go round: drawn into a spare one, queued, encoded, handed back.
   constexpr int inFlight = 3;
