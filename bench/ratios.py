@@ -12,6 +12,8 @@ floors = {
     "DefaultUnnumbered": "DefaultSpansFloor",
     "HeavyNumbered": "HeavySpansFloor", "HeavyNumberedInOrder": "HeavySpansFloor",
     "HeavyUnnumbered": "HeavySpansFloor",
+    # Any colour scheme at most 1.05x one colour.
+    "HeavyGradient": "HeavyNumbered", "HeavyMapArmsContrast": "HeavyNumbered", "HeavyListContrast": "HeavyNumbered",
     "MaxRadius": "MaxRadiusSpansFloor", "WholePictureCircles": "WholePictureSpansFloor",
     "FarOffGiant": "FarOffGiantSpansFloor", "EncodeBmp": "CopyFloor", "SaveBmp": "WriteFloor",
     "WriteFloorFlushedFolder": "WriteFloor", "SaveBmpKeepingAclAndAttributes": "WriteFloor",

@@ -30,6 +30,7 @@
 #include "drawing/spiral.h"
 #include "drawing/picture_geometry.h"
 #include "errors/user_error.h"
+#include "drawing/style_text.h"
 #include "encode/bmp.h"
 #include "files/safe_writer.h"
 
@@ -57,10 +58,11 @@ FieldTexts overdraw(const char* radius, const char* ratio) {
 }
 
 // The drawing as the program makes it: recorded, then painted by visibility.
-void drawRepeatedly(benchmark::State& state, const FieldTexts& texts, bool numbered) {
+void drawRepeatedly(benchmark::State& state, const FieldTexts& texts, bool numbered, const Style& style = {}) {
   Picture picture(pictureSize, pictureSize);
   TextPainter text;
-  const DrawingParameters p = readParameters(texts, numbered);
+  DrawingParameters p = readParameters(texts, numbered);
+  p.style = style;
   for (auto _ : state) {
     RecordingCanvas recorder;
     recorder.reserve(operationsOf(p));
@@ -94,6 +96,23 @@ void BM_DefaultNumbered(benchmark::State& state) { drawRepeatedly(state, FieldTe
 void BM_DefaultUnnumbered(benchmark::State& state) { drawRepeatedly(state, FieldTexts{}, false); }
 void BM_HeavyNumbered(benchmark::State& state) { drawRepeatedly(state, heavy, true); }
 void BM_HeavyNumberedInOrder(benchmark::State& state) { drawInOrder(state, heavy, true); }
+// The heavy ring in a colour scheme, against the same ring in one colour (its floor).
+Style styleOf(const char* circles, std::int32_t arms, NumberColours numbers) {
+  Style style;
+  setCircleColours(style, circles);
+  style.arms = arms;
+  style.numbers = numbers;
+  return style;
+}
+void BM_HeavyGradient(benchmark::State& state) {
+  drawRepeatedly(state, heavy, true, styleOf("gradient:#0000ff", 0, NumberColours::Field));
+}
+void BM_HeavyMapArmsContrast(benchmark::State& state) {
+  drawRepeatedly(state, heavy, true, styleOf("map:viridis", 21, NumberColours::Contrast));
+}
+void BM_HeavyListContrast(benchmark::State& state) {
+  drawRepeatedly(state, heavy, true, styleOf("list:#ffffff,#000000,#ffff00,#000080,#808080", 0, NumberColours::Contrast));
+}
 void BM_DefaultNumberedInOrder(benchmark::State& state) { drawInOrder(state, FieldTexts{}, true); }
 void BM_Overdraw(benchmark::State& state, const char* radius, const char* ratio) {
   drawRepeatedly(state, overdraw(radius, ratio), true);
@@ -446,6 +465,9 @@ BENCHMARK(BM_DefaultNumberedInOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DefaultUnnumbered)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeavySpansFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeavyNumbered)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeavyGradient)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeavyMapArmsContrast)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeavyListContrast)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeavyNumberedInOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeavyUnnumbered)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MaxRadiusSpansFloor)->Unit(benchmark::kMillisecond);

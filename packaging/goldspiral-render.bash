@@ -29,14 +29,17 @@ _goldspiral_render() {
         number-color.red= number-color.green= number-color.blue= background.red= background.green=
         background.blue=" -- "$cur"))
       return ;;
+    --circle-colors)
+      COMPREPLY=($(compgen -W "one gradient: map: list: palette:" -- "$cur"))
+      return ;;
     --svg-text)
       COMPREPLY=($(compgen -W "text outlines" -- "$cur"))
       return ;;
-    --x0|--y0|--radius|--color|--count|--ratio|--number-color|--background|--size|--dpi|--frames|--fps|--hold)
+    --x0|--y0|--radius|--color|--count|--ratio|--number-color|--background|--arms|--size|--dpi|--frames|--fps|--hold)
       return ;;
   esac
   COMPREPLY=($(compgen -W "--from --x0 --y0 --radius --color --count --ratio --number-color
-    --background --numbers -o --output --png --svg --svg-text --pdf --dxf --size --dpi --trace
+    --background --numbers --circle-colors --arms -o --output --png --svg --svg-text --pdf --dxf --size --dpi --trace
     --animate --animate-to --frames --fps --hold --video --help -h --version" -- "$cur"))
 }
 complete -o filenames -F _goldspiral_render goldspiral-render

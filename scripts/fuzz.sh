@@ -16,12 +16,12 @@ if ! command -v clang++ >/dev/null; then
 fi
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGOLDSPIRAL_FUZZ=ON \
       -DGOLDSPIRAL_WINDOW=OFF -DGOLDSPIRAL_BENCH=OFF -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-fuzz -j"$(nproc)" --target field_conversion_fuzz drawing_fuzz bmp_fuzz recipe_fuzz video_recipe_fuzz
+cmake --build build-fuzz -j"$(nproc)" --target field_conversion_fuzz drawing_fuzz bmp_fuzz recipe_fuzz video_recipe_fuzz palette_fuzz
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 # Inputs of up to 4 KB, and 64 KB for the videos, whose tag sits past the boxes or elements
 # before it.
 max_len() { if [ "$1" = video_recipe ]; then echo 65536; else echo 4096; fi; }
-for target in field_conversion drawing bmp recipe video_recipe; do
+for target in field_conversion drawing bmp recipe video_recipe palette; do
   # libFuzzer writes new inputs into its first corpus folder: the build tree's.
   grown="build-fuzz/corpus/$target"
   mkdir -p "$grown" "fuzz/corpus/$target"

@@ -49,5 +49,69 @@ TEST(CommandLine, AMisuseEndsTheChangesAfterTheOnesBeforeIt) {
   EXPECT_THROW(resolveCommandLine(first), UsageError);
 }
 
+// The style's options change the recipe in the command line's order, as the fields' do: a later
+// option wins, and R,G,B gives a field's colour back after contrast or none.
+TEST(CommandLine, TheStyleOptionsChangeTheRecipeInOrder) {
+  const struct {
+    std::vector<std::string> args;
+    Style want;
+  } cases[] = {
+      {{}, Style{}},
+      {{"--circle-colors", "map:magma", "--arms", "21"}, [] {
+         Style s;
+         s.circles = CircleColours::Map;
+         s.map = ColourMap::Magma;
+         s.arms = 21;
+         return s;
+       }()},
+      {{"--circle-colors", "list:#010203,#aabbcc", "--circle-colors=one"}, Style{}},
+      {{"--number-color", "contrast", "--background", "none"}, [] {
+         Style s;
+         s.numbers = NumberColours::Contrast;
+         s.background = Backgrounds::None;
+         return s;
+       }()},
+      {{"--number-color", "contrast", "--background", "none", "--number-color", "1,2,3", "--background=4,5,6"}, Style{}},
+      {{"--circle-colors", "gradient:#0000FF", "--arms", "0"}, [] {
+         Style s;
+         s.circles = CircleColours::Gradient;
+         s.gradientTo = packColour(0, 0, 255);
+         return s;
+       }()},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.push_back("--trace");
+    const RenderOptions options = resolveCommandLine(parseCommandLine(args));
+    EXPECT_EQ(options.recipe.style, c.want) << ::testing::PrintToString(c.args);
+  }
+  const RenderOptions colours = resolveCommandLine(parseCommandLine({"--background", "none", "--background", "4,5,6", "--trace"}));
+  EXPECT_EQ(colours.recipe.fields[Field::BackgroundRed], "4");
+}
+
+TEST(CommandLine, RefusesAStyleItCannotTake) {
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--arms", "-1"}, "--arms takes a whole number from 0 to 10001"},
+      {{"--arms", "10002"}, "--arms takes a whole number from 0 to 10001"},
+      {{"--circle-colors", "map:jet"}, "--circle-colors 'map:jet' names no colour map"},
+      {{"--circle-colors", "list:#ff0000,"}, "--circle-colors 'list:#ff0000,' is not list:"},
+      {{"--circle-colors", "gradient:red"}, "--circle-colors 'gradient:red' is not gradient:#rrggbb"},
+      {{"--circle-colors", "palette:"}, "--circle-colors palette: needs a file name"},
+      {{"--background", "none", "-o", "x.bmp"}, "-o: a BMP cannot be transparent"},
+      {{"--background", "none", "--animate", "count", "--video", "x.mp4"}, "--video x.mp4: an MP4 video cannot be transparent"},
+  };
+  for (const auto& c : cases) {
+    try {
+      resolveCommandLine(parseCommandLine(c.args));
+      ADD_FAILURE() << ::testing::PrintToString(c.args) << " was taken";
+    } catch (const UsageError& e) {
+      EXPECT_EQ(std::string(e.what()).substr(0, c.message.size()), c.message) << e.what();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace goldspiral::testing

@@ -6,7 +6,7 @@
 
 namespace {
 
-void* openEncoder(goldspiral::VideoFormat format, int, int, const std::string&, int) {
+void* openEncoder(goldspiral::VideoFormat format, int, int, const std::string&, int, bool) {
   throw goldspiral::VideoError(std::string("this system's libavcodec has no ") + goldspiral::encoderNameOf(format) + " encoder");
 }
 void addFrame(void*, const goldspiral::Picture&) {}

@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "cli/options.h"
+#include "drawing/style_text.h"
 #include "drawing/output_limits.h"
 #include "motion/video_format.h"
 
@@ -92,6 +93,13 @@ std::vector<std::string> animateBeginnings() {
   return words;
 }
 
+// "viridis, magma, …": the colour maps by name.
+std::string colourMapList() {
+  std::string names;
+  for (const auto& [map, name] : colourMapNames) names += (names.empty() ? "" : ", ") + std::string(name);
+  return names;
+}
+
 std::vector<OptionInfo> makeTable() {
   using enum OptionSection;
   using enum ValueKind;
@@ -106,9 +114,60 @@ std::vector<OptionInfo> makeTable() {
     if (info.channel <= 0)
       table.push_back({{info.option}, Recipe, Text, info.channel < 0 ? "T" : "R,G,B", {}, defaultOf(info.option), {},
                        setFields});
+  // The number colour and the background take a word of the style beside their R,G,B; R,G,B
+  // gives the field's colour back to a style that had the word.
+  for (OptionInfo& option : table)
+    if (option.names[0] == "--number-color") {
+      option.argument = "R,G,B|contrast";
+      option.help = {{"contrast", "each number black or white, whichever contrasts more with its circle"}};
+      option.handle = [](CommandLine& line, const std::string& name, const std::string& value) {
+        if (value != "contrast") setFields(line, name, value);
+        line.changes.push_back(RecipeChange::setStyle(RecipeChange::StylePart::Numbers, value == "contrast" ? value : "field"));
+      };
+    }
+  for (OptionInfo& option : table)
+    if (option.names[0] == "--background") {
+      option.argument = "R,G,B|none";
+      option.help = {{"none", "no background: transparent in the PNG, SVG, PDF and the videos but\n"
+                              "MP4; R,G,B stays the colour a BMP or MP4 could not do without"}};
+      option.handle = [](CommandLine& line, const std::string& name, const std::string& value) {
+        if (value != "none") setFields(line, name, value);
+        line.changes.push_back(RecipeChange::setStyle(RecipeChange::StylePart::Background, value == "none" ? value : "field"));
+      };
+    }
   table.push_back({{"--numbers"}, Recipe, Choice, "", {"on", "off"}, goldspiral::Recipe{}.numbered ? "on" : "off", {},
                    [](CommandLine& line, const std::string&, const std::string& value) {
                      line.changes.push_back(RecipeChange::setNumbered(value == "on"));
+                   }});
+
+  table.push_back({{"--circle-colors"}, Recipe, Prefix, "SCHEME",
+                   {"one", "gradient:", "map:", "list:", "palette:"}, "one",
+                   {{"one", "every circle in the --color colour (the default)"},
+                    {"gradient:#RRGGBB", "from the --color colour to #RRGGBB along the chain, in OKLab"},
+                    {"map:NAME", "a colour map along the chain: " + colourMapList()},
+                    {"list:#RRGGBB,…", "these colours taken in turn (up to " + std::to_string(maxStyleColours) + ")"},
+                    {"palette:FILE.gpl", "the colours of a GIMP palette file, taken in turn"}},
+                   [](CommandLine& line, const std::string& name, const std::string& value) {
+                     if (value.rfind("palette:", 0) == 0) {
+                       if (value.size() == 8) throw UsageError(name + " palette: needs a file name");
+                       line.changes.push_back(RecipeChange::readPalette(value.substr(8)));
+                       return;
+                     }
+                     try {
+                       Style style;
+                       setCircleColours(style, value);
+                     } catch (const std::invalid_argument& e) {
+                       throw UsageError(name + " " + e.what());
+                     }
+                     line.changes.push_back(RecipeChange::setStyle(RecipeChange::StylePart::Circles, value));
+                   }});
+  table.push_back({{"--arms"}, Recipe, Text, "N", {}, "0",
+                   {{"", "circle k takes the colour (k - 1) mod N of the gradient, map or list (0 to " +
+                             std::to_string(maxArms) + ";\n0, the default, spreads it along the chain): with N a Fibonacci number (5, 8,\n"
+                             "13, 21, 34, 55, 89) the spiral's arms show"}},
+                   [](CommandLine& line, const std::string& name, const std::string& value) {
+                     const int arms = numberIn(name, value, 0, maxArms);
+                     line.changes.push_back(RecipeChange::setStyle(RecipeChange::StylePart::Arms, std::to_string(arms)));
                    }});
 
   table.push_back({{"-o", "--output"}, Outputs, File, "FILE", {"bmp"}, "", {{"", "the picture as a 32-bit BMP file"}},

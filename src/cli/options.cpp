@@ -10,7 +10,9 @@
 #include "errors/shown_text.h"
 #include "output/output_kinds.h"
 #include "motion/video_format.h"
+#include "recipe/palette_file.h"
 #include "recipe/recipe_file.h"
+#include "drawing/style_text.h"
 #include "files/safe_writer.h"
 
 namespace goldspiral {
@@ -66,6 +68,33 @@ void checkOutputs(const RenderOptions& options) {
                                                   : outputs[i].first + " and " + outputs[j].first + " name the same file " +
                                                         outputs[i].second);
   }
+}
+
+// The style's text for one part, checked when the option was read.
+void setStylePart(Style& style, RecipeChange::StylePart part, const std::string& text) {
+  switch (part) {
+    case RecipeChange::StylePart::Circles: setCircleColours(style, text); break;
+    case RecipeChange::StylePart::Arms: style.arms = std::stoi(text); break;
+    case RecipeChange::StylePart::Numbers:
+      style.numbers = text == "contrast" ? NumberColours::Contrast : NumberColours::Field;
+      break;
+    case RecipeChange::StylePart::Background:
+      style.background = text == "none" ? Backgrounds::None : Backgrounds::Field;
+      break;
+  }
+}
+
+// A BMP and an MP4 video hold no transparency: a style without a background is refused for them.
+void checkTransparency(const RenderOptions& options) {
+  if (options.recipe.style.background != Backgrounds::None) return;
+  for (const Output& output : options.outputs)
+    if (output.kind == OutputKind::Bmp)
+      throw UsageError(std::string(optionOf(output.kind)) +
+                       ": a BMP cannot be transparent; give --background R,G,B, or write a PNG for --background none");
+  if (!options.videoPath.empty() && videoFormatOf(options.videoPath) == VideoFormat::Mp4)
+    throw UsageError("--video " + shownValue(options.videoPath) +
+                     ": an MP4 video cannot be transparent; give --background R,G,B, or write .webm, .gif or .png for "
+                     "--background none");
 }
 
 // A video is written alone, from an animation; --frames, --fps and --hold change that animation.
@@ -158,10 +187,18 @@ RenderOptions resolveCommandLine(const CommandLine& line) {
       case RecipeChange::Kind::SetAnimation:
         options.animation = change.animation;
         break;
+      case RecipeChange::Kind::SetStyle:
+        setStylePart(options.recipe.style, change.part, change.text);
+        break;
+      case RecipeChange::Kind::ReadPalette:
+        options.recipe.style.circles = CircleColours::List;
+        options.recipe.style.colours = readPaletteFile(change.text);
+        break;
     }
   }
   if (line.misuse) throw *line.misuse;
   if (!options.help && !options.version && options.videoPath.empty()) checkOutputs(options);
+  if (!options.help && !options.version) checkTransparency(options);
   if (!options.help && !options.version) checkAnimation(options);
   return options;
 }

@@ -49,11 +49,16 @@ struct RecipeChange {
     SetField,      // one field's text
     SetNumbered,   // --numbers
     SetAnimation,  // --animate
+    SetStyle,      // a part of the style (part) from its text: --circle-colors, --arms, …
+    ReadPalette,   // --circle-colors palette:FILE: the list of a GIMP palette
   };
+  // The parts of the style an option sets.
+  enum class StylePart { Circles, Arms, Numbers, Background };
   Kind kind = Kind::SetField;
   std::string text;  // the file's name, or the field's text
   Field field = Field::X0;
   bool numbered = true;
+  StylePart part = StylePart::Circles;
   Animation animation;
   bool operator==(const RecipeChange&) const = default;
 
@@ -69,6 +74,12 @@ struct RecipeChange {
     change.numbered = numbered;
     return change;
   }
+  static RecipeChange setStyle(StylePart part, const std::string& text) {
+    RecipeChange change = of(Kind::SetStyle, text);
+    change.part = part;
+    return change;
+  }
+  static RecipeChange readPalette(const std::string& path) { return of(Kind::ReadPalette, path); }
   static RecipeChange setAnimation(const Animation& animation) {
     RecipeChange change = of(Kind::SetAnimation, "");
     change.animation = animation;

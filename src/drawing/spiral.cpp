@@ -36,9 +36,11 @@ void drawSpiral(const DrawingParameters& p, Canvas& canvas, const CaptionSink& s
   double y = p.y0;
   const auto ratio = static_cast<double>(static_cast<long double>(p.ratioField) / 100000.0L);
 
-  // Shapes are filled without an outline; the background covers exactly the picture.
+  // Shapes are filled without an outline; the background covers exactly the picture. A style
+  // without a background leaves it clear: the outputs that can hold it show nothing there.
   canvas.setPenStyle(PenStyle::Clear);
   canvas.setBrushColour(p.backgroundColour);
+  if (p.style.background == Backgrounds::None) canvas.setBrushStyle(BrushStyle::Clear);
   canvas.rectangle(0, 0, scale.backgroundCorner(), scale.backgroundCorner());
 
   // Each circle's colour and its number's come from the style: the fields' own by default.

@@ -86,7 +86,13 @@ std::string circleColoursText(const Style& style) {
   return "one";
 }
 
-void setCircleColours(Style& style, const std::string& text) {
+void setCircleColours(Style& into, const std::string& text) {
+  // The scheme's other values start as the default's, so that the style equals the one its
+  // text reads back as; nothing changes on a refusal.
+  Style style = into;
+  style.gradientTo = Style{}.gradientTo;
+  style.map = Style{}.map;
+  style.colours.clear();
   const std::size_t colon = text.find(':');
   const std::string kind = text.substr(0, colon), rest = colon == std::string::npos ? "" : text.substr(colon + 1);
   const auto refuse = [&](const std::string& why) {
@@ -119,6 +125,7 @@ void setCircleColours(Style& style, const std::string& text) {
   } else {
     refuse("is not one, gradient:#rrggbb, map:NAME or list:#rrggbb,…");
   }
+  into = std::move(style);
 }
 
 std::vector<std::pair<std::string, std::string>> styleEntries(const Style& style) {

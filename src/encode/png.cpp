@@ -42,22 +42,18 @@ void append(png_structp png, png_bytep data, png_size_t size) {
 
 // Runs every libpng call; false with the reason in encoding.error when libpng failed.
 bool encodeRows(png_structp png, png_infop info, const Picture& picture, png_bytep row, png_textp texts,
-                int textCount, png_uint_32 pixelsPerMetre) {
+                int textCount, png_uint_32 pixelsPerMetre, bool alpha) {
   if (setjmp(png_jmpbuf(png)) != 0) return false;
   png_set_write_fn(png, png_get_error_ptr(png), append, nullptr);
   png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+               alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
   png_set_pHYs(png, info, pixelsPerMetre, pixelsPerMetre, PNG_RESOLUTION_METER);
   if (textCount > 0) png_set_text(png, info, texts, textCount);
   png_write_info(png, info);
   for (int y = 0; y < picture.height; ++y) {
-    const std::uint32_t* pixels = picture.row(y);
-    for (int x = 0; x < picture.width; ++x) {
-      row[3 * x] = static_cast<png_byte>(pixels[x] >> 16);
-      row[3 * x + 1] = static_cast<png_byte>(pixels[x] >> 8);
-      row[3 * x + 2] = static_cast<png_byte>(pixels[x]);
-    }
+    pngRowOf(picture.row(y), picture.width, alpha, row);
     png_write_row(png, row);
   }
   png_write_end(png, nullptr);
@@ -68,7 +64,8 @@ bool encodeRows(png_structp png, png_infop info, const Picture& picture, png_byt
 
 std::vector<std::uint8_t> encodePng(const Picture& picture, const Recipe* recipe, int dpi) {
   Encoding encoding;
-  std::vector<png_byte> row(static_cast<std::size_t>(picture.width) * 3);
+  const bool alpha = pngHasAlpha(recipe);
+  std::vector<png_byte> row(static_cast<std::size_t>(picture.width) * (alpha ? 4 : 3));
   PngRecipeTexts texts(recipe);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &encoding, onError, onWarning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
@@ -78,7 +75,7 @@ std::vector<std::uint8_t> encodePng(const Picture& picture, const Recipe* recipe
   }
   const auto pixelsPerMetre = static_cast<png_uint_32>(std::lround(dpi / 0.0254));
   const bool encoded =
-      encodeRows(png, info, picture, row.data(), texts.texts(), texts.count(), pixelsPerMetre);
+      encodeRows(png, info, picture, row.data(), texts.texts(), texts.count(), pixelsPerMetre, alpha);
   png_destroy_write_struct(&png, &info);
   if (!encoded) throw PngError(encoding.error);
   return std::move(encoding.bytes);

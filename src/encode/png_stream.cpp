@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "encode/png.h"
 #include "recipe/png_recipe_texts.h"
 
 namespace goldspiral {
@@ -18,6 +19,7 @@ struct PngStream::State {
   png_structp png = nullptr;
   png_infop info = nullptr;
   std::vector<png_byte> row;
+  bool alpha = false;  // RGBA rows, for a style without a background
   std::vector<std::uint8_t> out;  // bytes made and not yet handed on
   Sink sink;
   std::exception_ptr failure;     // the sink's, rethrown once libpng has let go
@@ -53,10 +55,10 @@ void append(png_structp png, png_bytep data, png_size_t size) {
 }
 
 bool writeHeader(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height, png_uint_32 perMetre,
-                 png_textp texts, int textCount, void* io) {
+                 png_textp texts, int textCount, bool alpha, void* io) {
   if (setjmp(png_jmpbuf(png)) != 0) return false;
   png_set_write_fn(png, io, append, nullptr);
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+  png_set_IHDR(png, info, width, height, 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
   png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
@@ -82,7 +84,8 @@ bool writeEnd(png_structp png) {
 
 PngStream::PngStream(int width, int height, int dpi, const Recipe* recipe, Sink sink) : state_(new State) {
   state_->sink = std::move(sink);
-  state_->row.resize(static_cast<std::size_t>(width) * 3);
+  state_->alpha = pngHasAlpha(recipe);
+  state_->row.resize(static_cast<std::size_t>(width) * (state_->alpha ? 4 : 3));
   PngRecipeTexts texts(recipe);
   state_->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, state_, onError, onWarning);
   state_->info = state_->png != nullptr ? png_create_info_struct(state_->png) : nullptr;
@@ -93,7 +96,7 @@ PngStream::PngStream(int width, int height, int dpi, const Recipe* recipe, Sink 
   }
   const png_uint_32 perMetre = static_cast<png_uint_32>(std::lround(dpi / 0.0254));
   if (!writeHeader(state_->png, state_->info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
-                   perMetre, texts.texts(), texts.count(), state_)) {
+                   perMetre, texts.texts(), texts.count(), state_->alpha, state_)) {
     const std::exception_ptr failure = state_->failure;
     const std::string error = state_->error;
     png_destroy_write_struct(&state_->png, &state_->info);
@@ -112,12 +115,7 @@ void PngStream::writeRows(const Picture& band, int first, int count) {
   png_byte* row = state_->row.data();
   const int width = band.width;
   for (int y = first; y < first + count; ++y) {
-    const std::uint32_t* pixels = band.row(y);
-    for (int x = 0; x < width; ++x) {
-      row[3 * x] = static_cast<png_byte>(pixels[x] >> 16);
-      row[3 * x + 1] = static_cast<png_byte>(pixels[x] >> 8);
-      row[3 * x + 2] = static_cast<png_byte>(pixels[x]);
-    }
+    pngRowOf(band.row(y), width, state_->alpha, row);
     if (!writeRow(state_->png, row)) {
       if (state_->failure) std::rethrow_exception(state_->failure);
       throw PngError(state_->error);

@@ -16,6 +16,7 @@
 #include "motion/video_recipe.h"
 #include "recipe/animation_text.h"
 #include "raster/picture.h"
+#include "raster/raster_canvas.h"
 #include "files/streamed_file.h"
 #include "visibility/visible_painter.h"
 
@@ -73,7 +74,8 @@ FrameSource::~FrameSource() = default;
 const Picture& FrameSource::paint(int frame) {
   State& s = *state_;
   const Recipe recipe = s.plan.recipe(frame);
-  const DrawingParameters parameters = readParameters(recipe.fields, recipe.numbered);
+  DrawingParameters parameters = readParameters(recipe.fields, recipe.numbered);
+  parameters.style = recipe.style;
   RecordingCanvas recorder;
   recordDrawing(parameters, recorder, s.scale);
   const PaintOps& ops = recorder.ops();
@@ -84,7 +86,7 @@ const Picture& FrameSource::paint(int frame) {
     const PaintOps added(ops.begin() + static_cast<std::ptrdiff_t>(s.last.size()), ops.end());
     paintVisible(added, s.picture, s.text);
   } else {
-    std::fill(s.picture.pixels.begin(), s.picture.pixels.end(), Picture::white);
+    std::fill(s.picture.pixels.begin(), s.picture.pixels.end(), blankPixelOf(ops, s.picture.width, s.picture.height));
     paintVisible(ops, s.picture, s.text);
   }
   s.last = ops;
@@ -105,7 +107,7 @@ bool writeVideo(const Recipe& start, const Animation& animation, int size, Video
   // The muxers go back over what they wrote, so the video is made whole in a file without a
   // name beside the target, then copied into the staged file.
   const FileDescriptor scratch = target.scratchFile();
-  VideoEncoder encoder(format, size, animation.fps, text, scratch.get());
+  VideoEncoder encoder(format, size, animation.fps, text, scratch.get(), start.style.background == Backgrounds::None);
 
   // Pictures go round: drawn into a spare one, queued, encoded, handed back.
   const int inFlight = framesInFlight(static_cast<std::size_t>(size) * size * sizeof(std::uint32_t));

@@ -54,8 +54,12 @@ const char* muxerName(VideoFormat format) {
   return "";
 }
 
-AVPixelFormat pixelFormatOf(VideoFormat format) {
-  return format == VideoFormat::Apng ? AV_PIX_FMT_RGB24 : AV_PIX_FMT_YUV420P;
+AVPixelFormat pixelFormatOf(VideoFormat format, bool alpha) {
+  switch (format) {
+    case VideoFormat::Apng: return alpha ? AV_PIX_FMT_RGBA : AV_PIX_FMT_RGB24;
+    case VideoFormat::WebM: return alpha ? AV_PIX_FMT_YUVA420P : AV_PIX_FMT_YUV420P;
+    default: return AV_PIX_FMT_YUV420P;
+  }
 }
 
 // What the module's functions are handed: an encoder of either kind.
@@ -209,7 +213,8 @@ int closeAgain(AVFormatContext*, AVIOContext* context) {
   return error;
 }
 
-void* openEncoder(VideoFormat format, int size, int fps, const std::string& metadata, int file) {
+void* openEncoder(VideoFormat format, int size, int fps, const std::string& metadata, int file, bool alpha) {
+  // A GIF is written by our own writer, opaque: a transparent index is not kept yet.
   if (format == VideoFormat::Gif) return static_cast<Encoder*>(new GifEncoder(size, fps, file));
   // Failures reach the user as our own messages; the libraries' chatter would only hide them.
   av_log_set_level(AV_LOG_QUIET);
@@ -237,7 +242,7 @@ void* openEncoder(VideoFormat format, int size, int fps, const std::string& meta
   c->height = size;
   c->time_base = AVRational{1, fps};
   c->framerate = AVRational{fps, 1};
-  c->pix_fmt = pixelFormatOf(format);
+  c->pix_fmt = pixelFormatOf(format, alpha);
   const bool bounded = static_cast<long long>(size) * size > largestRoomyFrame;
   c->thread_count = format == VideoFormat::Mp4 && bounded ? 1 : 2;
   AVDictionary* codecOptions = nullptr;
@@ -278,6 +283,8 @@ void* openEncoder(VideoFormat format, int size, int fps, const std::string& meta
   AVDictionary* muxOptions = nullptr;
   if (format == VideoFormat::WebM || format == VideoFormat::Mp4)
     av_dict_set(&s.container->metadata, animationTag, metadata.c_str(), 0);
+  // The WebM muxer marks a track whose blocks carry the alpha plane only when told.
+  if (c->pix_fmt == AV_PIX_FMT_YUVA420P) av_dict_set(&s.stream->metadata, "alpha_mode", "1", 0);
   if (format == VideoFormat::Mp4) av_dict_set(&muxOptions, "movflags", "+use_metadata_tags+faststart", 0);
   if (format == VideoFormat::Apng) av_dict_set(&muxOptions, "plays", "0", 0);
   s.container->pb = contextOver(file, true);
@@ -295,8 +302,8 @@ void* openEncoder(VideoFormat format, int size, int fps, const std::string& meta
   s.frame->height = size;
   done = av_frame_get_buffer(s.frame, 0);
   if (done < 0) throw std::bad_alloc();
-  if (c->pix_fmt == AV_PIX_FMT_YUV420P) {
-    s.scaler = sws_getContext(size, size, AV_PIX_FMT_BGRA, size, size, AV_PIX_FMT_YUV420P,
+  if (c->pix_fmt == AV_PIX_FMT_YUV420P || c->pix_fmt == AV_PIX_FMT_YUVA420P) {
+    s.scaler = sws_getContext(size, size, AV_PIX_FMT_BGRA, size, size, c->pix_fmt,
                               SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP, nullptr, nullptr, nullptr);
     if (s.scaler == nullptr) throw VideoError("no conversion to YUV 4:2:0");
   }
@@ -318,6 +325,19 @@ void EncoderState::add(const Picture& picture) {
       break;
     }
     case VideoFormat::Apng:
+      if (s.codec->pix_fmt == AV_PIX_FMT_RGBA) {
+        for (int y = 0; y < s.size; ++y) {
+          const std::uint32_t* in = picture.row(y);
+          std::uint8_t* out = f->data[0] + static_cast<std::ptrdiff_t>(y) * f->linesize[0];
+          for (int x = 0; x < s.size; ++x, out += 4) {
+            out[0] = static_cast<std::uint8_t>(in[x] >> 16);
+            out[1] = static_cast<std::uint8_t>(in[x] >> 8);
+            out[2] = static_cast<std::uint8_t>(in[x]);
+            out[3] = static_cast<std::uint8_t>(in[x] >> 24);
+          }
+        }
+        break;
+      }
       for (int y = 0; y < s.size; ++y) {
         const std::uint32_t* in = picture.row(y);
         std::uint8_t* out = f->data[0] + static_cast<std::ptrdiff_t>(y) * f->linesize[0];

@@ -25,8 +25,8 @@ const FfmpegModule& ffmpegModule() {
   return *loaded.functions;
 }
 
-VideoEncoder::VideoEncoder(VideoFormat format, int size, int fps, const std::string& metadata, int file)
-    : encoder_(ffmpegModule().openEncoder(format, size, fps, metadata, file)) {}
+VideoEncoder::VideoEncoder(VideoFormat format, int size, int fps, const std::string& metadata, int file, bool alpha)
+    : encoder_(ffmpegModule().openEncoder(format, size, fps, metadata, file, alpha)) {}
 
 VideoEncoder::~VideoEncoder() { ffmpegModule().closeEncoder(encoder_); }
 

@@ -22,7 +22,8 @@ class VideoError : public UserError {
 class VideoEncoder {
  public:
   // Throws VideoError where this libavcodec lacks the format's encoder.
-  VideoEncoder(VideoFormat format, int size, int fps, const std::string& metadata, int file);
+  // With alpha, the frames' alpha is kept where the format holds it (WebM, animated PNG).
+  VideoEncoder(VideoFormat format, int size, int fps, const std::string& metadata, int file, bool alpha = false);
   ~VideoEncoder();
   VideoEncoder(const VideoEncoder&) = delete;
   VideoEncoder& operator=(const VideoEncoder&) = delete;

@@ -19,6 +19,7 @@
 #include "files/streamed_file.h"
 #include "output/output_writers.h"
 #include "raster/picture.h"
+#include "raster/raster_canvas.h"
 #include "visibility/visible_painter.h"
 
 namespace goldspiral {
@@ -71,7 +72,8 @@ void checkRequest(const OutputRequest& request) {
 class Recorded {
  public:
   Recorded(const OutputRequest& request, const OutputEvents& events) {
-    const DrawingParameters parameters = readParameters(request.recipe.fields, request.recipe.numbered);
+    DrawingParameters parameters = readParameters(request.recipe.fields, request.recipe.numbered);
+    parameters.style = request.recipe.style;
     try {
       record(request, parameters, recorder_, DrawingScale(request.size));
     } catch (const UserError&) {
@@ -126,7 +128,7 @@ bool makeWholeFiles(const OutputRequest& request, const Recorded& recorded, Text
   };
   made.files.resize(request.outputs.size());
   if (std::any_of(request.outputs.begin(), request.outputs.end(), painted)) {
-    made.picture.emplace(request.size, request.size);
+    made.picture.emplace(request.size, request.size, blankPixelOf(recorded.drawing(), request.size, request.size));
     paintVisible(recorded.drawing(), *made.picture, text);
     if (!step(1)) return false;
     for (const bool spends : {false, true})

@@ -10,17 +10,19 @@
 namespace goldspiral {
 
 // One band's memory, reused for every band: new memory's first touch costs more than painting it.
-// It starts white only where the drawing does not paint every pixel first.
+// It starts blank (white, or transparent where the drawing has no background) only where the
+// drawing does not paint every pixel first.
 class BandMemory {
  public:
   BandMemory(const PaintOps& ops, int size, int rows)
       : white_(!paintsEveryPixelFirst(ops, size)),
-        band_(white_ ? Picture(size, size, 0, rows) : Picture::unsetBand(size, size, 0, rows)) {}
+        blank_(blankPixelOf(ops, size, size)),
+        band_(white_ ? Picture(size, size, 0, rows, blank_) : Picture::unsetBand(size, size, 0, rows)) {}
 
   // Rows top … top + rows - 1, rows at most those it was made with.
   Picture& band(int top, int rows) {
     band_.holdRows(top, rows);
-    if (white_ && !first_) std::fill(band_.pixels.begin(), band_.pixels.end(), Picture::white);
+    if (white_ && !first_) std::fill(band_.pixels.begin(), band_.pixels.end(), blank_);
     first_ = false;
     return band_;
   }
@@ -32,6 +34,7 @@ class BandMemory {
   }
 
   bool white_;
+  std::uint32_t blank_;
   bool first_ = true;
   Picture band_;
 };

@@ -1,4 +1,5 @@
-// The picture: a raster of 32-bit pixels (0xFFRRGGBB) owned by whoever draws on it, or a band
+// The picture: a raster of 32-bit pixels (0xFFRRGGBB; 0x00RRGGBB where a drawing without a
+// background paints nothing) owned by whoever draws on it, or a band
 // of its rows, for a picture too large to be held whole.
 #pragma once
 
@@ -14,12 +15,12 @@ namespace goldspiral {
 struct Picture {
   static constexpr std::uint32_t white = 0xFFFFFFFFu;
 
-  Picture(int width, int height)
-      : width(width), height(height), pixels(static_cast<std::size_t>(width) * height, white) {}
+  Picture(int width, int height, std::uint32_t blank = white)
+      : width(width), height(height), pixels(static_cast<std::size_t>(width) * height, blank) {}
   // Rows top … top + rows - 1 of a width x height picture. Shapes are clipped to the whole
   // picture; only painting limited to these rows may use the band.
-  Picture(int width, int height, int top, int rows)
-      : width(width), height(height), top(top), rows(rows), pixels(static_cast<std::size_t>(width) * rows, white) {}
+  Picture(int width, int height, int top, int rows, std::uint32_t blank = white)
+      : width(width), height(height), top(top), rows(rows), pixels(static_cast<std::size_t>(width) * rows, blank) {}
 
   // A band whose pixels are left unset, for a drawing that paints every one of them first.
   static Picture unsetBand(int width, int height, int top, int rows) { return Picture(width, height, top, rows, Unset{}); }

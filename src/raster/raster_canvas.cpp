@@ -18,6 +18,16 @@ bool paintsEveryPixel(const PaintOp& op, int width, int height) {
   return painted.left <= 0 && painted.top <= 0 && painted.right >= width - 1 && painted.bottom >= height - 1;
 }
 
+std::uint32_t blankPixelOf(const PaintOps& ops, int width, int height) {
+  const auto first = std::find_if(ops.begin(), ops.end(), [](const PaintOp& op) { return op.kind != PaintOp::Kind::Caption; });
+  if (first == ops.end() || first->kind != PaintOp::Kind::Rectangle || first->pen != PenStyle::Clear ||
+      first->brush != BrushStyle::Clear)
+    return Picture::white;
+  const CoveredBox box = coveredBox(first->x1, first->y1, first->x2, first->y2);
+  const bool whole = box.left <= 0 && box.top <= 0 && box.right >= width - 1 && box.bottom >= height - 1;
+  return whole ? pixelOf(first->brushColour) & 0x00FFFFFFu : Picture::white;
+}
+
 void RasterCanvas::rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
   paintWithPenAndBrush(*this, coveredBox(x1, y1, x2, y2), [&](const CoveredBox& b, Colour c) { fillRectangle(b, c); });
 }

@@ -31,5 +31,9 @@ class RasterCanvas : public Canvas {
 // Whether painting the operation stores every pixel of a width x height picture (a box over all
 // of it, filled or drawn with the pen): a picture it is painted first on need not start white.
 bool paintsEveryPixel(const PaintOp& op, int width, int height);
+// The pixel a drawing's picture starts as: white, or, for a drawing whose first shape is a
+// background left clear (a style without one), that background's colour with alpha 0, so
+// that what no shape paints stays transparent and a file that cannot be shows that colour.
+std::uint32_t blankPixelOf(const PaintOps& ops, int width, int height);
 
 }  // namespace goldspiral
