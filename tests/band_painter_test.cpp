@@ -141,7 +141,7 @@ TEST(BandedWriters, StopWhenProgressSaysSoAndLeaveNothing) {
           return stopAfter == 0 || static_cast<long long>(reported.size()) < stopAfter;
         };
         written = png ? writeBandedPng(canvas.ops(), size, 96, Recipe(), text, file, progress)
-                      : writeBandedBmp(canvas.ops(), size, text, file, progress);
+                      : writeBandedBmp(canvas.ops(), size, Edges::Sharp, text, file, progress);
         if (written) file.commit();
       }
       std::vector<std::string> left;

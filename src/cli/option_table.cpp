@@ -110,6 +110,13 @@ std::vector<OptionInfo> makeTable() {
                    [](CommandLine& line, const std::string&, const std::string& value) {
                      line.changes.push_back(RecipeChange::setNumbered(value == "on"));
                    }});
+  table.push_back({{"--edges"}, Recipe, Choice, "", {"sharp", "smooth"}, "",
+                   {{"smooth", "the BMP, PNG and video frames with each circle at its exact place and\n"
+                               "size, its edge pixels by the part of them it covers (the default, sharp,\n"
+                               "paints each pixel wholly in or out)"}},
+                   [](CommandLine& line, const std::string&, const std::string& value) {
+                     line.changes.push_back(RecipeChange::setEdges(value == "smooth" ? Edges::Smooth : Edges::Sharp));
+                   }});
 
   table.push_back({{"-o", "--output"}, Outputs, File, "FILE", {"bmp"}, "", {{"", "the picture as a 32-bit BMP file"}},
                    [](CommandLine& line, const std::string&, const std::string& value) {

@@ -158,6 +158,9 @@ RenderOptions resolveCommandLine(const CommandLine& line) {
       case RecipeChange::Kind::SetAnimation:
         options.animation = change.animation;
         break;
+      case RecipeChange::Kind::SetEdges:
+        options.recipe.style.edges = change.edges;
+        break;
     }
   }
   if (line.misuse) throw *line.misuse;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "motion/animation.h"
+#include "canvas/edges.h"
 #include "drawing/output_limits.h"
 #include "output/output_request.h"
 #include "recipe/recipe_text.h"
@@ -49,12 +50,14 @@ struct RecipeChange {
     SetField,      // one field's text
     SetNumbered,   // --numbers
     SetAnimation,  // --animate
+    SetEdges,      // --edges
   };
   Kind kind = Kind::SetField;
   std::string text;  // the file's name, or the field's text
   Field field = Field::X0;
   bool numbered = true;
   Animation animation;
+  Edges edges = Edges::Sharp;
   bool operator==(const RecipeChange&) const = default;
 
   static RecipeChange readFrom(const std::string& path) { return of(Kind::ReadFrom, path); }
@@ -67,6 +70,11 @@ struct RecipeChange {
   static RecipeChange setNumbered(bool numbered) {
     RecipeChange change = of(Kind::SetNumbered, "");
     change.numbered = numbered;
+    return change;
+  }
+  static RecipeChange setEdges(Edges edges) {
+    RecipeChange change = of(Kind::SetEdges, "");
+    change.edges = edges;
     return change;
   }
   static RecipeChange setAnimation(const Animation& animation) {

@@ -116,7 +116,12 @@ void paintRows(const Layers& layers, Picture& picture, TextPainter& text, bool t
 
 }  // namespace
 
-int paintVisible(const PaintOps& ops, Picture& picture, TextPainter& text) {
+int paintVisible(const PaintOps& ops, Picture& picture, TextPainter& text, Edges edges) {
+  if (edges == Edges::Smooth) {
+    RasterCanvas canvas(picture, text, edges);
+    replay(ops, canvas);
+    return 0;
+  }
   const double overdraw = overdrawOf(ops, picture);
   const auto texts = std::count_if(ops.begin(), ops.end(), [](const PaintOp& op) { return op.kind == PaintOp::Kind::Text; });
   // Owner numbers count texts in 16 bits; a drawing holds at most one text a circle.
@@ -163,7 +168,8 @@ struct BandPainter::Held {
   bool anyText = false;
 };
 
-BandPainter::BandPainter(const PaintOps& ops, TextPainter& text) : held_(std::make_unique<Held>()), text_(text) {
+BandPainter::BandPainter(const PaintOps& ops, TextPainter& text, Edges edges)
+    : held_(std::make_unique<Held>()), text_(text), edges_(edges) {
   static_assert(bandRows == CoverMask::bandRows);
   held_->ops = &ops;
 }
@@ -176,7 +182,7 @@ void BandPainter::paint(Picture& band) {
     // Decided once for the whole picture (a band knows its width and height).
     const PaintOps& ops = *held.ops;
     const auto texts = std::count_if(ops.begin(), ops.end(), [](const PaintOp& op) { return op.kind == PaintOp::Kind::Text; });
-    held.inOrder = overdrawOf(ops, band) < overdrawWorthAPass || texts >= std::numeric_limits<std::uint16_t>::max();
+    held.inOrder = edges_ == Edges::Smooth || overdrawOf(ops, band) < overdrawWorthAPass || texts >= std::numeric_limits<std::uint16_t>::max();
     if (!held.inOrder) {
       held.layers = layersOf(ops, text_);
       held.anyText = std::any_of(held.layers.begin(), held.layers.end(), [](const Layer& l) { return l.kind == Layer::Kind::Text; });
@@ -185,7 +191,7 @@ void BandPainter::paint(Picture& band) {
   }
   if (held.inOrder) {
     // The raster canvas writes only the rows a band holds.
-    RasterCanvas canvas(band, text_);
+    RasterCanvas canvas(band, text_, edges_);
     return replay(*held.ops, canvas);
   }
   paintRows(held.layers, band, text_, held.anyText, band.top, band.top + band.rows - 1);
