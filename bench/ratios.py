@@ -12,6 +12,8 @@ floors = {
     "DefaultUnnumbered": "DefaultSpansFloor",
     "HeavyNumbered": "HeavySpansFloor", "HeavyNumberedInOrder": "HeavySpansFloor",
     "HeavyUnnumbered": "HeavySpansFloor",
+    "DefaultNumberedSmooth": "DefaultNumbered", "DefaultUnnumberedSmooth": "DefaultUnnumbered",
+    "HeavyNumberedSmooth": "HeavyNumbered",
     "MaxRadius": "MaxRadiusSpansFloor", "WholePictureCircles": "WholePictureSpansFloor",
     "FarOffGiant": "FarOffGiantSpansFloor", "EncodeBmp": "CopyFloor", "SaveBmp": "WriteFloor",
     "WriteFloorFlushedFolder": "WriteFloor", "SaveBmpKeepingAclAndAttributes": "WriteFloor",

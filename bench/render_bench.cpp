@@ -55,7 +55,7 @@ FieldTexts overdraw(const char* radius, const char* ratio) {
 }
 
 // The drawing as the program makes it: recorded, then painted by visibility.
-void drawRepeatedly(benchmark::State& state, const FieldTexts& texts, bool numbered) {
+void drawRepeatedly(benchmark::State& state, const FieldTexts& texts, bool numbered, Edges edges = Edges::Sharp) {
   Picture picture(pictureSize, pictureSize);
   TextPainter text;
   const DrawingParameters p = readParameters(texts, numbered);
@@ -66,7 +66,7 @@ void drawRepeatedly(benchmark::State& state, const FieldTexts& texts, bool numbe
       drawSpiral(p, recorder, [](const std::string&) {});
     } catch (const UserError&) {
     }
-    paintVisible(recorder.ops(), picture, text);
+    paintVisible(recorder.ops(), picture, text, edges);
     benchmark::DoNotOptimize(picture.pixels.data());
     benchmark::ClobberMemory();
   }
@@ -97,6 +97,10 @@ void BM_Overdraw(benchmark::State& state, const char* radius, const char* ratio)
   drawRepeatedly(state, overdraw(radius, ratio), true);
 }
 void BM_HeavyUnnumbered(benchmark::State& state) { drawRepeatedly(state, heavy, false); }
+// Smooth edges beside the sharp drawings above.
+void BM_DefaultNumberedSmooth(benchmark::State& state) { drawRepeatedly(state, FieldTexts{}, true, Edges::Smooth); }
+void BM_DefaultUnnumberedSmooth(benchmark::State& state) { drawRepeatedly(state, FieldTexts{}, false, Edges::Smooth); }
+void BM_HeavyNumberedSmooth(benchmark::State& state) { drawRepeatedly(state, heavy, true, Edges::Smooth); }
 void BM_MaxRadius(benchmark::State& state) { drawRepeatedly(state, maxRadius, true); }
 void BM_WholePictureCircles(benchmark::State& state) { drawRepeatedly(state, wholePicture, true); }
 void BM_FarOffGiant(benchmark::State& state) { drawRepeatedly(state, farOffGiant, true); }
@@ -402,6 +406,9 @@ BENCHMARK(BM_HeavySpansFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeavyNumbered)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeavyNumberedInOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeavyUnnumbered)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DefaultNumberedSmooth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DefaultUnnumberedSmooth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeavyNumberedSmooth)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MaxRadiusSpansFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MaxRadius)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholePictureSpansFloor)->Unit(benchmark::kMillisecond);

@@ -26,12 +26,8 @@ void RasterCanvas::rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, 
 void RasterCanvas::ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
   if (edges_ == Edges::Smooth && penStyle() == PenStyle::Clear) {
     if (brushStyle() != BrushStyle::Solid) return;
-    const CoveredBox box = coveredBox(x1, y1, x2, y2);
-    const ExactPlace exact = exactPlace();
-    const double cx = (static_cast<double>(box.left) + static_cast<double>(box.right) + 1) / 2 + exact.dx;
-    const double cy = (static_cast<double>(box.top) + static_cast<double>(box.bottom) + 1) / 2 + exact.dy;
-    const double r = (static_cast<double>(box.right) - static_cast<double>(box.left) + 1) / 2 + exact.dr;
-    return paintSmoothDisc(picture_, cx, cy, r, pixelOf(brushColour()));
+    const Disc disc = exactDisc(coveredBox(x1, y1, x2, y2), exactPlace());
+    return paintSmoothDisc(picture_, disc.cx, disc.cy, disc.r, pixelOf(brushColour()));
   }
   paintWithPenAndBrush(*this, coveredBox(x1, y1, x2, y2), [&](const CoveredBox& b, Colour c) { fillEllipse(b, c); });
 }

@@ -63,35 +63,58 @@ double discCoverage(double cx, double cy, double r, std::int64_t x, std::int64_t
   return halfPlaneArea(px / distance, py / distance, d);
 }
 
+Disc exactDisc(const CoveredBox& box, ExactPlace exact) {
+  const auto l = static_cast<double>(box.left), r = static_cast<double>(box.right);
+  const auto t = static_cast<double>(box.top), b = static_cast<double>(box.bottom);
+  return {(l + r + 1) / 2 + exact.dx, (t + b + 1) / 2 + exact.dy, (r - l + 1) / 2 + exact.dr};
+}
+
+namespace {
+
+// Rows and columns as doubles until they are held to the picture.
+int heldTo(double v, int low, int high) { return static_cast<int>(std::clamp(v, double(low), double(high))); }
+
+}  // namespace
+
+DiscRows discRows(const Disc& d, int first, int last) {
+  if (!(d.r > 0) || !std::isfinite(d.cx) || !std::isfinite(d.cy) || !std::isfinite(d.r)) return {first, first - 1};
+  return {heldTo(std::floor(d.cy - d.r), first, last + 1), heldTo(std::ceil(d.cy + d.r) - 1, first - 1, last)};
+}
+
+DiscRow discRow(const Disc& d, int y, int width) {
+  const double above = y - d.cy, below = y + 1 - d.cy;
+  const double near = above <= 0 && below >= 0 ? 0 : std::min(std::abs(above), std::abs(below));
+  const double far = std::max(std::abs(above), std::abs(below));
+  if (near >= d.r) return {0, -1, 0, -1};
+  const double outer = std::sqrt((d.r - near) * (d.r + near));
+  const int from = heldTo(std::floor(d.cx - outer), 0, width), to = heldTo(std::ceil(d.cx + outer) - 1, -1, width - 1);
+  int wholeFrom = to + 1, wholeTo = to;
+  if (far < d.r) {
+    const double inner = std::sqrt((d.r - far) * (d.r + far));
+    wholeFrom = heldTo(std::ceil(d.cx - inner), from, to + 1);
+    wholeTo = std::max(heldTo(std::floor(d.cx + inner) - 1, from - 1, to), wholeFrom - 1);
+  }
+  return {from, to, wholeFrom, wholeTo};
+}
+
+unsigned discAlpha(const Disc& d, std::int64_t x, std::int64_t y) {
+  return static_cast<unsigned>(std::lround(discCoverage(d.cx, d.cy, d.r, x, y) * 255));
+}
+
 void paintSmoothDisc(Picture& picture, double cx, double cy, double r, std::uint32_t pixel) {
-  if (!(r > 0) || !std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(r)) return;
-  // Rows and columns as doubles until they are held to the picture.
-  const auto held = [](double v, int low, int high) { return static_cast<int>(std::clamp(v, double(low), double(high))); };
-  const int firstRow = held(std::floor(cy - r), picture.top, picture.top + picture.rows);
-  const int lastRow = held(std::ceil(cy + r) - 1, picture.top - 1, picture.top + picture.rows - 1);
-  const int width = picture.width;
-  for (int y = firstRow; y <= lastRow; ++y) {
-    const double above = y - cy, below = y + 1 - cy;
-    const double near = above <= 0 && below >= 0 ? 0 : std::min(std::abs(above), std::abs(below));
-    const double far = std::max(std::abs(above), std::abs(below));
-    if (near >= r) continue;
-    // The pixels the disc reaches in this row, and those it covers whole.
-    const double outer = std::sqrt((r - near) * (r + near));
-    const int from = held(std::floor(cx - outer), 0, width), to = held(std::ceil(cx + outer) - 1, -1, width - 1);
-    int wholeFrom = to + 1, wholeTo = to;
-    if (far < r) {
-      const double inner = std::sqrt((r - far) * (r + far));
-      wholeFrom = held(std::ceil(cx - inner), from, to + 1);
-      wholeTo = std::max(held(std::floor(cx + inner) - 1, from - 1, to), wholeFrom - 1);
-    }
+  const Disc disc{cx, cy, r};
+  const DiscRows rows = discRows(disc, picture.top, picture.top + picture.rows - 1);
+  for (int y = rows.from; y <= rows.to; ++y) {
+    const DiscRow row = discRow(disc, y, picture.width);
     std::uint32_t* line = picture.row(y);
     const auto edge = [&](int x) {
-      const auto a = static_cast<unsigned>(std::lround(discCoverage(cx, cy, r, x, y) * 255));
+      const unsigned a = discAlpha(disc, x, y);
       if (a > 0) line[x] = blend(line[x], pixel, a);
     };
-    for (int x = from; x < wholeFrom; ++x) edge(x);
-    if (wholeFrom <= wholeTo) fillPixels(line + wholeFrom, static_cast<std::size_t>(wholeTo - wholeFrom + 1), pixel);
-    for (int x = std::max(wholeTo + 1, wholeFrom); x <= to; ++x) edge(x);
+    for (int x = row.from; x < row.wholeFrom; ++x) edge(x);
+    if (row.wholeFrom <= row.wholeTo)
+      fillPixels(line + row.wholeFrom, static_cast<std::size_t>(row.wholeTo - row.wholeFrom + 1), pixel);
+    for (int x = std::max(row.wholeTo + 1, row.wholeFrom); x <= row.to; ++x) edge(x);
   }
 }
 
