@@ -39,8 +39,8 @@ TEST(SmoothDisc, CoverageIsTheAreaInsideEachPixel) {
       {"sub-pixel", 0.01, 1.0, 4},
       {"tiny", 1, 4, 10},
       {"small", 4, 40, 100},
-      {"middling", 40, 255, 1000},
-      {"near the exact formula's limit", 250, 262, 1000},
+      {"near the exact formula's limit", 28, 36, 100},
+      {"middling", 36, 255, 1000},
       {"huge", 1e3, 1e6, 1e6},
       {"giant far off", 1e7, 1e9, 1e9},
   };

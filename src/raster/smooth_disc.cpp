@@ -11,9 +11,12 @@ namespace goldspiral {
 namespace {
 
 // Below this radius the area is integrated exactly; above it the edge across one pixel is taken
-// as straight, which is off by at most about a quarter of a pixel divided by the radius (under
-// 1/1000 of a pixel here), while the exact integral would lose more than that to rounding.
-constexpr double exactBelowRadius = 256;
+// as the tangent at the point of the circle nearest the pixel's centre. That point lies within
+// half a diagonal (0.71) of every point of the square, where the arc falls from the tangent by at
+// most t^2 / 2r at t along it, so the area is off by at most 2 * 0.71^3 / 6r = 0.118 / r: under
+// 1/255 from a radius of 32 (and the integral, whose terms grow as r^2, would lose more than that
+// to rounding on huge discs).
+constexpr double exactBelowRadius = 32;
 
 // The integral of sqrt(r^2 - t^2) - h over t from 0 to x, |x| <= r.
 double capIntegral(double x, double h, double r) {

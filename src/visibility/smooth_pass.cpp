@@ -94,14 +94,27 @@ void paintSmoothRows(const PaintOps& ops, Picture& picture, TextPainter& text, i
           },
           [](int, int) {});
     } else if (op.kind == PaintOp::Kind::Text) {
-      // Passed over where later whole covers hide every pixel its em squares could reach.
-      // (A glyph's ink lies within an em of its own em square, so a box an em wider all round holds it.)
-      const std::int64_t em = std::min<std::int64_t>(std::abs(std::int64_t{op.size}) * 4 / 3 + 2, maxPixelsPerEm);
-      const LoopRange box = rows.inRows({std::int64_t{op.x1} - em, std::int64_t{op.y1} - em,
-                                         op.x1 + em * (static_cast<std::int64_t>(op.text.size()) + 1),
-                                         std::int64_t{op.y1} + 2 * em});
-      if (box.empty() || rows.coverOfBox(box) == CoverMask::Cover::All) continue;
-      kept.push_back({index, 0, 0, 0});
+      if (!text.face().loaded()) continue;
+      const TextScale scale = textScale(op.size, text.face());
+      if (scale.ppem <= 0 || scale.ppem > maxPixelsPerEm) continue;
+      // Passed over where later whole covers hide the ink of every glyph; a text larger than the
+      // cache holds is checked by a box an em wider all round than its em squares, which holds
+      // its ink.
+      bool shows = false;
+      if (scale.ppem <= text.cacheMaxPpem()) {
+        const std::int64_t baseline = std::int64_t{op.y1} + scale.ascent;
+        text.forEachGlyph(scale.ppem, op.x1, op.text, picture.width, [&](const Glyph& glyph, char32_t, std::int64_t penX) {
+          const LoopRange ink = rows.inRows(glyph.inkAt(penX, baseline));
+          shows = shows || (!ink.empty() && rows.coverOfBox(ink) != CoverMask::Cover::All);
+        });
+      } else {
+        const std::int64_t em = scale.ppem + 2;
+        const LoopRange box = rows.inRows({std::int64_t{op.x1} - em, std::int64_t{op.y1} - em,
+                                           op.x1 + em * (static_cast<std::int64_t>(op.text.size()) + 1),
+                                           std::int64_t{op.y1} + 2 * em});
+        shows = !box.empty() && rows.coverOfBox(box) != CoverMask::Cover::All;
+      }
+      if (shows) kept.push_back({index, 0, 0, 0});
     }
   }
 
@@ -123,8 +136,9 @@ void paintSmoothRows(const PaintOps& ops, Picture& picture, TextPainter& text, i
       continue;
     }
     const std::int64_t baseline = std::int64_t{op.y1} + scale.ascent;
-    text.forEachGlyph(scale.ppem, op.x1, op.text, picture.width, [&](const Glyph&, char32_t code, std::int64_t penX) {
-      text.paintGlyph(picture, scale.ppem, code, penX, baseline, op.colour, &shown, top, bottom);
+    text.forEachGlyph(scale.ppem, op.x1, op.text, picture.width, [&](const Glyph& glyph, char32_t code, std::int64_t penX) {
+      if (!rows.inRows(glyph.inkAt(penX, baseline)).empty())
+        text.paintGlyph(picture, scale.ppem, code, penX, baseline, op.colour, &shown, top, bottom);
     });
   }
 }
