@@ -18,7 +18,8 @@
 namespace goldspiral {
 namespace {
 
-// A pixel of a circle's edge that shows, or (alpha 0) a text that may.
+// A pixel of a circle's edge that shows, or (alpha 0) a text that may: x 1 where no later circle
+// covers any of its glyphs' ink, so that it shows whole.
 struct Kept {
   std::uint32_t op;
   std::int32_t x, y;
@@ -100,12 +101,16 @@ void paintSmoothRows(const PaintOps& ops, Picture& picture, TextPainter& text, i
       // Passed over where later whole covers hide the ink of every glyph; a text larger than the
       // cache holds is checked by a box an em wider all round than its em squares, which holds
       // its ink.
-      bool shows = false;
+      bool shows = false, whole = false;
       if (scale.ppem <= text.cacheMaxPpem()) {
         const std::int64_t baseline = std::int64_t{op.y1} + scale.ascent;
+        whole = true;
         text.forEachGlyph(scale.ppem, op.x1, op.text, picture.width, [&](const Glyph& glyph, char32_t, std::int64_t penX) {
           const LoopRange ink = rows.inRows(glyph.inkAt(penX, baseline));
-          shows = shows || (!ink.empty() && rows.coverOfBox(ink) != CoverMask::Cover::All);
+          if (ink.empty()) return;
+          const CoverMask::Cover cover = rows.coverOfBox(ink);
+          shows = shows || cover != CoverMask::Cover::All;
+          whole = whole && cover == CoverMask::Cover::None;
         });
       } else {
         const std::int64_t em = scale.ppem + 2;
@@ -114,7 +119,7 @@ void paintSmoothRows(const PaintOps& ops, Picture& picture, TextPainter& text, i
                                            std::int64_t{op.y1} + 2 * em});
         shows = !box.empty() && rows.coverOfBox(box) != CoverMask::Cover::All;
       }
-      if (shows) kept.push_back({index, 0, 0, 0});
+      if (shows) kept.push_back({index, whole ? 1 : 0, 0, 0});
     }
   }
 
@@ -138,7 +143,7 @@ void paintSmoothRows(const PaintOps& ops, Picture& picture, TextPainter& text, i
     const std::int64_t baseline = std::int64_t{op.y1} + scale.ascent;
     text.forEachGlyph(scale.ppem, op.x1, op.text, picture.width, [&](const Glyph& glyph, char32_t code, std::int64_t penX) {
       if (!rows.inRows(glyph.inkAt(penX, baseline)).empty())
-        text.paintGlyph(picture, scale.ppem, code, penX, baseline, op.colour, &shown, top, bottom);
+        text.paintGlyph(picture, scale.ppem, code, penX, baseline, op.colour, it->x == 1 ? nullptr : &shown, top, bottom);
     });
   }
 }
