@@ -14,6 +14,8 @@ floors = {
     "HeavyUnnumbered": "HeavySpansFloor",
     # Any colour scheme at most 1.05x one colour.
     "HeavyGradient": "HeavyNumbered", "HeavyMapArmsContrast": "HeavyNumbered", "HeavyListContrast": "HeavyNumbered",
+    "DefaultNumberedSmooth": "DefaultNumbered", "DefaultUnnumberedSmooth": "DefaultUnnumbered",
+    "HeavyNumberedSmooth": "HeavyNumbered",
     "MaxRadius": "MaxRadiusSpansFloor", "WholePictureCircles": "WholePictureSpansFloor",
     "FarOffGiant": "FarOffGiantSpansFloor", "EncodeBmp": "CopyFloor", "SaveBmp": "WriteFloor",
     "WriteFloorFlushedFolder": "WriteFloor", "SaveBmpKeepingAclAndAttributes": "WriteFloor",

@@ -70,7 +70,7 @@ void drawRepeatedly(benchmark::State& state, const FieldTexts& texts, bool numbe
       drawSpiral(p, recorder, [](const std::string&) {});
     } catch (const UserError&) {
     }
-    paintVisible(recorder.ops(), picture, text);
+    paintVisible(recorder.ops(), picture, text, style.edges);
     benchmark::DoNotOptimize(picture.pixels.data());
     benchmark::ClobberMemory();
   }
@@ -118,6 +118,16 @@ void BM_Overdraw(benchmark::State& state, const char* radius, const char* ratio)
   drawRepeatedly(state, overdraw(radius, ratio), true);
 }
 void BM_HeavyUnnumbered(benchmark::State& state) { drawRepeatedly(state, heavy, false); }
+// Smooth edges beside the sharp drawings above.
+Style smoothStyle() {
+  Style style;
+  style.edges = Edges::Smooth;
+  return style;
+}
+
+void BM_DefaultNumberedSmooth(benchmark::State& state) { drawRepeatedly(state, FieldTexts{}, true, smoothStyle()); }
+void BM_DefaultUnnumberedSmooth(benchmark::State& state) { drawRepeatedly(state, FieldTexts{}, false, smoothStyle()); }
+void BM_HeavyNumberedSmooth(benchmark::State& state) { drawRepeatedly(state, heavy, true, smoothStyle()); }
 void BM_MaxRadius(benchmark::State& state) { drawRepeatedly(state, maxRadius, true); }
 void BM_WholePictureCircles(benchmark::State& state) { drawRepeatedly(state, wholePicture, true); }
 void BM_FarOffGiant(benchmark::State& state) { drawRepeatedly(state, farOffGiant, true); }
@@ -470,6 +480,9 @@ BENCHMARK(BM_HeavyMapArmsContrast)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeavyListContrast)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeavyNumberedInOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeavyUnnumbered)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DefaultNumberedSmooth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DefaultUnnumberedSmooth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeavyNumberedSmooth)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MaxRadiusSpansFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MaxRadius)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholePictureSpansFloor)->Unit(benchmark::kMillisecond);

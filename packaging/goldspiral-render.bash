@@ -35,11 +35,14 @@ _goldspiral_render() {
     --svg-text)
       COMPREPLY=($(compgen -W "text outlines" -- "$cur"))
       return ;;
+    --edges)
+      COMPREPLY=($(compgen -W "sharp smooth" -- "$cur"))
+      return ;;
     --x0|--y0|--radius|--color|--count|--ratio|--number-color|--background|--arms|--size|--dpi|--frames|--fps|--hold)
       return ;;
   esac
   COMPREPLY=($(compgen -W "--from --x0 --y0 --radius --color --count --ratio --number-color
-    --background --numbers --circle-colors --arms -o --output --png --svg --svg-text --pdf --dxf --size --dpi --trace
+    --background --numbers --edges --circle-colors --arms -o --output --png --svg --svg-text --pdf --dxf --size --dpi --trace
     --animate --animate-to --frames --fps --hold --video --help -h --version" -- "$cur"))
 }
 complete -o filenames -F _goldspiral_render goldspiral-render

@@ -22,10 +22,10 @@ namespace {
 // last band shorter where the height is no multiple), and compares every row: each band in new
 // memory, and in one band's memory reused from the top down and from the bottom up (as the BMP
 // is written), which starts white only where the drawing does not paint every pixel first.
-void expectSameBands(const PaintOps& ops, int size, int bandRows, const std::string& what) {
+void expectSameBands(const PaintOps& ops, int size, int bandRows, const std::string& what, Edges edges = Edges::Sharp) {
   static TextPainter text;
   Picture whole(size, size);
-  RasterCanvas canvas(whole, text);
+  RasterCanvas canvas(whole, text, edges);
   replay(ops, canvas);
   const auto same = [&](const Picture& band, const char* how) {
     for (int y = band.top; y < band.top + band.rows; ++y)
@@ -37,20 +37,20 @@ void expectSameBands(const PaintOps& ops, int size, int bandRows, const std::str
         }
     return true;
   };
-  BandPainter painter(ops, text);
+  BandPainter painter(ops, text, edges);
   for (int top = 0; top < size; top += bandRows) {
     Picture band(size, size, top, std::min(bandRows, size - top));
     painter.paint(band);
     if (!same(band, "in new memory")) return;
   }
-  BandPainter downwards(ops, text);
+  BandPainter downwards(ops, text, edges);
   BandMemory memory(ops, size, std::min(bandRows, size));
   for (int top = 0; top < size; top += bandRows) {
     Picture& band = memory.band(top, std::min(bandRows, size - top));
     downwards.paint(band);
     if (!same(band, "in reused memory")) return;
   }
-  BandPainter upwards(ops, text);
+  BandPainter upwards(ops, text, edges);
   BandMemory upMemory(ops, size, std::min(bandRows, size));
   for (int top = (size - 1) / bandRows * bandRows; top >= 0; top -= bandRows) {
     Picture& band = upMemory.band(top, std::min(bandRows, size - top));
@@ -114,6 +114,7 @@ TEST(BandPainter, ScaledDrawingsPaintAsTheWholePicture) {
     RecordingCanvas canvas;
     drawSpiral(readParameters(c.texts, true), canvas, [](const std::string&) {}, DrawingScale(c.size));
     expectSameBands(canvas.ops(), c.size, c.size > 2000 ? 416 : 96, c.what);
+    expectSameBands(canvas.ops(), c.size, c.size > 2000 ? 416 : 96, std::string(c.what) + ", smooth", Edges::Smooth);
   }
 }
 
@@ -141,7 +142,7 @@ TEST(BandedWriters, StopWhenProgressSaysSoAndLeaveNothing) {
           return stopAfter == 0 || static_cast<long long>(reported.size()) < stopAfter;
         };
         written = png ? writeBandedPng(canvas.ops(), size, 96, Recipe(), text, file, progress)
-                      : writeBandedBmp(canvas.ops(), size, text, file, progress);
+                      : writeBandedBmp(canvas.ops(), size, Edges::Sharp, text, file, progress);
         if (written) file.commit();
       }
       std::vector<std::string> left;

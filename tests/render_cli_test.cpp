@@ -242,6 +242,26 @@ TEST(RenderCli, FromRedrawsAPictureFromItsRecipe) {
   EXPECT_NE(missing.err.find("(No such file or directory)"), std::string::npos) << missing.err;
 }
 
+// Smooth edges go into the PNG's recipe and come back through --from, byte for byte; the smooth
+// picture differs from the sharp one only along the circles' edges.
+TEST(RenderCli, SmoothEdgesComeBackFromTheRecipe) {
+  const std::string smooth = tempPath("smooth.png"), again = tempPath("smooth-again.png"), sharp = tempPath("sharp.png");
+  ASSERT_EQ(render({"--edges", "smooth", "--count", "60", "--png", smooth}).exitCode, 0);
+  ASSERT_EQ(render({"--from", smooth, "--png", again}).exitCode, 0);
+  ASSERT_EQ(render({"--from", smooth, "--edges", "sharp", "--png", sharp}).exitCode, 0);
+  const auto bytesOf = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(bytesOf(again), bytesOf(smooth));
+  EXPECT_NE(bytesOf(sharp), bytesOf(smooth));
+  const CommandResult plain = render({"--count", "60", "--png", tempPath("plain.png")});
+  ASSERT_EQ(plain.exitCode, 0);
+  EXPECT_EQ(bytesOf(tempPath("plain.png")), bytesOf(sharp));
+  const CommandResult bad = render({"--edges", "soft", "--trace"});
+  EXPECT_EQ(bad.exitCode, 2);
+}
+
 // A file --from or --animate-to names is read in its place on the command line: a misuse before
 // it ends the run (exit 2) without reading it, one after it only once it was read, and what is
 // checked of the whole line (an output to write, a video's name) after every file.

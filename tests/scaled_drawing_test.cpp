@@ -2,6 +2,8 @@
 // rounded as at 800; the same shapes, and the same stop.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "canvas/recording_canvas.h"
 #include "drawing/drawing_scale.h"
 #include "drawing/numbering.h"
@@ -9,6 +11,7 @@
 #include "drawing/spiral.h"
 #include "drawing_fixture.h"
 #include "errors/user_error.h"
+#include "geometry/box.h"
 
 namespace goldspiral::testing {
 namespace {
@@ -105,6 +108,47 @@ TEST(ScaledDrawing, SizesOutsideOneToTheLimitAreRefused) {
   for (const int size : {0, -1, DrawingScale::maxSize + 1}) EXPECT_THROW(DrawingScale{size}, std::invalid_argument) << size;
   EXPECT_TRUE(DrawingScale().unity());
   EXPECT_EQ(DrawingScale(DrawingScale::maxSize).size(), 32768);
+}
+
+}  // namespace
+}  // namespace goldspiral::testing
+
+namespace goldspiral::testing {
+namespace {
+
+// A sweep of x0 one pixel of the 800-pixel drawing a frame, drawn at 200 pixels: every circle's
+// exact centre moves a quarter of a pixel a frame, while its rounded box moves by whole pixels,
+// standing still for some frames and jumping in others. The boxes are the sharp drawing's.
+TEST(ScaledDrawing, ExactPlacesMoveByFractionsOfAPixelFrameToFrame) {
+  const DrawingScale scale(200);
+  std::vector<PaintOps> frames;
+  for (int x0 = 100; x0 <= 108; ++x0) {
+    RecordingCanvas canvas;
+    drawSpiral(readParameters(fieldsWith({{Field::X0, std::to_string(x0)}, {Field::Count, "40"}}), true), canvas,
+               [](const std::string&) {}, scale);
+    frames.push_back(canvas.ops());
+  }
+  const auto centreX = [](const PaintOp& op) {
+    const CoveredBox box = coveredBox(op.x1, op.y1, op.x2, op.y2);
+    return (static_cast<double>(box.left) + static_cast<double>(box.right) + 1) / 2 + op.exact.dx;
+  };
+  const auto radius = [](const PaintOp& op) {
+    const CoveredBox box = coveredBox(op.x1, op.y1, op.x2, op.y2);
+    return (static_cast<double>(box.right) - static_cast<double>(box.left) + 1) / 2 + op.exact.dr;
+  };
+  int stood = 0, jumped = 0;
+  for (std::size_t f = 1; f < frames.size(); ++f) {
+    const PaintOp& before = frames[f - 1][1];  // the first circle
+    const PaintOp& after = frames[f][1];
+    ASSERT_EQ(after.kind, PaintOp::Kind::Ellipse);
+    EXPECT_NEAR(centreX(after) - centreX(before), 0.25, 1e-5) << "frame " << f;
+    EXPECT_NEAR(radius(after), radius(before), 1e-5);
+    (after.x1 == before.x1 ? stood : jumped) += 1;
+  }
+  EXPECT_GT(stood, 0);
+  EXPECT_GT(jumped, 0);
+  // The first circle's exact radius is the field's, at this size, less the box's half pixel.
+  EXPECT_NEAR(radius(frames[0][1]), 70.0 * 200 / 800 - 0.5, 1e-5);
 }
 
 }  // namespace

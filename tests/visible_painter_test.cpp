@@ -24,12 +24,12 @@ Picture patterned(int width, int height) {
 
 // Paints the operations both ways and compares; on a difference, says where and how much.
 // Returns the row where the visibility pass's second thread began (0: one thread).
-int expectSamePictures(const PaintOps& ops, int size, const std::string& what) {
+int expectSamePictures(const PaintOps& ops, int size, const std::string& what, Edges edges = Edges::Sharp) {
   static TextPainter text;
   Picture reference = patterned(size, size), visible = patterned(size, size);
-  RasterCanvas canvas(reference, text);
+  RasterCanvas canvas(reference, text, edges);
   replay(ops, canvas);
-  const int split = paintVisible(ops, visible, text);
+  const int split = paintVisible(ops, visible, text, edges);
   if (reference.pixels == visible.pixels) return split;
   int differ = 0, firstX = -1, firstY = -1;
   for (int y = 0; y < size; ++y)
@@ -172,6 +172,57 @@ TEST(VisiblePainter, TwoThreadsPaintWhatOnePassPaintsAcrossTheirSplit) {
       const std::string what = std::string(c.what) + " at " + std::to_string(size);
       EXPECT_GT(expectSamePictures(c.scene(size), size, what), 0) << what << ": painted by one thread, too light a scene";
     }
+}
+
+}  // namespace
+}  // namespace goldspiral::testing
+
+namespace goldspiral::testing {
+namespace {
+
+// Smooth edges: circles at exact places of every sort (sub-pixel, huge, off the picture, over
+// each other in many colours) with numbers among them, painted by the smooth pass and in order.
+TEST(VisiblePainter, SmoothPassPaintsWhatPaintingInOrderPaints) {
+  std::mt19937 random(20261217);
+  const auto between = [&](std::int32_t lo, std::int32_t hi) { return std::uniform_int_distribution<std::int32_t>(lo, hi)(random); };
+  std::uniform_real_distribution<float> rest(-0.5f, 0.5f);
+  for (int scene = 0; scene < 120; ++scene) {
+    const int size = scene % 2 == 0 ? 200 : 333;
+    RecordingCanvas canvas;
+    canvas.setPenStyle(PenStyle::Clear);
+    canvas.setBrushColour(between(0, 0xFFFFFF));
+    if (scene % 3 != 0) canvas.rectangle(0, 0, size + 1, size + 1);
+    const int ops = between(1, 400);
+    for (int k = 0; k < ops; ++k) {
+      const std::int32_t r = between(0, 9) == 0 ? between(0, 3) : between(0, 9) == 0 ? between(200, 3000000) : between(2, 60);
+      const std::int32_t x = between(-100, size + 100), y = between(-100, size + 100);
+      canvas.setBrushColour(between(0, 0xFFFFFF));
+      canvas.setExactPlace({rest(random), rest(random), rest(random)});
+      if (between(0, 5) == 0) {
+        canvas.setFontSize(between(3, 60));
+        canvas.setFontColour(between(0, 0xFFFFFF));
+        canvas.setBrushStyle(BrushStyle::Clear);
+        canvas.textOut(x, y, std::to_string(between(1, 10001)));
+      } else {
+        canvas.ellipse(x - r, y - r, x + r, y + r);
+      }
+    }
+    expectSamePictures(canvas.ops(), size, "smooth scene " + std::to_string(scene), Edges::Smooth);
+  }
+}
+
+// The drawings themselves, smooth: the default, extreme fields, the overdraw classes, and the
+// heavy ring, whose pass runs on two threads.
+TEST(VisiblePainter, SmoothDrawingsPaintAsPaintingInOrder) {
+  for (const bool numbered : {true, false})
+    expectSamePictures(runDrawing(FieldTexts{}, numbered).ops, pictureSize, "default", Edges::Smooth);
+  for (const char* radius : {"300", "70000"})
+    for (const char* ratio : {"100000", "99900"}) {
+      const DrawingRun run = runDrawing(fieldsWith({{Field::Radius, radius}, {Field::Count, "600"}, {Field::Ratio, ratio}}));
+      expectSamePictures(run.ops, pictureSize, std::string("radius ") + radius + " ratio " + ratio, Edges::Smooth);
+    }
+  for (const int size : {800, 1000})
+    EXPECT_GT(expectSamePictures(heavyRing(size), size, "heavy ring at " + std::to_string(size), Edges::Smooth), 0);
 }
 
 }  // namespace

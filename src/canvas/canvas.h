@@ -12,6 +12,15 @@ namespace goldspiral {
 enum class PenStyle { Solid, Clear };
 enum class BrushStyle { Solid, Clear };
 
+// What rounding took off the next shape's or text's place, in the canvas's pixels, for a canvas
+// that paints at exact places: a shape's exact centre lies (dx, dy) from the middle of the box
+// it covers and its exact radius dr beyond half that box's width; a text's exact top-left lies
+// (dx, dy) from its place. Zero where the place is exact.
+struct ExactPlace {
+  float dx = 0, dy = 0, dr = 0;
+  bool operator==(const ExactPlace&) const = default;
+};
+
 class Canvas {
  public:
   virtual ~Canvas() = default;
@@ -27,6 +36,8 @@ class Canvas {
   // character cell (internal leading included) that height.
   void setFontSize(std::int32_t points) { fontSize_ = points; }
   void setFontColour(Colour colour) { fontColour_ = colour; }
+  // Kept for the operations that follow until set again.
+  void setExactPlace(ExactPlace place) { exactPlace_ = place; }
 
   PenStyle penStyle() const { return penStyle_; }
   Colour penColour() const { return penColour_; }
@@ -34,6 +45,7 @@ class Canvas {
   Colour brushColour() const { return brushColour_; }
   std::int32_t fontSize() const { return fontSize_; }
   Colour fontColour() const { return fontColour_; }
+  ExactPlace exactPlace() const { return exactPlace_; }
 
   // Boxes are corners (x1, y1) and (x2, y2); with the clear pen a shape covers the box less
   // its right column and bottom row. A reversed box is normalised first.
@@ -49,6 +61,7 @@ class Canvas {
   Colour brushColour_ = 0xFFFFFF;  // white
   std::int32_t fontSize_ = 8;
   Colour fontColour_ = 0;  // black
+  ExactPlace exactPlace_;
 };
 
 }  // namespace goldspiral

@@ -22,6 +22,7 @@ struct PaintOp {
   Colour penColour = 0;
   BrushStyle brush = BrushStyle::Solid;
   Colour brushColour = 0;
+  ExactPlace exact;  // what rounding took off the place, for painting at exact places
 };
 
 // A drawing's operations. A long drawing's record takes a few large pages rather than hundreds

@@ -10,6 +10,7 @@ PaintOp RecordingCanvas::withState(PaintOp::Kind kind) const {
   op.penColour = penColour();
   op.brush = brushStyle();
   op.brushColour = brushColour();
+  op.exact = exactPlace();
   return op;
 }
 
@@ -43,6 +44,7 @@ void replay(const PaintOp& op, Canvas& canvas) {
   canvas.setPenStyle(op.pen);
   canvas.setBrushColour(op.brushColour);
   canvas.setBrushStyle(op.brush);
+  canvas.setExactPlace(op.exact);
   switch (op.kind) {
     case PaintOp::Kind::Rectangle: canvas.rectangle(op.x1, op.y1, op.x2, op.y2); break;
     case PaintOp::Kind::Ellipse: canvas.ellipse(op.x1, op.y1, op.x2, op.y2); break;

@@ -139,6 +139,13 @@ std::vector<OptionInfo> makeTable() {
                    [](CommandLine& line, const std::string&, const std::string& value) {
                      line.changes.push_back(RecipeChange::setNumbered(value == "on"));
                    }});
+  table.push_back({{"--edges"}, Recipe, Choice, "", {"sharp", "smooth"}, "",
+                   {{"smooth", "the BMP, PNG and video frames with each circle at its exact place and\n"
+                               "size, its edge pixels by the part of them it covers (the default, sharp,\n"
+                               "paints each pixel wholly in or out)"}},
+                   [](CommandLine& line, const std::string&, const std::string& value) {
+                     line.changes.push_back(RecipeChange::setEdges(value == "smooth" ? Edges::Smooth : Edges::Sharp));
+                   }});
 
   table.push_back({{"--circle-colors"}, Recipe, Prefix, "SCHEME",
                    {"one", "gradient:", "map:", "list:", "palette:"}, "one",

@@ -194,6 +194,9 @@ RenderOptions resolveCommandLine(const CommandLine& line) {
         options.recipe.style.circles = CircleColours::List;
         options.recipe.style.colours = readPaletteFile(change.text);
         break;
+      case RecipeChange::Kind::SetEdges:
+        options.recipe.style.edges = change.edges;
+        break;
     }
   }
   if (line.misuse) throw *line.misuse;

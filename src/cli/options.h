@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "motion/animation.h"
+#include "canvas/edges.h"
 #include "drawing/output_limits.h"
 #include "output/output_request.h"
 #include "recipe/recipe_text.h"
@@ -51,6 +52,7 @@ struct RecipeChange {
     SetAnimation,  // --animate
     SetStyle,      // a part of the style (part) from its text: --circle-colors, --arms, …
     ReadPalette,   // --circle-colors palette:FILE: the list of a GIMP palette
+    SetEdges,      // --edges
   };
   // The parts of the style an option sets.
   enum class StylePart { Circles, Arms, Numbers, Background };
@@ -60,6 +62,7 @@ struct RecipeChange {
   bool numbered = true;
   StylePart part = StylePart::Circles;
   Animation animation;
+  Edges edges = Edges::Sharp;
   bool operator==(const RecipeChange&) const = default;
 
   static RecipeChange readFrom(const std::string& path) { return of(Kind::ReadFrom, path); }
@@ -80,6 +83,11 @@ struct RecipeChange {
     return change;
   }
   static RecipeChange readPalette(const std::string& path) { return of(Kind::ReadPalette, path); }
+  static RecipeChange setEdges(Edges edges) {
+    RecipeChange change = of(Kind::SetEdges, "");
+    change.edges = edges;
+    return change;
+  }
   static RecipeChange setAnimation(const Animation& animation) {
     RecipeChange change = of(Kind::SetAnimation, "");
     change.animation = animation;

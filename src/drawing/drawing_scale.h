@@ -44,6 +44,10 @@ class DrawingScale {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(
         roundHalfEven(exact), std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
   }
+  // The exact coordinate or length at this size, (value + rest) * size / 800, before rounding.
+  long double exact(Rounded v) const {
+    return (static_cast<long double>(v.value) + v.rest) * size_ / pictureSize;
+  }
   // A font size: round(num / den * size / 800), exactly.
   std::int32_t ofRatio(std::int64_t num, std::int64_t den) const {
     // A 32-bit radius times a factor of at most 12 and a size of at most 2^15 fits in 64 bits.

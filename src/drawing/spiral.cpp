@@ -26,7 +26,17 @@ Rounded toRadius(double v) {
 void circle(Canvas& canvas, const DrawingScale& scale, Rounded cx, Rounded cy, Rounded r) {
   const auto less = [](Rounded a, Rounded b) { return Rounded{sub32(a.value, b.value), a.rest - b.rest}; };
   const auto more = [](Rounded a, Rounded b) { return Rounded{add32(a.value, b.value), a.rest + b.rest}; };
-  canvas.ellipse(scale(less(cx, r)), scale(less(cy, r)), scale(more(cx, r)), scale(more(cy, r)));
+  const std::int32_t x1 = scale(less(cx, r)), y1 = scale(less(cy, r)), x2 = scale(more(cx, r)), y2 = scale(more(cy, r));
+  // The box (x1, y1) … (x2, y2) covers the pixels x1 … x2 - 2, so the circle it stands for has
+  // its centre half a pixel up and left of the exact point and a radius half a pixel less.
+  const long double exactX = scale.exact(cx) - 0.5L, exactY = scale.exact(cy) - 0.5L;
+  const long double exactR = scale.exact(r) - 0.5L;
+  const auto middle = [](std::int32_t a, std::int32_t b) { return (static_cast<long double>(a) + b - 1) / 2; };
+  const auto halfWidth = [](std::int32_t a, std::int32_t b) { return (std::abs(static_cast<long double>(b) - a) - 1) / 2; };
+  canvas.setExactPlace({static_cast<float>(exactX - middle(x1, x2)), static_cast<float>(exactY - middle(y1, y2)),
+                        static_cast<float>(exactR - halfWidth(x1, x2))});
+  canvas.ellipse(x1, y1, x2, y2);
+  canvas.setExactPlace({});
 }
 
 }  // namespace

@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "canvas/colour.h"
+#include "canvas/edges.h"
 #include "canvas/colour_maps.h"
 #include "canvas/oklab.h"
 
 namespace goldspiral {
-
-enum class Edges { Sharp, Smooth };
 
 // How the circles are coloured along the chain, from the first circle to the last.
 enum class CircleColours {

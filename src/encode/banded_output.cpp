@@ -18,7 +18,7 @@ int bandRowsFor(int size) {
 
 bool writeBandedPng(const PaintOps& ops, int size, int dpi, const Recipe& recipe, TextPainter& text, StreamedFile& file,
                     const BandProgress& progress) {
-  BandPainter painter(ops, text);
+  BandPainter painter(ops, text, recipe.style.edges);
   PngStream png(size, size, dpi, &recipe, [&](std::span<const std::uint8_t> bytes) { file.write(bytes); });
   const int rows = bandRowsFor(size);
   BandMemory memory(ops, size, rows);
@@ -32,8 +32,9 @@ bool writeBandedPng(const PaintOps& ops, int size, int dpi, const Recipe& recipe
   return true;
 }
 
-bool writeBandedBmp(const PaintOps& ops, int size, TextPainter& text, StreamedFile& file, const BandProgress& progress) {
-  BandPainter painter(ops, text);
+bool writeBandedBmp(const PaintOps& ops, int size, Edges edges, TextPainter& text, StreamedFile& file,
+                    const BandProgress& progress) {
+  BandPainter painter(ops, text, edges);
   const auto header = bmpHeader(size, size);
   file.write(header);
   const int rows = bandRowsFor(size);

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "canvas/edges.h"
 #include "canvas/paint_op.h"
 #include "raster/text_painter.h"
 #include "recipe/recipe_text.h"
@@ -26,6 +27,7 @@ using BandProgress = std::function<bool(long long rows, long long of)>;
 // then put in place by its owner.
 bool writeBandedPng(const PaintOps& ops, int size, int dpi, const Recipe& recipe, TextPainter& text, StreamedFile& file,
                     const BandProgress& progress);
-bool writeBandedBmp(const PaintOps& ops, int size, TextPainter& text, StreamedFile& file, const BandProgress& progress);
+bool writeBandedBmp(const PaintOps& ops, int size, Edges edges, TextPainter& text, StreamedFile& file,
+                    const BandProgress& progress);
 
 }  // namespace goldspiral

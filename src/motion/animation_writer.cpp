@@ -26,7 +26,7 @@ namespace {
 bool sameOp(const PaintOp& a, const PaintOp& b) {
   return a.kind == b.kind && a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2 && a.colour == b.colour &&
          a.size == b.size && a.text == b.text && a.pen == b.pen && a.penColour == b.penColour && a.brush == b.brush &&
-         a.brushColour == b.brushColour;
+         a.brushColour == b.brushColour && a.exact == b.exact;
 }
 
 // The scratch file's bytes into the target, with the animation's text where the format keeps it
@@ -84,10 +84,10 @@ const Picture& FrameSource::paint(int frame) {
   if (continues) {
     // Painting the new operations over the picture of the old is painting them all in order.
     const PaintOps added(ops.begin() + static_cast<std::ptrdiff_t>(s.last.size()), ops.end());
-    paintVisible(added, s.picture, s.text);
+    paintVisible(added, s.picture, s.text, recipe.style.edges);
   } else {
     std::fill(s.picture.pixels.begin(), s.picture.pixels.end(), blankPixelOf(ops, s.picture.width, s.picture.height));
-    paintVisible(ops, s.picture, s.text);
+    paintVisible(ops, s.picture, s.text, recipe.style.edges);
   }
   s.last = ops;
   s.painted = true;

@@ -129,7 +129,7 @@ bool makeWholeFiles(const OutputRequest& request, const Recorded& recorded, Text
   made.files.resize(request.outputs.size());
   if (std::any_of(request.outputs.begin(), request.outputs.end(), painted)) {
     made.picture.emplace(request.size, request.size, blankPixelOf(recorded.drawing(), request.size, request.size));
-    paintVisible(recorded.drawing(), *made.picture, text);
+    paintVisible(recorded.drawing(), *made.picture, text, request.recipe.style.edges);
     if (!step(1)) return false;
     for (const bool spends : {false, true})
       for (std::size_t i = 0; i < request.outputs.size(); ++i)

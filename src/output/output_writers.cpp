@@ -27,7 +27,7 @@ FileBytes bmpOfPicture(Picture& picture, const OutputRequest&) {
 
 bool bmpInBands(const PaintOps& ops, const OutputRequest& request, TextPainter& text, StreamedFile& file,
                 const BandProgress& progress) {
-  return writeBandedBmp(ops, request.size, text, file, progress);
+  return writeBandedBmp(ops, request.size, request.recipe.style.edges, text, file, progress);
 }
 
 FileBytes pngOfPicture(Picture& picture, const OutputRequest& request) {

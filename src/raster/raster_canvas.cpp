@@ -6,6 +6,7 @@
 #include "geometry/ellipse_rows.h"
 #include "geometry/pen_and_brush.h"
 #include "raster/fill_box.h"
+#include "raster/smooth_disc.h"
 
 namespace goldspiral {
 
@@ -33,6 +34,11 @@ void RasterCanvas::rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, 
 }
 
 void RasterCanvas::ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+  if (edges_ == Edges::Smooth && penStyle() == PenStyle::Clear) {
+    if (brushStyle() != BrushStyle::Solid) return;
+    const Disc disc = exactDisc(coveredBox(x1, y1, x2, y2), exactPlace());
+    return paintSmoothDisc(picture_, disc.cx, disc.cy, disc.r, pixelOf(brushColour()));
+  }
   paintWithPenAndBrush(*this, coveredBox(x1, y1, x2, y2), [&](const CoveredBox& b, Colour c) { fillEllipse(b, c); });
 }
 

@@ -3,6 +3,7 @@
 
 #include "geometry/box.h"
 #include "canvas/canvas.h"
+#include "canvas/edges.h"
 #include "canvas/paint_op.h"
 #include "raster/picture.h"
 #include "geometry/reach_table.h"
@@ -12,7 +13,9 @@ namespace goldspiral {
 
 class RasterCanvas : public Canvas {
  public:
-  RasterCanvas(Picture& picture, TextPainter& text) : picture_(picture), text_(text) {}
+  // With smooth edges, a circle filled without an outline is painted at its exact place.
+  RasterCanvas(Picture& picture, TextPainter& text, Edges edges = Edges::Sharp)
+      : picture_(picture), text_(text), edges_(edges) {}
 
   void rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
   void ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
@@ -24,6 +27,7 @@ class RasterCanvas : public Canvas {
 
   Picture& picture_;
   TextPainter& text_;
+  Edges edges_;
 
   ReachTable table_;
 };

@@ -14,6 +14,7 @@
 #include "raster/raster_canvas.h"
 #include "visibility/layers.h"
 #include "visibility/pass_rows.h"
+#include "visibility/smooth_pass.h"
 #include "visibility/text_compositing.h"
 #include "visibility/text_visibility.h"
 #include "visibility/visible_fills.h"
@@ -109,14 +110,47 @@ double rowsOfWork(const Layers& layers, const Picture& picture) {
 // of several milliseconds.
 constexpr double rowsWorthTwoThreads = 2e6;
 
+// From this many operations on, the smooth pass runs in two halves, as the sharp one does from
+// its much work on.
+constexpr std::size_t smoothOpsWorthTwoThreads = 4096;
+
 // The pass over rows top … bottom, then its texts.
 void paintRows(const Layers& layers, Picture& picture, TextPainter& text, bool texts, int top, int bottom) {
   VisibilityPass(picture, text, texts, top, bottom).paint(layers);
 }
 
+// The smooth pass, in two halves on two threads for a long drawing.
+int paintSmooth(const PaintOps& ops, Picture& picture, TextPainter& text) {
+  if (!smoothPassPaints(ops)) {
+    RasterCanvas canvas(picture, text, Edges::Smooth);
+    replay(ops, canvas);
+    return 0;
+  }
+  const int middle = picture.height / 2 / CoverMask::bandRows * CoverMask::bandRows;
+  if (middle == 0 || ops.size() < smoothOpsWorthTwoThreads) {
+    paintSmoothRows(ops, picture, text, 0, picture.height - 1);
+    return 0;
+  }
+  std::exception_ptr lowerFailed;
+  {
+    TextPainter& lowerText = text.partner();
+    std::jthread lower([&] {
+      try {
+        paintSmoothRows(ops, picture, lowerText, middle, picture.height - 1);
+      } catch (...) {
+        lowerFailed = std::current_exception();
+      }
+    });
+    paintSmoothRows(ops, picture, text, 0, middle - 1);
+  }
+  if (lowerFailed) std::rethrow_exception(lowerFailed);
+  return middle;
+}
+
 }  // namespace
 
-int paintVisible(const PaintOps& ops, Picture& picture, TextPainter& text) {
+int paintVisible(const PaintOps& ops, Picture& picture, TextPainter& text, Edges edges) {
+  if (edges == Edges::Smooth) return paintSmooth(ops, picture, text);
   const double overdraw = overdrawOf(ops, picture);
   const auto texts = std::count_if(ops.begin(), ops.end(), [](const PaintOp& op) { return op.kind == PaintOp::Kind::Text; });
   // Owner numbers count texts in 16 bits; a drawing holds at most one text a circle.
@@ -159,11 +193,13 @@ struct BandPainter::Held {
   const PaintOps* ops = nullptr;
   bool decided = false;
   bool inOrder = false;  // too little overdraw for the pass to pay, as for a whole picture
+  bool smoothPass = false;
   Layers layers;
   bool anyText = false;
 };
 
-BandPainter::BandPainter(const PaintOps& ops, TextPainter& text) : held_(std::make_unique<Held>()), text_(text) {
+BandPainter::BandPainter(const PaintOps& ops, TextPainter& text, Edges edges)
+    : held_(std::make_unique<Held>()), text_(text), edges_(edges) {
   static_assert(bandRows == CoverMask::bandRows);
   held_->ops = &ops;
 }
@@ -176,16 +212,18 @@ void BandPainter::paint(Picture& band) {
     // Decided once for the whole picture (a band knows its width and height).
     const PaintOps& ops = *held.ops;
     const auto texts = std::count_if(ops.begin(), ops.end(), [](const PaintOp& op) { return op.kind == PaintOp::Kind::Text; });
-    held.inOrder = overdrawOf(ops, band) < overdrawWorthAPass || texts >= std::numeric_limits<std::uint16_t>::max();
+    held.smoothPass = edges_ == Edges::Smooth && smoothPassPaints(ops);
+    held.inOrder = edges_ == Edges::Smooth || overdrawOf(ops, band) < overdrawWorthAPass || texts >= std::numeric_limits<std::uint16_t>::max();
     if (!held.inOrder) {
       held.layers = layersOf(ops, text_);
       held.anyText = std::any_of(held.layers.begin(), held.layers.end(), [](const Layer& l) { return l.kind == Layer::Kind::Text; });
     }
     held.decided = true;
   }
+  if (held.smoothPass) return paintSmoothRows(*held.ops, band, text_, band.top, band.top + band.rows - 1);
   if (held.inOrder) {
     // The raster canvas writes only the rows a band holds.
-    RasterCanvas canvas(band, text_);
+    RasterCanvas canvas(band, text_, edges_);
     return replay(*held.ops, canvas);
   }
   paintRows(held.layers, band, text_, held.anyText, band.top, band.top + band.rows - 1);

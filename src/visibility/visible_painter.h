@@ -17,16 +17,18 @@
 
 #include <memory>
 
+#include "canvas/edges.h"
 #include "canvas/paint_op.h"
 #include "raster/picture.h"
 #include "raster/text_painter.h"
 
 namespace goldspiral {
 
-// Paints the drawing into the picture. Returns the row from which a second thread painted the
+// Paints the drawing into the picture. With smooth edges the operations are painted in order, each
+// circle at its exact place. Returns the row from which a second thread painted the
 // lower half (the first row of a band, as each pass's cover mask begins at one), or 0 where one
 // thread painted the whole picture.
-int paintVisible(const PaintOps& ops, Picture& picture, TextPainter& text);
+int paintVisible(const PaintOps& ops, Picture& picture, TextPainter& text, Edges edges = Edges::Sharp);
 
 // A drawing painted a band of rows at a time, for a picture too large to be held whole: as for
 // a whole picture, a drawing with little overdraw is painted in order, each band's rows only;
@@ -37,7 +39,7 @@ class BandPainter {
  public:
   // Bands begin at multiples of bandRows.
   static constexpr int bandRows = 8;
-  BandPainter(const PaintOps& ops, TextPainter& text);
+  BandPainter(const PaintOps& ops, TextPainter& text, Edges edges = Edges::Sharp);
   ~BandPainter();
   BandPainter(const BandPainter&) = delete;
   BandPainter& operator=(const BandPainter&) = delete;
@@ -50,6 +52,7 @@ class BandPainter {
  private:
   std::unique_ptr<Held> held_;
   TextPainter& text_;
+  Edges edges_;
 };
 
 }  // namespace goldspiral
