@@ -73,7 +73,8 @@ FrameSource::~FrameSource() = default;
 const Picture& FrameSource::paint(int frame) {
   State& s = *state_;
   const Recipe recipe = s.plan.recipe(frame);
-  const DrawingParameters parameters = readParameters(recipe.fields, recipe.numbered);
+  DrawingParameters parameters = readParameters(recipe.fields, recipe.numbered);
+  parameters.style = recipe.style;
   RecordingCanvas recorder;
   recordDrawing(parameters, recorder, s.scale);
   const PaintOps& ops = recorder.ops();

@@ -72,7 +72,8 @@ class Recorded {
  public:
   Recorded(const OutputRequest& request, const OutputEvents& events) {
     const bool pictures = any(request, OutputSource::Picture), documents = any(request, OutputSource::Record);
-    const DrawingParameters parameters = readParameters(request.recipe.fields, request.recipe.numbered);
+    DrawingParameters parameters = readParameters(request.recipe.fields, request.recipe.numbered);
+    parameters.style = request.recipe.style;
     const DrawingScale scale(request.size);
     // Documents alone need only the figure: it stops where the drawing at the size would.
     if (pictures || !documents || events.recorded || scale.unity()) {
