@@ -2,12 +2,15 @@
 // remembered in the history, and the style in everything the window's recipe goes into.
 #include <QClipboard>
 #include <QMimeData>
+#include <QProcess>
+#include <QScreen>
 #include <span>
 
 #include "drawing/parameters.h"
 #include "recipe/recipe_text.h"
 
 #include "default_drawing.h"
+#include "requirement.h"
 #include "scratch_dir.h"
 #include "window_fixture.h"
 
@@ -323,6 +326,49 @@ TEST(PictureViewAlpha, ShowsTransparencyOverACheckerboard) {
   view.showPicture(&picture, false);
   EXPECT_EQ(view.image().format(), QImage::Format_RGB32);
   EXPECT_EQ(view.grab().toImage().convertToFormat(QImage::Format_RGB32).pixel(1, 1), 0xFF000000u);
+}
+
+// On a real display with a window manager (tests/with_xvfb.sh): the style window reached from
+// the keyboard through the menu, put beside the main window by the window manager, and used
+// with keys as a person types them.
+struct StyleRealDisplay : StyleFixture {
+  void SetUp() override {
+    GOLDSPIRAL_NEED(QGuiApplication::platformName() == "xcb", "an X display and a window manager (tests/with_xvfb.sh)");
+    StyleFixture::SetUp();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form.get(); }, 20000));
+    QTest::qWait(300);  // the window manager has placed and framed the window
+  }
+  static void typeKeys(const QStringList& keys) { QProcess::execute("xdotool", QStringList{"key", "--delay", "40"} + keys); }
+};
+
+TEST_F(StyleRealDisplay, OpensBesideTheMainWindowFromTheKeyboard) {
+  click(form->Button1);
+  const QRect mainFrame = form->frameGeometry();
+  // F10, then 表示 (two menus on), and its last item, スタイル….
+  typeKeys({"F10", "Right", "Right", "Up", "Return"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->isVisible() && QApplication::activeWindow() == window; }, 10000));
+  QTest::qWait(300);
+  EXPECT_EQ(form->frameGeometry(), mainFrame);
+  EXPECT_FALSE(window->frameGeometry().intersects(mainFrame));
+  EXPECT_TRUE(form->screen()->availableGeometry().contains(window->frameGeometry()));
+  // The keyboard starts at the edges; the tab key goes on to the scheme, and a key chooses the map.
+  EXPECT_EQ(QApplication::focusWidget(), window->SharpEdges1);
+  const int steps = form->history().count();
+  typeKeys({"Tab", "Down", "Down"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->style().circles == CircleColours::Map; }, 5000));
+  EXPECT_EQ(form->model().recipe()->style.circles, CircleColours::Map);
+  EXPECT_EQ(form->history().count(), steps + 2);
+  // The arms typed and taken at Enter, as one step.
+  typeKeys({"Tab", "Tab", "ctrl+a", "2", "1", "Return"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->model().recipe()->style.arms == 21; }, 5000))
+      << QApplication::focusWidget()->objectName().toStdString() << " " << window->Arms1->text().toStdString();
+  EXPECT_EQ(QApplication::focusWidget(), window->Arms1);
+  EXPECT_EQ(form->history().count(), steps + 3);
+  // Escape closes the style window; the style stays.
+  typeKeys({"Escape"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
+  EXPECT_EQ(form->model().recipe()->style.arms, 21);
 }
 
 }  // namespace

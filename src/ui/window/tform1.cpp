@@ -211,11 +211,13 @@ void TForm1::placeOnScreen() {
 void TForm1::runCommand(const std::function<void()>& command) {
   // A dialog closed from the keyboard may leave no window active (the window manager gives the
   // keyboard to none): the window takes it back, and the control that had it gets it again.
+  // A change in the style window keeps the keyboard there.
   QPointer<QWidget> had = QApplication::focusWidget();
-  if (had && had->window() != this) had = nullptr;
+  QWidget* const home = had && had->window() == StyleWindow1 ? StyleWindow1 : static_cast<QWidget*>(this);
+  if (had && had->window() != home) had = nullptr;
   const auto giveBack = [&] {
-    if (!isVisible()) return;
-    if (QApplication::activeModalWidget() == nullptr && QApplication::activeWindow() != this) activateWindow();
+    if (!isVisible() || !home->isVisible()) return;
+    if (QApplication::activeModalWidget() == nullptr && QApplication::activeWindow() != home) home->activateWindow();
     if (had && had->isVisible() && had->isEnabled() && QApplication::focusWidget() != had) had->setFocus(Qt::OtherFocusReason);
   };
   try {
