@@ -2,13 +2,16 @@
 // remembered in the history, and the style in everything the window's recipe goes into.
 #include <QClipboard>
 #include <QMimeData>
+#include <QPrinter>
 #include <QProcess>
 #include <QScreen>
 #include <span>
 
 #include "drawing/parameters.h"
+#include "recipe/recipe_file.h"
 #include "recipe/recipe_text.h"
 
+#include "command_runner.h"
 #include "default_drawing.h"
 #include "requirement.h"
 #include "scratch_dir.h"
@@ -206,6 +209,90 @@ TEST_F(StyleFixture, ExportAndCopyCarryTheStyleAndOpenBringsItBack) {
   EXPECT_TRUE(form->StyleWindow1->SmoothEdges1->isChecked());
   EXPECT_EQ(form->StyleWindow1->Map1->currentData().toInt(), int(ColourMap::Inferno));
   EXPECT_EQ(form->StyleWindow1->Arms1->value(), 8);
+}
+
+class ScriptedAnimationDialog : public AnimationDialog {
+ public:
+  std::optional<Choice> answer;
+
+ protected:
+  std::optional<Choice> ask(QWidget*, const Choice&) override { return answer; }
+};
+
+// The animation, written or played (再生), is drawn in the window's style, and the video's recipe
+// carries it.
+TEST_F(StyleFixture, TheAnimationWrittenAndPlayedHasTheStyle) {
+  const fs::path dir = scratchDir("style-animation");
+  auto scripted = std::make_unique<ScriptedAnimationDialog>();
+  ScriptedAnimationDialog* dialog = scripted.get();
+  form->setAnimationDialog(std::move(scripted));
+  click(form->Button1);
+  Style style;
+  style.circles = CircleColours::Map;
+  style.map = ColourMap::Magma;
+  style.arms = 8;
+  window->setStyle(style);
+  const QPoint inFirstCircle(defaults::firstX1 + 8, (defaults::firstY1 + defaults::firstY2) / 2);
+  const QRgb first = pixelOf(colourOfMap(ColourMap::Magma, 0.0));
+
+  AnimationDialog::Choice c;
+  c.kind = Animation::Kind::Sweep;
+  c.field = Field::Ratio;
+  c.from = 96500;
+  c.to = 96600;
+  c.frames = 2;
+  c.format = VideoFormat::Apng;
+  c.path = QString::fromStdString((dir / "sweep.png").string());
+  dialog->answer = c;
+  form->Animation1->trigger();
+  const FoundRecipe found = readRecipeOrAnimationFile((dir / "sweep.png").string());
+  ASSERT_TRUE(found.animation);
+  EXPECT_EQ(found.recipe.style, style);
+  const QImage firstFrame(c.path);  // a reader without APNG sees the first frame
+  ASSERT_FALSE(firstFrame.isNull());
+  EXPECT_EQ(firstFrame.pixel(inFirstCircle), first);
+
+  c.action = AnimationDialog::Action::Play;
+  dialog->answer = c;
+  form->Animation1->trigger();
+  ASSERT_TRUE(form->Player1->playing());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->Player1->framesShown() >= 1; }, 10000));
+  EXPECT_EQ(form->Player1->frame().pixel(inFirstCircle) | 0xFF000000u, first);
+  form->Player1->stop();
+}
+
+// The print replays the drawing as recorded: in the style.
+TEST_F(StyleFixture, ThePrintHasTheStyle) {
+  const fs::path dir = scratchDir("style-print");
+  click(form->Button1);
+  Style style;
+  style.circles = CircleColours::Map;
+  style.map = ColourMap::Viridis;
+  style.arms = 8;
+  window->setStyle(style);
+  window->Map1->setCurrentIndex(window->Map1->findData(int(ColourMap::Cividis)));
+  ASSERT_EQ(form->model().recipe()->style.map, ColourMap::Cividis);
+  const fs::path pdf = dir / "printed.pdf";
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf.string()));
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  printer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+  form->printOn(printer);
+  const fs::path png = dir / "printed";
+  const CommandResult raster = runCommand("/usr/bin/pdftoppm", {"-r", "72", "-png", "-singlefile", pdf.string(), png.string()});
+  ASSERT_EQ(raster.exitCode, 0) << raster.err;
+  const QImage page(QString::fromStdString(png.string() + ".png"));
+  ASSERT_EQ(page.size(), QSize(595, 842));
+  // At 72 dpi A4 is 595 x 842 points; 20 mm margins leave a square of 538 points centred.
+  const double scale = (595 - 2 * 20 * 72 / 25.4) / 800;
+  const double left = 20 * 72 / 25.4, top = (842 - 800 * scale) / 2;
+  const QColor firstCircle = page.pixelColor(int(left + 765 * scale), int(top + 400 * scale));
+  const QColor expected = QColor::fromRgb(pixelOf(colourOfMap(ColourMap::Cividis, 0.0)));
+  EXPECT_LE(std::abs(firstCircle.red() - expected.red()) + std::abs(firstCircle.green() - expected.green()) +
+                std::abs(firstCircle.blue() - expected.blue()),
+            3)
+      << firstCircle.name().toStdString() << " " << expected.name().toStdString();
 }
 
 // Every window starts with today's look, whatever the last one was left with: the style is not
