@@ -212,7 +212,7 @@ StyleWindow::StyleWindow(QWidget* parent) : QDialog(parent), askColour_(askWithQ
   connect(ChangeColour1, &QPushButton::clicked, this, &StyleWindow::changeColour);
   connect(Colours1, &QListWidget::itemActivated, this, &StyleWindow::changeColour);
   connect(RemoveColour1, &QPushButton::clicked, this, &StyleWindow::removeColour);
-  connect(Colours1, &QListWidget::currentRowChanged, this, [this] { showStyle(); });
+  connect(Colours1, &QListWidget::currentRowChanged, this, [this] { showOffered(); });
   connect(Arms1, &QSpinBox::valueChanged, this, [this](int arms) { change([arms](Style& s) { s.arms = arms; }); });
   connect(ContrastNumbers1, &QRadioButton::toggled, this, [this](bool on) {
     change([on](Style& s) { s.numbers = on ? NumberColours::Contrast : NumberColours::Field; });
@@ -249,6 +249,11 @@ void StyleWindow::showStyle() {
   ContrastNumbers1->setChecked(style_.numbers == NumberColours::Contrast);
   FieldBackground1->setChecked(style_.background == Backgrounds::Field);
   NoBackground1->setChecked(style_.background == Backgrounds::None);
+  showing_ = false;
+  showOffered();
+}
+
+void StyleWindow::showOffered() {
   // Only what the scheme uses is offered.
   const bool list = style_.circles == CircleColours::List;
   GradientTo1->setEnabled(style_.circles == CircleColours::Gradient);
@@ -258,7 +263,6 @@ void StyleWindow::showStyle() {
   ChangeColour1->setEnabled(list && Colours1->currentRow() >= 0);
   RemoveColour1->setEnabled(list && style_.colours.size() > 1 && Colours1->currentRow() >= 0);
   Arms1->setEnabled(style_.circles != CircleColours::One);
-  showing_ = false;
 }
 
 void StyleWindow::change(const std::function<void(Style&)>& edit) {

@@ -61,7 +61,8 @@ class StyleWindow : public QDialog {
   void styleChanged(const Style& style);
 
  private:
-  void showStyle();      // the controls from style_
+  void showStyle();    // the controls from style_
+  void showOffered();  // the controls the scheme uses enabled, the others not
   void change(const std::function<void(Style&)>& edit);  // style_ edited, shown and told of
   void chooseGradientTo();
   void addColour();
