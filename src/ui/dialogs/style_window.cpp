@@ -111,6 +111,7 @@ StyleWindow::StyleWindow(QWidget* parent) : QDialog(parent), askColour_(askWithQ
   setObjectName("StyleWindow1");
   setWindowTitle(QString::fromUtf8("スタイル"));
   setModal(false);
+  setAttribute(Qt::WA_QuitOnClose, false);  // closing the main window ends the program, this open or not
   setAccessibleName(QString::fromUtf8("スタイル (how the drawing looks)"));
   const auto u = [](const char* text) { return QString::fromUtf8(text); };
 
