@@ -133,6 +133,50 @@ def run(window):
     else:
         print(f"  note: {800 * ratio:g} pixels on the screen; Qt 6.4's bridge reports {shown[0]} (device-independent)")
 
+    check_style_window(app)
+
+
+# The style window's controls, each with the name a screen reader reads.
+STYLE_CONTROLS = ["縁: くっきり (sharp edges)", "縁: なめらか (smooth edges)",
+                  "グラデーションの終わりの色 (the gradient's last colour)",
+                  "色のリスト (the list's colours, taken in turn)", "色を追加 (add a colour)",
+                  "色を変更 (change the selected colour)", "色を削除 (remove the selected colour)",
+                  "番号の色: 番号のcolor (the number colour)", "番号の色: コントラスト (black or white, against the circle)",
+                  "背景: 背景color (the background colour)", "背景: なし (transparent)"]
+# The roles of the controls a user works.
+WORKED = {"push button", "radio button", "combo box", "spin button", "list", "list box"}
+
+
+def check_style_window(app):
+    # Opened from the keyboard: F10, 表示 two menus on, its last item スタイル….
+    subprocess.run(["xdotool", "key", "--delay", "100", "F10", "Right", "Right", "Up", "Return"], check=False)
+    find = lambda: next((w for w in app if w is not None and w.name.startswith("スタイル")), None)
+    pump(10, lambda: find() is not None)
+    window = find()
+    check(window is not None, "the style window is on the accessibility bus")
+    if window is None:
+        return
+    nodes = list(tree(window))
+    names = {n.name for n in nodes}
+    for name in STYLE_CONTROLS:
+        check(name in names, f"the style window has a control named {name!r}")
+    check(any(n.name.startswith("腕の数 (arms") for n in nodes), "the arms' count is named")
+    # Qt on Linux names a combo box by its current item and reads it with the caption that labels
+    # it, as screen readers expect.
+    labels = {}
+    for n in nodes:
+        if n.getRoleName() == "combo box":
+            for relation in n.getRelationSet():
+                if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+                    labels[relation.getTarget(0).name] = n.name
+    print("  combo boxes by their captions:", labels)
+    check(labels.get("配色") == "一色 (color)", "the scheme is read with its caption 配色 and its choice")
+    check(labels.get("カラーマップ") == "viridis", "the colour map is read with its caption カラーマップ and its choice")
+    # A combo box's closed list of items is no control of its own.
+    unnamed = [n.getRoleName() for n in nodes if n.getRoleName() in WORKED and not n.name
+               and not (n.parent is not None and n.parent.getRoleName() == "combo box")]
+    check(not unnamed, f"no control of the style window without its name: {unnamed}")
+
 
 if __name__ == "__main__":
     main()

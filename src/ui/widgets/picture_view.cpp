@@ -9,8 +9,25 @@ namespace goldspiral {
 
 PictureView::PictureView(QWidget* parent) : QWidget(parent) {}
 
-void PictureView::showPicture(const Picture* picture) {
-  image_ = imageOf(*picture);
+namespace {
+
+// The squares of the checkerboard under a transparent picture, in the view's pixels.
+constexpr int checkerSquare = 8;
+
+void paintCheckerboard(QPainter& painter, const QRect& area) {
+  painter.fillRect(area, QColor(255, 255, 255));
+  const QColor grey(204, 204, 204);
+  // White at the top-left corner, grey beside it and below it.
+  for (int y = area.top(), row = 0; y <= area.bottom(); y += checkerSquare, ++row)
+    for (int x = area.left() + (row % 2 == 0 ? checkerSquare : 0); x <= area.right(); x += 2 * checkerSquare)
+      painter.fillRect(QRect(x, y, checkerSquare, checkerSquare).intersected(area), grey);
+}
+
+}  // namespace
+
+void PictureView::showPicture(const Picture* picture, bool alpha) {
+  alpha_ = alpha;
+  image_ = imageOf(*picture, alpha);
   update();
 }
 
@@ -20,7 +37,7 @@ void PictureView::showSharp(std::shared_ptr<const Picture> sharp, double ratio) 
   sharpRatio_ = sharp_ ? ratio : 1.0;
   askedRatio_ = ratio;
   if (sharp_) {
-    sharpImage_ = imageOf(*sharp_);
+    sharpImage_ = imageOf(*sharp_, alpha_);
     // Its logical size is the picture's: painted 1:1 on the screen's pixels.
     sharpImage_.setDevicePixelRatio(static_cast<qreal>(sharp_->width) / image_.width());
   }
@@ -36,6 +53,7 @@ void PictureView::paintEvent(QPaintEvent*) {
   }
   const QImage& image = shown();
   QPainter painter(this);
+  if (alpha_) paintCheckerboard(painter, rect());
   if (size() != image.deviceIndependentSize().toSize() || image.devicePixelRatio() != ratio)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.drawImage(rect(), image);

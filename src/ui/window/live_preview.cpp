@@ -71,6 +71,7 @@ void TForm1::drawLive() {
   DrawingParameters parameters;
   try {
     parameters = readParameters(recipe.fields, recipe.numbered);
+    parameters.style = recipe.style;
   } catch (const std::exception& e) {
     markField(Edit7);  // the count is the one field that reads yet may be refused
     status_->setText(QString::fromUtf8("Edit7 (n=): ") + QString::fromStdString(e.what()));
@@ -89,7 +90,7 @@ void TForm1::showLiveResult(const std::shared_ptr<LiveResult>& result) {
     return;
   }
   model_.take(result->recipe, std::move(result->recorder), std::move(*result->picture));
-  Image1->showPicture(model_.picture());
+  Image1->showPicture(model_.picture(), result->recipe.style.background == Backgrounds::None);
   if (screenPictureSize(Image1->devicePixelRatioF()) == (result->sharp ? result->sharp->width : pictureSize)) {
     screenDrawing_.cancel();
     Image1->showSharp(std::move(result->sharp), Image1->devicePixelRatioF());

@@ -47,6 +47,8 @@ void TForm1::buildMenus() {
   ActualSize1 = View1->addAction(QString::fromUtf8("等倍"));
   ActualSize1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
   FitWindow1 = View1->addAction(QString::fromUtf8("全体を表示"));
+  View1->addSeparator();
+  Style1 = View1->addAction(QString::fromUtf8("スタイル…"));
 
   Help1 = menuBar()->addMenu(QString::fromUtf8("ヘルプ"));
   About1 = Help1->addAction(QString::fromUtf8("goldspiral について"));
@@ -75,6 +77,7 @@ void TForm1::buildMenus() {
   connect(ZoomOut1, &QAction::triggered, this, [this] { setZoom(zoom_ / 1.25); });
   connect(ActualSize1, &QAction::triggered, this, [this] { setZoom(1.0); });
   connect(FitWindow1, &QAction::triggered, this, [this] { setZoom(fittingZoom()); });
+  connect(Style1, &QAction::triggered, this, &TForm1::Style1Click);
   connect(About1, &QAction::triggered, this, &TForm1::showAbout);
   updateRecentMenu();
 }

@@ -111,6 +111,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   setAcceptDrops(true);
 
   buildControls();
+  // A window of its own, beside this one: the layout here stays as it is.
+  StyleWindow1 = new StyleWindow(this);
   buildMenus();
   describeForAssistiveTechnology();
 
@@ -131,6 +133,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
   connect(Button1, &QPushButton::clicked, this, [this] { runCommand([this] { Button1Click(); }); });
   connect(RadioGroup1, &RadioGroup::selectionChanged, this, [this] { runCommand([this] { RadioGroup1Click(); }); });
+  connect(StyleWindow1, &StyleWindow::styleChanged, this, [this] { runCommand([this] { StyleWindow1Change(); }); });
   connect(Image1, &PictureView::dragStarted, this, &TForm1::startDrag);
   connect(Image1, &PictureView::ratioChanged, this, &TForm1::showSharp, Qt::QueuedConnection);
   connect(&model_, &WindowModel::recalled, this, &TForm1::drawRecalled);
@@ -208,11 +211,13 @@ void TForm1::placeOnScreen() {
 void TForm1::runCommand(const std::function<void()>& command) {
   // A dialog closed from the keyboard may leave no window active (the window manager gives the
   // keyboard to none): the window takes it back, and the control that had it gets it again.
+  // A change in the style window keeps the keyboard there.
   QPointer<QWidget> had = QApplication::focusWidget();
-  if (had && had->window() != this) had = nullptr;
+  QWidget* const home = had && had->window() == StyleWindow1 ? StyleWindow1 : static_cast<QWidget*>(this);
+  if (had && had->window() != home) had = nullptr;
   const auto giveBack = [&] {
-    if (!isVisible()) return;
-    if (QApplication::activeModalWidget() == nullptr && QApplication::activeWindow() != this) activateWindow();
+    if (!isVisible() || !home->isVisible()) return;
+    if (QApplication::activeModalWidget() == nullptr && QApplication::activeWindow() != home) home->activateWindow();
     if (had && had->isVisible() && had->isEnabled() && QApplication::focusWidget() != had) had->setFocus(Qt::OtherFocusReason);
   };
   try {
@@ -227,24 +232,31 @@ Recipe TForm1::currentRecipe() const {
   Recipe recipe;
   for (const FieldInfo& info : fieldTable) recipe.fields[info.field] = edit(info.field)->text().toStdString();
   recipe.numbered = RadioGroup1->itemIndex() == 0;
+  recipe.style = StyleWindow1->style();
   return recipe;
 }
 
 void TForm1::fillFields(const Recipe& recipe) {
   for (const FieldInfo& info : fieldTable) edit(info.field)->setText(QString::fromStdString(recipe.fields[info.field]));
   RadioGroup1->setItemIndex(recipe.numbered ? 0 : 1);
+  StyleWindow1->setStyle(recipe.style);
   markField(nullptr);
 }
 
 void TForm1::Button1Click() {
   liveTimer_.stop();
   const Recipe recipe = currentRecipe();
-  const DrawingParameters parameters = readParameters(recipe.fields, recipe.numbered);
+  DrawingParameters parameters = readParameters(recipe.fields, recipe.numbered);
+  parameters.style = recipe.style;
   model_.draw(recipe, parameters, [this](const std::string& caption) { showCaption(caption); },
               [this, &recipe] { showDrawn(recipe); });
 }
 
 void TForm1::RadioGroup1Click() { Button1Click(); }
+
+void TForm1::StyleWindow1Change() { Button1Click(); }
+
+void TForm1::Style1Click() { StyleWindow1->showBeside(*this); }
 
 void TForm1::drawRecalled(const Recipe& recipe) {
   try {
@@ -261,7 +273,7 @@ void TForm1::showCaption(const std::string& caption) {
 }
 
 void TForm1::showDrawn(const Recipe& recipe) {
-  Image1->showPicture(model_.picture());
+  Image1->showPicture(model_.picture(), recipe.style.background == Backgrounds::None);
   showSharp();
   updateCommands();
   model_.remember(recipe);
@@ -274,7 +286,11 @@ void TForm1::showSharp() {
   screenDrawing_.cancel();
   Image1->showSharp(nullptr, ratio);
   const std::optional<Recipe>& recipe = model_.recipe();
-  if (recipe && size != pictureSize) screenDrawing_.request({readParameters(recipe->fields, recipe->numbered), size});
+  if (recipe && size != pictureSize) {
+    DrawingParameters parameters = readParameters(recipe->fields, recipe->numbered);
+    parameters.style = recipe->style;
+    screenDrawing_.request({parameters, size});
+  }
 }
 
 void TForm1::showSharpDrawn(const std::shared_ptr<Picture>& sharp) {

@@ -30,6 +30,7 @@
 #include "ui/dialogs/animation_dialog.h"
 #include "ui/dialogs/export_dialog.h"
 #include "ui/dialogs/save_dialog.h"
+#include "ui/dialogs/style_window.h"
 #include "ui/widgets/animation_player.h"
 #include "ui/widgets/picture_view.h"
 #include "ui/widgets/radio_group.h"
@@ -51,6 +52,9 @@ class TForm1 : public QMainWindow {
   void Button1Click();
   // A new numbering choice draws exactly as "draw" does.
   void RadioGroup1Click();
+  // So does a new style; 表示 → スタイル… opens its window beside this one.
+  void StyleWindow1Change();
+  void Style1Click();
   // Saves the picture under a name asked for in the save dialog.
   void SaveAs1Click();
   // Exports the picture as PNG, SVG, PDF or DXF at the size and dpi asked for, with the recipe it
@@ -117,6 +121,8 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<ExportDialog> ExportDialog1 = std::make_unique<ExportDialog>();
   std::unique_ptr<AnimationDialog> AnimationDialog1 = std::make_unique<AnimationDialog>();
   AnimationPlayer* Player1 = nullptr;
+  // The style window: the drawing's look beyond the fields, part of every recipe the window makes.
+  StyleWindow* StyleWindow1 = nullptr;
 
   // The menus and their commands, by their designer names.
   QMenu* File1 = nullptr;
@@ -136,6 +142,7 @@ class TForm1 : public QMainWindow {
   QAction* ZoomOut1 = nullptr;
   QAction* ActualSize1 = nullptr;
   QAction* FitWindow1 = nullptr;
+  QAction* Style1 = nullptr;
   QMenu* Help1 = nullptr;
   QAction* About1 = nullptr;
 
@@ -152,9 +159,9 @@ class TForm1 : public QMainWindow {
   // Runs a command; an error it raises ends it and is shown in the error box. The keyboard
   // comes back to the control that had it, whatever dialogs the command showed.
   void runCommand(const std::function<void()>& command);
-  // The fields' texts and the choice as they stand.
+  // The fields' texts, the choice and the style as they stand.
   Recipe currentRecipe() const;
-  // Puts a recipe in the fields and the choice, drawing nothing.
+  // Puts a recipe in the fields, the choice and the style window, drawing nothing.
   void fillFields(const Recipe& recipe);
   // The history's step: the recipe in the fields, drawn (the model makes no step of it).
   void drawRecalled(const Recipe& recipe);

@@ -2,11 +2,13 @@
 #include "ui/window/window_model.h"
 
 #include <QScopedValueRollback>
+#include <algorithm>
 #include <utility>
 
 #include "drawing/picture_geometry.h"
 #include "drawing/recorded_drawing.h"
 #include "ui/window/history.h"
+#include "raster/raster_canvas.h"
 #include "visibility/visible_painter.h"
 
 namespace goldspiral {
@@ -22,7 +24,10 @@ void WindowModel::draw(const Recipe& recipe, const DrawingParameters& parameters
   Picture& picture = ensurePicture();
   recorder_.clear();
   const auto paint = [&] {
-    paintVisible(recorder_.ops(), picture, text_);
+    // A drawing without a background leaves what it does not paint transparent, not the last one.
+    if (!recorder_.ops().empty() && !paintsEveryPixel(recorder_.ops().front(), picture.width, picture.height))
+      std::fill(picture.pixels.begin(), picture.pixels.end(), blankPixelOf(recorder_.ops(), picture.width, picture.height));
+    paintVisible(recorder_.ops(), picture, text_, parameters.style.edges);
     painted();
   };
   try {

@@ -7,6 +7,7 @@
 #include "drawing/picture_geometry.h"
 #include "drawing/recorded_drawing.h"
 #include "ui/workers/screen_picture.h"
+#include "raster/raster_canvas.h"
 #include "visibility/visible_painter.h"
 
 namespace goldspiral {
@@ -29,8 +30,9 @@ std::shared_ptr<LiveResult> drawForLivePreview(LiveRequest request, TextPainter&
     result->error = e.what();
     return result;
   }
-  result->picture = std::make_unique<Picture>(pictureSize, pictureSize);
-  paintVisible(result->recorder.ops(), *result->picture, text);
+  result->picture = std::make_unique<Picture>(pictureSize, pictureSize,
+                                              blankPixelOf(result->recorder.ops(), pictureSize, pictureSize));
+  paintVisible(result->recorder.ops(), *result->picture, text, request.parameters.style.edges);
   if (request.sharpSize != pictureSize) result->sharp = drawForScreen(request.parameters, request.sharpSize, text);
   return result;
 }

@@ -8,6 +8,7 @@
 #include "drawing/picture_geometry.h"
 #include "drawing/recorded_drawing.h"
 #include "errors/user_error.h"
+#include "raster/raster_canvas.h"
 #include "visibility/visible_painter.h"
 
 namespace goldspiral {
@@ -25,8 +26,8 @@ std::unique_ptr<Picture> drawForScreen(const DrawingParameters& parameters, int 
   } catch (const UserError&) {
     // What was drawn before the stop is shown, as at 800.
   }
-  auto picture = std::make_unique<Picture>(size, size);
-  paintVisible(recorder.ops(), *picture, text);
+  auto picture = std::make_unique<Picture>(size, size, blankPixelOf(recorder.ops(), size, size));
+  paintVisible(recorder.ops(), *picture, text, parameters.style.edges);
   return picture;
 }
 
