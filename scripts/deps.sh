@@ -7,7 +7,8 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config libfreetype-dev libfontconfig-dev libpng-dev libexpat1-dev zlib1g-dev libcairo2-dev libdxflib-dev
           libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
-          fonts-ipafont-gothic qt6-base-dev qt6-qpa-plugins qt6-wayland libqt6svg6 libqt6printsupport6 libqt6concurrent6 libgl-dev gzip)
+          fonts-ipafont-gothic qt6-base-dev qt6-qpa-plugins qt6-wayland libqt6svg6 libqt6printsupport6 libqt6concurrent6 libgl-dev gzip
+          qt6-translations-l10n)
 if [ "${1:-}" = package ]; then
   packages+=(dpkg-dev lintian file)
 fi

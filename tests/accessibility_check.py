@@ -18,8 +18,8 @@ from gi.repository import GLib
 FIELDS = ["position x", "position y", "radius", "color red", "color green", "color blue", "n=",
           "1回あたりの縮小率 x 0.00001", "番号のcolor red", "番号のcolor green", "番号のcolor blue",
           "背景color red", "背景color green", "背景color blue"]
-CONTROLS = [("push button", "draw"), ("push button", "閉じる (close)"), ("radio button", "番号付き"),
-            ("radio button", "番号なし"), ("image", "picture: the spiral of circles")]
+CONTROLS = [("push button", "draw"), ("push button", "閉じる"), ("radio button", "番号付き"),
+            ("radio button", "番号なし"), ("image", "図: 円の渦巻き")]
 PHI = "phi = 1375078 deg*0.0001"
 
 failures = []
@@ -80,8 +80,8 @@ def run(window):
     check(len([n for n in nodes if n.getRoleName() == "text"]) == len(FIELDS), "no field without its name")
     for role, name in CONTROLS:
         check(len(named(role, name)) == 1, f"a {role} named {name!r}")
-    picture = named("image", "picture: the spiral of circles")[0]
-    check(picture.description == "empty until the first drawing", "before a drawing the picture says it is empty")
+    picture = named("image", "図: 円の渦巻き")[0]
+    check(picture.description == "最初の描画までは空です", "before a drawing the picture says it is empty")
 
     notifications = []
 
@@ -97,10 +97,10 @@ def run(window):
     pump(5, lambda: notifications)
     description = picture.description
     print("  description:", description)
-    check(description.startswith("200 circles, numbered,"), "the description counts the circles and says they are numbered")
+    check(description.startswith("円 200 個、番号付き、"), "the description counts the circles and says they are numbered")
     check(PHI in description, "the description gives the angle")
     check(any(n.getRoleName() == "label" and n.name == PHI for n in tree(app)), "the angle caption has a name of its own")
-    check(len(notifications) == 1 and notifications[0] == "drawn: " + description,
+    check(len(notifications) == 1 and notifications[0] == "描画しました: " + description,
           f"one notification tells of the drawing: {notifications}")
 
     # A field typed and the numbers turned off (that draws at once): the description follows.
@@ -110,9 +110,9 @@ def run(window):
     pump(5, lambda: len(notifications) > 1)
     description = picture.description
     print("  description:", description)
-    check(description.startswith("12 circles, not numbered,") and PHI in description,
+    check(description.startswith("円 12 個、番号なし、") and PHI in description,
           "after the next drawing the description says what it shows now")
-    check(len(notifications) == 2 and notifications[1] == "drawn: " + description, "the next drawing is told of too")
+    check(len(notifications) == 2 and notifications[1] == "描画しました: " + description, "the next drawing is told of too")
 
     # Where the picture is on the screen, in the screen's pixels, against the X server's own
     # geometry of the window. Qt 6.4's AT-SPI bridge reports every object (its own buttons and

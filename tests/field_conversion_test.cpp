@@ -52,3 +52,44 @@ INSTANTIATE_TEST_SUITE_P(Texts, RejectedText,
 
 }  // namespace
 }  // namespace goldspiral
+
+namespace goldspiral {
+namespace {
+
+// A field stepped by the keys and the wheel keeps the form it was written in, and its range.
+struct Stepped {
+  const char* text;
+  std::int64_t step;
+  const char* stepped;  // nullptr: the text holds no integer and is left alone
+};
+
+class SteppedText : public ::testing::TestWithParam<Stepped> {};
+
+TEST_P(SteppedText, KeepsItsForm) {
+  const std::optional<std::string> got = steppedField(GetParam().text, GetParam().step);
+  if (GetParam().stepped == nullptr) {
+    EXPECT_FALSE(got.has_value()) << *got;
+    return;
+  }
+  ASSERT_TRUE(got.has_value());
+  EXPECT_EQ(*got, GetParam().stepped);
+  EXPECT_TRUE(parseField(*got).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SteppedText,
+    ::testing::Values(
+        Stepped{"70", 1, "71"}, Stepped{"70", -10, "60"}, Stepped{"0", -1, "-1"}, Stepped{"-1", 1, "0"},
+        Stepped{"-5", 10, "5"}, Stepped{"+5", -10, "-5"}, Stepped{"+5", 1, "+6"}, Stepped{"-0", 1, "1"},
+        Stepped{"  42", 1, "  43"}, Stepped{"007", 1, "008"}, Stepped{"099", 1, "100"},
+        Stepped{"2147483647", 1, "2147483647"}, Stepped{"2147483640", 10, "2147483647"},
+        Stepped{"-2147483648", -1, "-2147483648"}, Stepped{"-2147483647", -10, "-2147483648"},
+        Stepped{"$ff", 1, "$100"}, Stepped{"$FF", -10, "$F5"}, Stepped{"x1f", 1, "x20"}, Stepped{"X0A", 1, "X0B"},
+        Stepped{"0x00ff", 1, "0x0100"}, Stepped{"0XfF", 1, "0X100"}, Stepped{"$0", -1, "$0"},
+        Stepped{"$FFFFFFFF", 1, "$FFFFFFFF"}, Stepped{"$7FFFFFFF", 1, "$80000000"}, Stepped{"  $ff", -1, "  $fe"},
+        Stepped{"", 1, nullptr}, Stepped{"abc", 1, nullptr}, Stepped{"7.5", 1, nullptr}, Stepped{" 1 ", 1, nullptr},
+        Stepped{"2147483648", -1, nullptr}, Stepped{"$", 1, nullptr}, Stepped{"$123456789", 1, nullptr},
+        Stepped{"1e3", 1, nullptr}));
+
+}  // namespace
+}  // namespace goldspiral

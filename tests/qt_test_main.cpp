@@ -6,6 +6,7 @@
 
 #include "fonts/font_config.h"
 #include "scratch_dir.h"
+#include "ui/window/qt_translations.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
   goldspiral::installFontRules();
   QApplication app(argc, argv);
   QApplication::setApplicationName("goldspiral");
+  goldspiral::installQtTranslations(app);
   return RUN_ALL_TESTS();
 }

@@ -400,7 +400,7 @@ TEST_F(WindowFixture, TheExportDialogRefusesSizesOutOfRangeAndRemembersItsOption
   steps.push_back([&](QWidget* modal) {
     if (modal != dialog) return false;
     fill("1200", "300");
-    EXPECT_EQ(dialog->findChild<QLabel*>("ExportPhysicalSize")->text(), "= 4 in (101.6 mm) a side");
+    EXPECT_EQ(dialog->findChild<QLabel*>("ExportPhysicalSize")->text(), QString::fromUtf8("= 一辺 4 in (101.6 mm)"));
     return true;
   });
   {
@@ -466,7 +466,7 @@ TEST_F(WindowFixture, CopyPutsThePictureOnTheClipboardAsAnImage) {
 
 TEST_F(WindowFixture, TheFileMenuHoldsSaveThenExportAndCopy) {
   const QList<QAction*> items = form->File1->actions();
-  ASSERT_EQ(items.size(), 10);
+  ASSERT_EQ(items.size(), 12);
   EXPECT_EQ(items[0], form->SaveAs1);
   EXPECT_TRUE(items[1]->isSeparator());
   EXPECT_EQ(items[2]->text(), QString::fromUtf8("エクスポート…"));
@@ -477,12 +477,15 @@ TEST_F(WindowFixture, TheFileMenuHoldsSaveThenExportAndCopy) {
   EXPECT_EQ(items[7], form->Recent1->menuAction());
   EXPECT_TRUE(items[8]->isSeparator());
   EXPECT_EQ(items[9], form->Print1);
-  // The document's item and the two beside it keep no key of their own; the additions take the
-  // desktop's.
-  for (QAction* item : {items[0], items[2], items[3]}) {
-    EXPECT_TRUE(item->shortcut().isEmpty());
-    EXPECT_FALSE(item->text().contains('&'));
-  }
+  EXPECT_TRUE(items[10]->isSeparator());
+  EXPECT_EQ(items[11], form->Quit1);
+  // The document's item keeps no key of its own, and the menu no mnemonics; the additions take
+  // the desktop's keys, Copy's beside Ctrl+C, which stays a field's.
+  EXPECT_TRUE(items[0]->shortcut().isEmpty());
+  for (QAction* item : items) EXPECT_FALSE(item->text().contains('&'));
+  EXPECT_EQ(form->Export1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+  EXPECT_EQ(form->CopyImage1->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+  EXPECT_EQ(form->Quit1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
   EXPECT_EQ(form->Open1->shortcut(), QKeySequence(QKeySequence::Open));
   EXPECT_EQ(form->Print1->shortcut(), QKeySequence(QKeySequence::Print));
   for (QMenu* menu : {form->File1, form->History1, form->View1, form->Help1})

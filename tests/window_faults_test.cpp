@@ -102,7 +102,7 @@ TEST(FileDialogIcons, ComeFromNamesNeverFromContents) {
   const auto [type, noIcon] = asked.get();
   EXPECT_EQ(type, QMimeDatabase().mimeTypeForName("image/png").comment());
   EXPECT_FALSE(noIcon);
-  EXPECT_EQ(provider->type(QFileInfo(QString::fromStdString((dir / "folder").string()))), "Folder");
+  EXPECT_EQ(provider->type(QFileInfo(QString::fromStdString((dir / "folder").string()))), QString::fromUtf8("フォルダー"));
 
   // Every dialog of the window shows such a folder and closes again.
   TForm1 form;
@@ -197,7 +197,7 @@ void recordAccessible(QAccessibleEvent* event) { accessibleEvents.emplace_back(e
 TEST_F(WindowFixture, ThePictureDescribesTheDrawingItShows) {
   QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(form->Image1);
   QAccessibleInterface* caption = QAccessible::queryAccessibleInterface(form->Label12);
-  EXPECT_EQ(picture->text(QAccessible::Description), "empty until the first drawing");
+  EXPECT_EQ(picture->text(QAccessible::Description), QString::fromUtf8("最初の描画までは空です"));
   EXPECT_FALSE(caption->text(QAccessible::Name).trimmed().isEmpty());
   accessibleEvents.clear();
   QAccessible::setActive(true);
@@ -212,9 +212,9 @@ TEST_F(WindowFixture, ThePictureDescribesTheDrawingItShows) {
   QAccessible::installUpdateHandler(nullptr);
   QAccessible::setActive(false);
 
-  EXPECT_TRUE(drawn.startsWith("200 circles, numbered")) << drawn.toStdString();
+  EXPECT_TRUE(drawn.startsWith(QString::fromUtf8("円 200 個、番号付き"))) << drawn.toStdString();
   EXPECT_TRUE(drawn.contains("phi = 1375078")) << drawn.toStdString();
-  EXPECT_TRUE(unnumbered.startsWith("12 circles, not numbered")) << unnumbered.toStdString();
+  EXPECT_TRUE(unnumbered.startsWith(QString::fromUtf8("円 12 個、番号なし"))) << unnumbered.toStdString();
   EXPECT_EQ(caption->text(QAccessible::Name), "phi = 1375078 deg*0.0001");
   int described = 0, announced = 0;
   for (const auto& [object, type] : accessibleEvents) {

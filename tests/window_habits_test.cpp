@@ -242,7 +242,7 @@ TEST_F(HabitsFixture, LivePreviewDrawsAfterAPauseAndNamesABadFieldWithoutABox) {
   QTest::qWait(600);
   ASSERT_FALSE(form->liveDrawingBusy());
   EXPECT_TRUE(watcher.seen.empty());
-  EXPECT_TRUE(form->statusLine()->text().contains("Edit3")) << form->statusLine()->text().toStdString();
+  EXPECT_TRUE(form->statusLine()->text().contains(QString::fromUtf8("「radius」"))) << form->statusLine()->text().toStdString();
   EXPECT_TRUE(form->statusLine()->text().contains(QString::fromUtf8("'7x' は整数ではありません")));
   EXPECT_NE(form->Edit3->palette().color(QPalette::Base), form->Edit4->palette().color(QPalette::Base));
   EXPECT_EQ(form->picture()->pixels, before);

@@ -337,5 +337,44 @@ TEST_F(RealDisplay, ErrorBoxKeepsTheWordsOfALongText) {
   }
 }
 
+// The window's own habits as the X server delivers them: a field stepped by the keys and the
+// wheel, the file opened named in the title the window manager shows, Alt+V opening 表示, and
+// Ctrl+Q ending the program.
+TEST_F(RealDisplay, KeysAndWheelStepAFieldTheTitleNamesTheFileAndCtrlQQuits) {
+  form->Edit3->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form->Edit3; }, 2000));
+  typeKeys({"Up", "Up", "Page_Up", "Down"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->Edit3->text() == "81"; }, 5000)) << form->Edit3->text().toStdString();
+  typeKeys({"ctrl+z"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->Edit3->text() == "82"; }, 5000)) << form->Edit3->text().toStdString();
+
+  // Two notches up and one down over n=, the pointer moved there as a hand moves it.
+  const QPoint at = form->Edit7->mapToGlobal(form->Edit7->rect().center()) * form->devicePixelRatioF();
+  QProcess::execute("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "sleep", "0.2",
+                                "click", "4", "click", "4", "click", "5"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->Edit7->text() == "201"; }, 5000)) << form->Edit7->text().toStdString();
+
+  const fs::path png = scratchDir("real_display_title") / "spiral.png";
+  const CommandResult r = runCommand(GOLDSPIRAL_RENDER, {"--png", png.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  form->openFile(QString::fromStdString(png.string()));
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    QProcess xprop;
+    xprop.start("xprop", {"-id", QString::number(form->winId()), "_NET_WM_NAME"});
+    xprop.waitForFinished(5000);
+    return QString::fromUtf8(xprop.readAllStandardOutput()).contains(QString::fromUtf8("goldspiral — spiral.png"));
+  }, 5000));
+
+  form->Edit3->setFocus();
+  typeKeys({"alt+v"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->View1->isVisible(); }, 2000));
+  typeKeys({"Escape"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->View1->isVisible(); }, 2000));
+  QTest::qWait(200);
+  if (form->menuBar()->activeAction() != nullptr) typeKeys({"Escape"});
+  typeKeys({"ctrl+q"});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+}
+
 }  // namespace
 }  // namespace goldspiral::testing

@@ -1,6 +1,8 @@
 // Field conversion: the one reading of a field's text shared by the window and the renderer.
 #include "drawing/field_conversion.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "drawing/drawing_errors.h"
@@ -60,6 +62,41 @@ std::optional<std::int32_t> parseField(std::string_view text) {
   if (rest[0] == '+') return parseDecimal(rest.substr(1), false);
   if (rest[0] == '-') return parseDecimal(rest.substr(1), true);
   return parseDecimal(rest, false);
+}
+
+std::optional<std::string> steppedField(std::string_view text, std::int64_t step) {
+  const std::optional<std::int32_t> value = parseField(text);
+  if (!value) return std::nullopt;
+  const std::size_t start = text.find_first_not_of(' ');
+  std::string_view rest = text.substr(start);
+  std::string prefix(text.substr(0, start));
+  const bool hex = rest[0] == '$' || rest[0] == 'x' || rest[0] == 'X' ||
+                   (rest.size() >= 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X'));
+  std::string digits;
+  std::size_t width = 0;
+  if (hex) {
+    const std::size_t prefixLength = rest[0] == '0' ? 2 : 1;
+    prefix += rest.substr(0, prefixLength);
+    const std::string_view written = rest.substr(prefixLength);
+    width = written.size();
+    const bool upper = written.find_first_of("ABCDEF") != std::string_view::npos;
+    const std::int64_t pattern = static_cast<std::uint32_t>(*value);
+    std::uint64_t stepped = static_cast<std::uint64_t>(std::clamp<std::int64_t>(pattern + step, 0, 0xFFFFFFFFll));
+    const char* hexDigits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    do {
+      digits.insert(digits.begin(), hexDigits[stepped % 16]);
+      stepped /= 16;
+    } while (stepped != 0);
+  } else {
+    const bool plus = rest[0] == '+';
+    width = rest.size() - (rest[0] == '+' || rest[0] == '-' ? 1 : 0);
+    const std::int64_t stepped = std::clamp<std::int64_t>(std::int64_t{*value} + step, INT32_MIN, INT32_MAX);
+    if (stepped < 0) prefix += '-';
+    else if (plus) prefix += '+';
+    digits = std::to_string(stepped < 0 ? -stepped : stepped);
+  }
+  if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
+  return prefix + digits;
 }
 
 std::int32_t convertField(std::string_view text) {

@@ -8,6 +8,7 @@
 #include "fonts/font_config.h"
 #include "ui/window/application_title.h"
 #include "ui/window/display_check.h"
+#include "ui/window/qt_translations.h"
 #include "ui/window/tform1.h"
 
 namespace {
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromStdString(goldspiral::applicationTitle(argc > 0 ? argv[0] : "")));
   QApplication::setDesktopFileName(GOLDSPIRAL_APP_ID);
+  goldspiral::installQtTranslations(app);
   goldspiral::TForm1 form;
   form.show();
   return app.exec();

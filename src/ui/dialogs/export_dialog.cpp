@@ -64,10 +64,10 @@ class ExportFileDialog : public QFileDialog {
     useNamesOnly(*this);  // the non-native dialog, whose layout takes the fields below
     size_ = new QLineEdit(QString::number(size), this);
     size_->setObjectName("ExportSize");
-    size_->setAccessibleName(QStringLiteral("size in pixels"));
+    size_->setAccessibleName(QString::fromUtf8("サイズ (ピクセル)"));
     dpi_ = new QLineEdit(QString::number(dpi), this);
     dpi_->setObjectName("ExportDpi");
-    dpi_->setAccessibleName(QStringLiteral("dots per inch"));
+    dpi_->setAccessibleName(QString::fromUtf8("dpi (1インチあたりのドット数)"));
     physical_ = new QLabel(this);
     physical_->setObjectName("ExportPhysicalSize");
     auto* sizeLabel = new QLabel(QString::fromUtf8("サイズ (&pixels):"), this);
@@ -127,7 +127,7 @@ class ExportFileDialog : public QFileDialog {
       return;
     }
     const double inches = static_cast<double>(size()) / dpi();
-    physical_->setText(QString::fromUtf8("= %1 in (%2 mm) a side")
+    physical_->setText(QString::fromUtf8("= 一辺 %1 in (%2 mm)")
                            .arg(QString::number(inches, 'g', 5), QString::number(inches * 25.4, 'g', 5)));
   }
 

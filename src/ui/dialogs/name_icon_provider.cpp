@@ -31,8 +31,8 @@ QIcon NameIconProvider::icon(const QFileInfo& info) const {
 }
 
 QString NameIconProvider::type(const QFileInfo& info) const {
-  if (info.isRoot()) return QStringLiteral("Drive");
-  if (info.isDir()) return QStringLiteral("Folder");
+  if (info.isRoot()) return QString::fromUtf8("ドライブ");
+  if (info.isDir()) return QString::fromUtf8("フォルダー");
   return QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension).comment();
 }
 

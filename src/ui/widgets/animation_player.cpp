@@ -63,7 +63,7 @@ struct AnimationPlayer::Producer {
 
 AnimationPlayer::AnimationPlayer(QWidget* picture) : QWidget(picture) {
   setObjectName("AnimationPlayer1");
-  setAccessibleName(QString::fromUtf8("再生中のアニメーション (any key or click stops it)"));
+  setAccessibleName(QString::fromUtf8("再生中のアニメーション (キーかクリックで止まります)"));
   setAttribute(Qt::WA_OpaquePaintEvent);
   hide();
   picture->installEventFilter(this);

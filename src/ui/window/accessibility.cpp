@@ -29,12 +29,12 @@ void TForm1::describeForAssistiveTechnology() {
   }();
   (void)installed;
   for (const FieldInfo& info : fieldTable) edit(info.field)->setAccessibleName(QString::fromUtf8(info.name));
-  Image1->setAccessibleName(QStringLiteral("picture: the spiral of circles"));
-  Image1->setAccessibleDescription(QStringLiteral("empty until the first drawing"));
-  Label12->setAccessibleName(QStringLiteral("phi (deg*0.0001): not drawn yet"));
+  Image1->setAccessibleName(QString::fromUtf8("図: 円の渦巻き"));
+  Image1->setAccessibleDescription(QString::fromUtf8("最初の描画までは空です"));
+  Label12->setAccessibleName(QString::fromUtf8("phi (deg*0.0001): まだ描画していません"));
   Button1->setAccessibleName(QStringLiteral("draw"));
-  BitBtn1->setAccessibleName(QString::fromUtf8("閉じる (close)"));
-  RadioGroup1->setAccessibleName(QString::fromUtf8("番号 (numbers on the circles)"));
+  BitBtn1->setAccessibleName(QString::fromUtf8("閉じる"));
+  RadioGroup1->setAccessibleName(QString::fromUtf8("円の番号"));
   for (int i = 0; i < RadioGroup1->count(); ++i) RadioGroup1->item(i)->setAccessibleName(RadioGroup1->item(i)->text());
 }
 
@@ -44,16 +44,16 @@ void TForm1::describeDrawing() {
   const FieldTexts& f = recipe->fields;
   const QString phi = Label12->text().trimmed();
   const QString description =
-      QStringLiteral("%1 circles, %2, first at (%3, %4) with radius %5, shrinking by %6 x 0.00001 each step; phi = %7 deg*0.0001")
+      QString::fromUtf8("円 %1 個、%2、最初の円は (%3, %4) で半径 %5、1回あたりの縮小率 %6 x 0.00001、phi = %7 deg*0.0001")
           .arg(QString::fromStdString(f[Field::Count]),
-               recipe->numbered ? QStringLiteral("numbered") : QStringLiteral("not numbered"),
+               recipe->numbered ? QString::fromUtf8("番号付き") : QString::fromUtf8("番号なし"),
                QString::fromStdString(f[Field::X0]), QString::fromStdString(f[Field::Y0]),
                QString::fromStdString(f[Field::Radius]), QString::fromStdString(f[Field::Ratio]), phi);
   Image1->setAccessibleDescription(description);
   Label12->setAccessibleName(QStringLiteral("phi = %1 deg*0.0001").arg(phi));
   // Qt's accessibility has no announcement of its own: a notification, named for the drawing
   // and shown to assistive technology (the window shows nothing of it).
-  const QString said = QStringLiteral("drawn: ") + description;
+  const QString said = QString::fromUtf8("描画しました: ") + description;
   status_->setText(said);
   announcement_->setAccessibleName(said);
   QAccessibleEvent spoken(announcement_, QAccessible::ObjectShow);

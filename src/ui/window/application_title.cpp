@@ -13,4 +13,8 @@ std::string applicationTitle(const std::string& programPath) {
   return name;
 }
 
+std::string titleWithFile(const std::string& title, const std::string& path) {
+  return title + " \u2014 " + path.substr(path.find_last_of('/') + 1);
+}
+
 }  // namespace goldspiral

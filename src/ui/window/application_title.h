@@ -9,4 +9,8 @@ namespace goldspiral {
 
 std::string applicationTitle(const std::string& programPath);
 
+// The window's title once a file was saved, exported or opened: the application title, a dash,
+// and the file's name without its folder ("Goldspiral — spiral.png").
+std::string titleWithFile(const std::string& title, const std::string& path);
+
 }  // namespace goldspiral

@@ -46,6 +46,7 @@ void TForm1::SaveAs1Click() {
   settings().setValue(saveFolderKey, QFileInfo(SaveDialog1->fileName()).absolutePath());
   if (!model_.picture() || !model_.recipe()) return;  // nothing drawn yet: nothing is written
   writeOutputs(pictureRequest({{OutputKind::Bmp, QFile::encodeName(SaveDialog1->fileName()).toStdString()}}));
+  showFileInTitle(SaveDialog1->fileName());
 }
 
 void TForm1::Export1Click() {
@@ -62,7 +63,9 @@ void TForm1::Export1Click() {
                               QFile::encodeName(choice->path).toStdString()};
   const bool written = runInBackground(this, QString::fromUtf8("エクスポート"),
                                        [&request](const JobProgress& progress) { return writeExport(request, progress); });
-  if (written) addRecent(QFileInfo(choice->path).absoluteFilePath());
+  if (!written) return;
+  addRecent(QFileInfo(choice->path).absoluteFilePath());
+  showFileInTitle(choice->path);
 }
 
 void TForm1::Animation1Click() {
@@ -131,6 +134,7 @@ void TForm1::openFile(const QString& path) {
   const Recipe recipe = openedRecipe(path);
   addRecent(QFileInfo(path).absoluteFilePath());
   fillFields(recipe);
+  showFileInTitle(path);
   Button1Click();
 }
 
@@ -158,7 +162,7 @@ void TForm1::addRecent(const QString& path) {
 void TForm1::printOn(QPrinter& printer) {
   if (!model_.recipe()) return;
   QPainter painter;
-  if (!painter.begin(&printer)) throw UserError("印刷を始められません (cannot start printing)");
+  if (!painter.begin(&printer)) throw UserError("印刷を始められません");
   // The drawing's 800 x 800 coordinates, as large as the page inside its margins allows, centred.
   const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
   const double scale = std::min(page.width(), page.height()) / pictureSize;
@@ -184,7 +188,7 @@ void TForm1::Print1Click() {
 void TForm1::showAbout() {
   QMessageBox::about(this, QString::fromUtf8("goldspiral について"),
                      QString::fromUtf8("goldspiral %1\n\n黄金角で回る円の渦巻きを描きます。\n"
-                                       "Draws a spiral of circles turned by the golden angle.\n\n"
+                                       "\n"
                                        "MIT License. Copyright (c) 2026 the goldspiral authors.")
                          .arg(QStringLiteral(GOLDSPIRAL_VERSION)));
 }

@@ -62,8 +62,9 @@ void TForm1::drawLive() {
     if (parseField(recipe.fields[info.field])) continue;
     QLineEdit* bad = edit(info.field);
     markField(bad);
-    const QString message = QString::fromUtf8("%1 (%2): '%3' は整数ではありません")
-                                .arg(QString::fromUtf8(info.control), QString::fromUtf8(info.name), bad->text());
+    // Named as the window labels it ("radius", "n="), not by its control.
+    const QString message =
+        QString::fromUtf8("「%1」: '%2' は整数ではありません").arg(QString::fromUtf8(info.name), bad->text());
     bad->setAccessibleDescription(message);
     status_->setText(message);
     return;
@@ -74,11 +75,11 @@ void TForm1::drawLive() {
     parameters.style = recipe.style;
   } catch (const std::exception& e) {
     markField(Edit7);  // the count is the one field that reads yet may be refused
-    status_->setText(QString::fromUtf8("Edit7 (n=): ") + QString::fromStdString(e.what()));
+    status_->setText(QString::fromUtf8("「%1」: %2").arg(QString::fromUtf8(infoOf(Field::Count).name), QString::fromStdString(e.what())));
     return;
   }
   markField(nullptr);
-  status_->setText(QString::fromUtf8("描画中… (drawing)"));
+  status_->setText(QString::fromUtf8("描画中…"));
   live_.request({recipe, parameters, model_.record(), screenPictureSize(Image1->devicePixelRatioF())});
 }
 

@@ -17,9 +17,12 @@ void TForm1::buildMenus() {
   File1 = menuBar()->addMenu(QString::fromUtf8("ファイル"));
   SaveAs1 = File1->addAction(QString::fromUtf8("名前を付けて保存"));
   File1->addSeparator();
-  // No mnemonics or shortcuts: the window's keys keep the meanings they have.
+  // No mnemonics in this menu, as the window's own ファイル has none. The shortcuts leave a
+  // field's keys as they are: Ctrl+C in a field copies its text.
   Export1 = File1->addAction(QString::fromUtf8("エクスポート…"));
+  Export1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   CopyImage1 = File1->addAction(QString::fromUtf8("画像をコピー"));
+  CopyImage1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
   Animation1 = File1->addAction(QString::fromUtf8("アニメーションを書き出す…"));
   File1->addSeparator();
   Open1 = File1->addAction(QString::fromUtf8("開く…"));
@@ -28,15 +31,22 @@ void TForm1::buildMenus() {
   File1->addSeparator();
   Print1 = File1->addAction(QString::fromUtf8("印刷…"));
   Print1->setShortcut(QKeySequence::Print);
+  File1->addSeparator();
+  Quit1 = File1->addAction(QString::fromUtf8("終了"));
+  Quit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-  History1 = menuBar()->addMenu(QString::fromUtf8("編集"));
+  // The added menus take mnemonics, as Japanese programs write them.
+
+  History1 = menuBar()->addMenu(QString::fromUtf8("編集(&E)"));
   // Ctrl+Z stays the fields' own: inside a field it undoes the field's text.
   Back1 = History1->addAction(QString::fromUtf8("戻る"));
   Back1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
   Forward1 = History1->addAction(QString::fromUtf8("進む"));
   Forward1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+  History1->addSeparator();
+  Reset1 = History1->addAction(QString::fromUtf8("既定値に戻す"));
 
-  View1 = menuBar()->addMenu(QString::fromUtf8("表示"));
+  View1 = menuBar()->addMenu(QString::fromUtf8("表示(&V)"));
   LivePreview1 = View1->addAction(QString::fromUtf8("ライブ描画"));
   LivePreview1->setCheckable(true);
   View1->addSeparator();
@@ -50,7 +60,7 @@ void TForm1::buildMenus() {
   View1->addSeparator();
   Style1 = View1->addAction(QString::fromUtf8("スタイル…"));
 
-  Help1 = menuBar()->addMenu(QString::fromUtf8("ヘルプ"));
+  Help1 = menuBar()->addMenu(QString::fromUtf8("ヘルプ(&H)"));
   About1 = Help1->addAction(QString::fromUtf8("goldspiral について"));
 
   // F10 opens the first menu, as on every desktop.
@@ -63,6 +73,8 @@ void TForm1::buildMenus() {
   connect(CopyImage1, &QAction::triggered, this, [this] { runCommand([this] { CopyImage1Click(); }); });
   connect(Open1, &QAction::triggered, this, [this] { runCommand([this] { Open1Click(); }); });
   connect(Print1, &QAction::triggered, this, [this] { runCommand([this] { Print1Click(); }); });
+  connect(Quit1, &QAction::triggered, this, &QWidget::close);
+  connect(Reset1, &QAction::triggered, this, [this] { runCommand([this] { Reset1Click(); }); });
   connect(Back1, &QAction::triggered, this, [this] { runCommand([this] { model_.back(); }); });
   connect(Forward1, &QAction::triggered, this, [this] { runCommand([this] { model_.forward(); }); });
   connect(&model_.history(), &QUndoStack::canUndoChanged, Back1, &QAction::setEnabled);

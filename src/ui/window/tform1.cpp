@@ -13,6 +13,7 @@
 #include "drawing/parameters.h"
 #include "drawing/picture_geometry.h"
 #include "ui/dialogs/error_box.h"
+#include "ui/window/application_title.h"
 #include "ui/window/controls.h"
 #include "ui/window/form_layout.h"
 #include "ui/window/window_place.h"
@@ -90,6 +91,11 @@ static_assert(std::size(fieldRows) == fieldCount && [] {
 constexpr QRect picturePlace{8, 8, pictureSize, pictureSize};
 constexpr QRect numberingPlace{848, 608, 121, 81};
 
+// The application title, as the error boxes show it.
+QString shownApplicationTitle() {
+  return QApplication::applicationName().isEmpty() ? QStringLiteral("goldspiral") : QApplication::applicationName();
+}
+
 // The installed icon, compiled in, so that window managers and taskbars show it.
 QIcon programIcon() {
   initIconResource();
@@ -101,8 +107,7 @@ QIcon programIcon() {
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   setObjectName("Form1");
   // The taskbar shows the window's title: the application title, as the error boxes show it.
-  setWindowTitle(QApplication::applicationName().isEmpty() ? QStringLiteral("goldspiral")
-                                                            : QApplication::applicationName());
+  setWindowTitle(shownApplicationTitle());
   setWindowIcon(programIcon());
   setFont(gothic(16));
   QPalette palette = this->palette();
@@ -119,7 +124,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   // The live preview's line, shown while the preview is on.
   status_ = new QLabel;
   status_->setObjectName("LiveStatus");
-  status_->setAccessibleName(QString::fromUtf8("ライブ描画 (live preview)"));
+  status_->setAccessibleName(QString::fromUtf8("ライブ描画"));
   // Never on screen: what screen readers are told after a drawing.
   announcement_ = new QLabel;
   announcement_->setObjectName("Announcement1");  // named before assistive technology asks for it
@@ -129,6 +134,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   statusBar()->setSizeGripEnabled(false);
   statusBar()->hide();
   connectLivePreview();
+  connectFieldSteps();
 
   connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
   connect(Button1, &QPushButton::clicked, this, [this] { runCommand([this] { Button1Click(); }); });
@@ -258,6 +264,14 @@ void TForm1::StyleWindow1Change() { Button1Click(); }
 
 void TForm1::Style1Click() { StyleWindow1->showBeside(*this); }
 
+void TForm1::Reset1Click() {
+  Recipe defaults;
+  defaults.numbered = RadioGroup1->itemIndex() == 0;  // the choice is no field: it stays
+  defaults.style = currentRecipe().style;             // nor is the style
+  fillFields(defaults);
+  Button1Click();
+}
+
 void TForm1::drawRecalled(const Recipe& recipe) {
   try {
     fillFields(recipe);
@@ -296,6 +310,10 @@ void TForm1::showSharp() {
 void TForm1::showSharpDrawn(const std::shared_ptr<Picture>& sharp) {
   const double ratio = Image1->devicePixelRatioF();
   if (sharp && sharp->width == screenPictureSize(ratio)) Image1->showSharp(sharp, ratio);
+}
+
+void TForm1::showFileInTitle(const QString& path) {
+  setWindowTitle(QString::fromStdString(titleWithFile(shownApplicationTitle().toStdString(), path.toStdString())));
 }
 
 void TForm1::updateCommands() {

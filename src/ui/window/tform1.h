@@ -2,8 +2,9 @@
 // right. The form is its controls, laid out from a table, and its handlers; what the window
 // remembers is its model (window_model.h). Its parts are found by subject: the layout and the
 // handlers of its controls in tform1.cpp, the menus in menus.cpp, the menus' commands in
-// commands.cpp, the live preview in live_preview.cpp, the zoom in zoom.cpp, and what assistive
-// technology is told in accessibility.cpp.
+// commands.cpp, the fields' steps by keys and wheel in field_steps.cpp, the live preview in
+// live_preview.cpp, the zoom in zoom.cpp, and what assistive technology is told in
+// accessibility.cpp.
 #pragma once
 
 #include <QAction>
@@ -74,6 +75,9 @@ class TForm1 : public QMainWindow {
   // Asks for a printer (or a PDF file) in Qt's print dialog and prints.
   void Print1Click();
 
+  // Every field back to its default text, and drawn: one step of the history.
+  void Reset1Click();
+
   // The picture as a drag or the clipboard carry it: the image, its PNG with the recipe, and
   // that PNG as a file; null before the first drawing.
   QMimeData* pictureMimeData();
@@ -133,9 +137,11 @@ class TForm1 : public QMainWindow {
   QAction* Open1 = nullptr;
   QMenu* Recent1 = nullptr;
   QAction* Print1 = nullptr;
+  QAction* Quit1 = nullptr;
   QMenu* History1 = nullptr;
   QAction* Back1 = nullptr;
   QAction* Forward1 = nullptr;
+  QAction* Reset1 = nullptr;
   QMenu* View1 = nullptr;
   QAction* LivePreview1 = nullptr;
   QAction* ZoomIn1 = nullptr;
@@ -175,6 +181,8 @@ class TForm1 : public QMainWindow {
   void showSharpDrawn(const std::shared_ptr<Picture>& sharp);
   // Export and Copy need a picture.
   void updateCommands();
+  // The title: the application title, then the name of the file last saved, exported or opened.
+  void showFileInTitle(const QString& path);
 
   // The menus (menus.cpp).
   void buildMenus();
@@ -193,6 +201,11 @@ class TForm1 : public QMainWindow {
   void drawLive();
   void showLiveResult(const std::shared_ptr<LiveResult>& result);
   void markField(QLineEdit* bad);
+
+  // The fields' steps by keys and wheel (field_steps.cpp): true where the event stepped the field
+  // (or is to reach the window's shortcut).
+  void connectFieldSteps();
+  bool stepField(QLineEdit* field, QEvent* event);
 
   // The zoom (zoom.cpp). Scroll bars only where the laid-out controls do not fit.
   void updateScrollBars();
@@ -220,6 +233,7 @@ class TForm1 : public QMainWindow {
   ScreenDrawing screenDrawing_{[this](std::shared_ptr<Picture> sharp) { showSharpDrawn(sharp); }};
   QTimer liveTimer_;
   QPointer<QLineEdit> marked_;
+  int wheelRest_ = 0;  // the wheel's turn not yet a whole step
   std::unique_ptr<QTemporaryDir> dragFolder_;
 };
 

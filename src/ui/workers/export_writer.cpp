@@ -26,7 +26,7 @@ bool writeExport(const ExportRequest& request, const JobProgress& progress) {
 bool writeAnimation(const Recipe& start, const Animation& animation, int size, const std::string& path,
                     const JobProgress& progress) {
   const std::optional<OutputKind> kind = videoKindOf(path);
-  if (!kind) throw OutputError(path + ": a video's name ends in .webm, .mp4, .gif or .png");
+  if (!kind) throw OutputError(path + ": 動画の名前は .webm, .mp4, .gif, .png のどれかで終わります");
   OutputRequest video;
   video.recipe = start;
   video.size = size;
