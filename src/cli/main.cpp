@@ -3,13 +3,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "cli/batch.h"
 #include "cli/help_text.h"
 #include "cli/options.h"
 #include "cli/progress_line.h"
@@ -135,6 +138,8 @@ int run(int argc, char** argv) {
     writeToStandardOutput({bytesOf(std::string(program) + " " + GOLDSPIRAL_VERSION + "\n")});
     return 0;
   }
+  if (!options.batchPath.empty())
+    return runBatch(options.batchPath, options.jobs.value_or(std::max(1u, std::thread::hardware_concurrency())), messageOf);
   return render(options);
 }
 

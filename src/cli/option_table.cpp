@@ -13,6 +13,8 @@
 namespace goldspiral {
 namespace {
 
+constexpr int maxJobs = 1024;
+
 std::string range(int first, int last) { return std::to_string(first) + " to " + std::to_string(last); }
 
 // A whole number in first … last, for an option.
@@ -208,6 +210,17 @@ std::vector<OptionInfo> makeTable() {
                          "its animation, which --from reads back"}},
                    [](CommandLine& line, const std::string&, const std::string& value) {
                      line.options.videoPath = value;
+                   }});
+
+  // Many pictures in one run, on every processor.
+  table.push_back({{"--batch"}, Batches, File, "FILE", {}, "",
+                   {{"", "draw each line of FILE (\"-\" standard input) as its own command line, quoted\n"
+                         "as a shell quotes; blank lines and # comments are skipped"}},
+                   [](CommandLine& line, const std::string&, const std::string& value) { line.options.batchPath = value; }});
+  table.push_back({{"--jobs"}, Batches, Text, "N", {}, "",
+                   {{"", "the pictures drawn at once (" + range(1, maxJobs) + ", default the processors)"}},
+                   [](CommandLine& line, const std::string& name, const std::string& value) {
+                     line.options.jobs = numberIn(name, value, 1, maxJobs);
                    }});
 
   table.push_back({{"--help", "-h"}, Program, None, "", {}, "", {},

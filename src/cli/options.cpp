@@ -161,6 +161,11 @@ RenderOptions resolveCommandLine(const CommandLine& line) {
     }
   }
   if (line.misuse) throw *line.misuse;
+  if (!options.batchPath.empty() && (!line.changes.empty() || !options.outputs.empty() || !options.videoPath.empty() ||
+                                     options.trace || options.physicalSize || options.svgOutlines))
+    throw UsageError("--batch takes only --jobs: its lines hold the pictures' options");
+  if (options.jobs && options.batchPath.empty()) throw UsageError("--jobs is the threads of a batch: add --batch FILE");
+  if (!options.batchPath.empty()) return options;
   if (!options.help && !options.version && options.videoPath.empty()) checkOutputs(options);
   if (!options.help && !options.version) checkAnimation(options);
   return options;

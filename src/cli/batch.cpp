@@ -1,0 +1,252 @@
+// The batch: one reader that checks each line and hands it on, and a bounded queue that the
+// drawing threads take from, so that memory follows the jobs in flight, not the lines.
+#include "cli/batch.h"
+
+#include <unistd.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "cli/batch_line.h"
+#include "cli/options.h"
+#include "errors/shown_text.h"
+#include "errors/file_errors.h"
+#include "output/output_pipeline.h"
+
+namespace goldspiral {
+namespace {
+
+struct Job {
+  long line = 0;
+  OutputRequest request;
+};
+
+// The request of one line, its output names filled from its recipe; throws the line's error.
+OutputRequest requestOf(const std::string& text) {
+  std::vector<std::string> words = splitWords(text);
+  // A recipe's command line, as every file holds it, begins with the program's name.
+  if (!words.empty() && words.front() == "goldspiral-render") words.erase(words.begin());
+  const RenderOptions options = resolveCommandLine(parseCommandLine(words));
+  if (options.help || options.version) throw UsageError("--help and --version are not pictures");
+  if (!options.batchPath.empty()) throw UsageError("a batch's line cannot hold another --batch");
+  if (options.trace) throw UsageError("--trace writes to standard output, which a batch's lines share");
+  OutputRequest request{.recipe = options.recipe,
+                        .size = options.size,
+                        .dpi = options.dpi,
+                        .outputs = options.outputs,
+                        .svgStatesSize = options.physicalSize,
+                        .svgOutlines = options.svgOutlines,
+                        .animation = options.animation};
+  for (Output& output : request.outputs) {
+    if (output.path == "-") throw UsageError("FILE \"-\" is standard output, which a batch's lines share");
+    output.path = filledName(output.path, request.recipe);
+  }
+  return request;
+}
+
+// Where the file a name means is: its absolute path, made plain, hashed; a batch keeps only this.
+std::size_t placeOf(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ignored;
+  return std::hash<std::string>{}(fs::absolute(path, ignored).lexically_normal().string());
+}
+
+// Standard error shared by the threads: whole messages, and the progress line between them.
+class Report {
+ public:
+  explicit Report(const MessageOf& messageOf) : messageOf_(messageOf), terminal_(isatty(STDERR_FILENO) == 1) {}
+  ~Report() {
+    if (shown_) say("\r\033[K");
+  }
+
+  void failed(long line, const std::string& message) {
+    const std::lock_guard lock(mutex_);
+    ++failed_;
+    say(std::string(terminal_ && shown_ ? "\r\033[K" : "") + "goldspiral-render: line " + std::to_string(line) + ": " +
+        message + "\n");
+    shown_ = false;
+    progress();
+  }
+  // The line's error as the renderer words it.
+  void failed(long line, const std::exception& e) {
+    if (const auto* user = dynamic_cast<const UserError*>(&e)) return failed(line, messageOf_(*user));
+    if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr) return failed(line, "out of memory.");
+    failed(line, oneLine(e.what()) + ".");
+  }
+  void drawn() {
+    const std::lock_guard lock(mutex_);
+    ++drawn_;
+    progress();
+  }
+  bool anyFailed() const {
+    const std::lock_guard lock(mutex_);
+    return failed_ > 0;
+  }
+
+ private:
+  // One write each, so that nothing stops a message half-way.
+  static void say(const std::string& text) { [[maybe_unused]] const ssize_t ignored = write(STDERR_FILENO, text.data(), text.size()); }
+  void progress() {
+    if (!terminal_) return;
+    say("\rgoldspiral-render: " + std::to_string(drawn_) + " drawn, " + std::to_string(failed_) + " failed");
+    shown_ = true;
+  }
+
+  const MessageOf& messageOf_;
+  const bool terminal_;
+  mutable std::mutex mutex_;
+  long drawn_ = 0, failed_ = 0;
+  bool shown_ = false;
+};
+
+// The jobs between the reader and the drawing threads, at most `capacity` waiting.
+class JobQueue {
+ public:
+  explicit JobQueue(std::size_t capacity) : capacity_(capacity) {}
+  void push(Job job) {
+    std::unique_lock lock(mutex_);
+    room_.wait(lock, [&] { return jobs_.size() < capacity_; });
+    jobs_.push_back(std::move(job));
+    ready_.notify_one();
+  }
+  std::optional<Job> pop() {
+    std::unique_lock lock(mutex_);
+    ready_.wait(lock, [&] { return !jobs_.empty() || closed_; });
+    if (jobs_.empty()) return std::nullopt;
+    Job job = std::move(jobs_.front());
+    jobs_.pop_front();
+    room_.notify_one();
+    return job;
+  }
+  void close() {
+    const std::lock_guard lock(mutex_);
+    closed_ = true;
+    ready_.notify_all();
+  }
+
+ private:
+  const std::size_t capacity_;
+  std::mutex mutex_;
+  std::condition_variable room_, ready_;
+  std::deque<Job> jobs_;
+  bool closed_ = false;
+};
+
+// The lines of the batch, numbered from 1, with the blank ones and the comments left out.
+class Lines {
+ public:
+  explicit Lines(const std::string& path) : path_(path) {
+    if (path != "-") {
+      file_.open(path, std::ios::binary);
+      if (!file_) throw FileError(shownValue(path) + " を開けません (cannot open the file)", errno);
+    }
+  }
+  bool next(long& number, std::string& text) {
+    std::istream& in = path_ == "-" ? std::cin : file_;
+    while (std::getline(in, text)) {
+      ++number_;
+      const std::size_t first = text.find_first_not_of(" \t\r");
+      if (first == std::string::npos || text[first] == '#') continue;
+      number = number_;
+      return true;
+    }
+    if (in.bad())
+      throw FileError((path_ == "-" ? std::string("standard input") : shownValue(path_)) + " を読めません (cannot read the file)", errno);
+    return false;
+  }
+
+ private:
+  std::string path_;
+  std::ifstream file_;
+  long number_ = 0;
+};
+
+// The names of a file's every line, by hash, before anything is drawn; false where two lines
+// name one file (each such pair reported). Lines that fail are left to the drawing to report.
+bool namesAreOwn(const std::string& path, Report& report) {
+  std::unordered_map<std::size_t, long> writer;  // the first line to name each place
+  Lines lines(path);
+  long number = 0;
+  std::string text;
+  bool own = true;
+  while (lines.next(number, text)) {
+    std::optional<OutputRequest> request;
+    try {
+      request = requestOf(text);
+    } catch (const std::exception&) {
+      continue;
+    }
+    for (const Output& output : request->outputs) {
+      const auto [first, added] = writer.emplace(placeOf(output.path), number);
+      if (added || first->second == number) continue;
+      report.failed(number, "line " + std::to_string(first->second) + " writes " + shownValue(output.path) + " too");
+      own = false;
+    }
+  }
+  return own;
+}
+
+}  // namespace
+
+int runBatch(const std::string& path, int jobs, const MessageOf& messageOf) {
+  Report report(messageOf);
+  const bool readTwice = path != "-";
+  if (readTwice && !namesAreOwn(path, report)) return 1;
+
+  JobQueue queue(static_cast<std::size_t>(jobs) * 2);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < jobs; ++t)
+    threads.emplace_back([&] {
+      TextPainter text;  // this thread's face, opened once
+      while (std::optional<Job> job = queue.pop()) {
+        try {
+          writeOutputs(job->request, {}, text);
+          report.drawn();
+        } catch (const std::exception& e) {
+          report.failed(job->line, e);
+        }
+      }
+    });
+
+  std::unordered_map<std::size_t, long> writer;  // standard input's names, by hash
+  try {
+    Lines lines(path);
+    long number = 0;
+    std::string text;
+    while (lines.next(number, text)) {
+      Job job{number, {}};
+      try {
+        job.request = requestOf(text);
+        if (!readTwice)
+          for (const Output& output : job.request.outputs) {
+            const auto [first, added] = writer.emplace(placeOf(output.path), number);
+            if (!added && first->second != number)
+              throw UsageError("line " + std::to_string(first->second) + " writes " + shownValue(output.path) + " too");
+          }
+      } catch (const std::exception& e) {
+        report.failed(number, e);
+        continue;
+      }
+      queue.push(std::move(job));
+    }
+  } catch (...) {
+    queue.close();
+    for (std::thread& thread : threads) thread.join();
+    throw;
+  }
+  queue.close();
+  for (std::thread& thread : threads) thread.join();
+  return report.anyFailed() ? 1 : 0;
+}
+
+}  // namespace goldspiral

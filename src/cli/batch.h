@@ -1,0 +1,22 @@
+// Many pictures in one process: the lines of a batch, or the pictures a sweep makes, drawn on
+// several threads, each picture's files written whole or not at all.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "errors/user_error.h"
+
+namespace goldspiral {
+
+// How a failure reads on standard error: the renderer's own words for it.
+using MessageOf = std::function<std::string(const UserError&)>;
+
+// Draws every line of the batch in `path` ("-" for standard input) on `jobs` threads. A line
+// that fails is reported as "goldspiral-render: line N: MESSAGE" and the others go on. Two
+// lines that would write one file are refused before anything is written: a file is read
+// twice for that, first keeping only a hash of each name; standard input, read as it goes,
+// refuses the later line. Returns the exit status: 0, or 1 if any line failed.
+int runBatch(const std::string& path, int jobs, const MessageOf& messageOf);
+
+}  // namespace goldspiral
