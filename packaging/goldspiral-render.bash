@@ -31,16 +31,21 @@ _goldspiral_render() {
         number-color.red= number-color.green= number-color.blue= background.red= background.green=
         background.blue=" -- "$cur"))
       return ;;
+    --sweep)
+      COMPREPLY=($(compgen -W "x0= y0= radius= count= ratio= color.red= color.green= color.blue=
+        number-color.red= number-color.green= number-color.blue= background.red= background.green=
+        background.blue=" -- "$cur"))
+      return ;;
     --svg-text)
       COMPREPLY=($(compgen -W "text outlines" -- "$cur"))
       return ;;
     --x0|--y0|--radius|--color|--count|--ratio|--number-color|--background|--size|--dpi|--frames|--fps|--hold)
       return ;;
-    --jobs)
+    --jobs|--steps)
       return ;;
   esac
   COMPREPLY=($(compgen -W "--from --x0 --y0 --radius --color --count --ratio --number-color
     --background --numbers -o --output --png --svg --svg-text --pdf --dxf --size --dpi --trace
-    --animate --animate-to --frames --fps --hold --video --batch --jobs --help -h --version" -- "$cur"))
+    --animate --animate-to --frames --fps --hold --video --batch --sweep --steps --jobs --help -h --version" -- "$cur"))
 }
 complete -o filenames -F _goldspiral_render goldspiral-render

@@ -96,6 +96,35 @@ r = run("--batch", "-", cwd=dup, stdin="--count 5 --png s.png\n--count 6 --png s
 check(r.returncode == 1 and r.stderr.startswith("goldspiral-render: line 2: line 1 writes s.png too"), r.stderr)
 check(sorted(files(dup)) == ["s.png", "t.png"], f"standard input's batch wrote {sorted(files(dup))}")
 
+# --- Sweeps: every combination, each the single picture of its fields -----------------------
+sweep, single = folder("sweep"), folder("single")
+r = run("--from", os.path.join(together, "recipe.png"), "--sweep", "ratio=90000..99000", "--steps", "4", "--sweep",
+        "count=10..40", "--size", "200", "--png", "r{ratio}-c{count}.png", "--svg", "r{ratio}-c{count}.svg", "--jobs", "3",
+        cwd=sweep)
+check(r.returncode == 0 and r.stderr == "", f"the sweep: exit {r.returncode} {r.stderr}")
+for ratio in (90000, 93000, 96000, 99000):
+    for count in (10, 20, 30, 40):
+        name = f"r{ratio}-c{count}"
+        run("--numbers", "off", "--ratio", str(ratio), "--count", str(count), "--size", "200",
+            "--png", name + ".png", "--svg", name + ".svg", cwd=single)
+a, t = files(single), files(sweep)
+check(len(a) == 32 and sorted(a) == sorted(t), f"the sweep's names {sorted(t)}")
+for name in a:
+    check(a[name] == t.get(name), f"the sweep's {name} differs from the single picture of its fields")
+r = run("--sweep", "count=1..5", "--steps", "3", "--png", "same-{ratio}.png", cwd=folder("sweep-same"))
+check(r.returncode == 2 and "count=1 and count=3 would both be same-96500.png" in r.stderr, f"{r.returncode} {r.stderr}")
+check(files(folder("sweep-same")) == {}, "a refused sweep wrote a file")
+bad = folder("sweep-failing")
+r = run("--sweep", "count=9999..10003", "--steps", "5", "--size", "16", "--png", "c{count}.png", cwd=bad)
+check(r.returncode == 1, f"a sweep with failing pictures exits {r.returncode}")
+check(sorted(r.stderr.splitlines()) == ["goldspiral-render: count=10002: 円の数（n=）は 10001 までにしてね.",
+                                         "goldspiral-render: count=10003: 円の数（n=）は 10001 までにしてね."], r.stderr)
+check(sorted(files(bad)) == ["c10000.png", "c10001.png", "c9999.png"], f"{sorted(files(bad))}")
+for args in (["--sweep", "count=1..5", "--png", "c.png"], ["--steps", "3", "--png", "c.png"],
+             ["--sweep", "count", "--steps", "3", "--png", "c.png"], ["--sweep", "count=1..5", "--steps", "3", "--trace"]):
+    r = run(*args, cwd=bad)
+    check(r.returncode == 2, f"{args}: exit {r.returncode}, not 2 ({r.stderr})")
+
 # --- A million lines from a pipe: read as they come, in memory that does not grow with them ---
 big = folder("million")
 generator = "seq 1 1000000 | sed 's/.*/--count 3 --size 16 --x0 & --png {x0}.png/'"

@@ -19,6 +19,8 @@
 
 #include "cli/batch_line.h"
 #include "cli/options.h"
+#include "drawing/animation.h"
+#include "motion/animation.h"
 #include "errors/shown_text.h"
 #include "errors/file_errors.h"
 #include "output/output_pipeline.h"
@@ -26,10 +28,14 @@
 namespace goldspiral {
 namespace {
 
+constexpr std::size_t maxSweepPictures = 10000000;
+
 struct Job {
-  long line = 0;
+  std::string what;  // "line 5", "ratio=90000": what a failure is reported as
   OutputRequest request;
 };
+
+std::string lineNumbered(long number) { return "line " + std::to_string(number); }
 
 // The request of one line, its output names filled from its recipe; throws the line's error.
 OutputRequest requestOf(const std::string& text) {
@@ -69,19 +75,19 @@ class Report {
     if (shown_) say("\r\033[K");
   }
 
-  void failed(long line, const std::string& message) {
+  // `what` is the line or the picture: "line 5", "ratio=90000".
+  void failed(const std::string& what, const std::string& message) {
     const std::lock_guard lock(mutex_);
     ++failed_;
-    say(std::string(terminal_ && shown_ ? "\r\033[K" : "") + "goldspiral-render: line " + std::to_string(line) + ": " +
-        message + "\n");
+    say(std::string(terminal_ && shown_ ? "\r\033[K" : "") + "goldspiral-render: " + what + ": " + message + "\n");
     shown_ = false;
     progress();
   }
   // The line's error as the renderer words it.
-  void failed(long line, const std::exception& e) {
-    if (const auto* user = dynamic_cast<const UserError*>(&e)) return failed(line, messageOf_(*user));
-    if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr) return failed(line, "out of memory.");
-    failed(line, oneLine(e.what()) + ".");
+  void failed(const std::string& what, const std::exception& e) {
+    if (const auto* user = dynamic_cast<const UserError*>(&e)) return failed(what, messageOf_(*user));
+    if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr) return failed(what, "out of memory.");
+    failed(what, oneLine(e.what()) + ".");
   }
   void drawn() {
     const std::lock_guard lock(mutex_);
@@ -189,12 +195,42 @@ bool namesAreOwn(const std::string& path, Report& report) {
     for (const Output& output : request->outputs) {
       const auto [first, added] = writer.emplace(placeOf(output.path), number);
       if (added || first->second == number) continue;
-      report.failed(number, "line " + std::to_string(first->second) + " writes " + shownValue(output.path) + " too");
+      report.failed(lineNumbered(number), lineNumbered(first->second) + " writes " + shownValue(output.path) + " too");
       own = false;
     }
   }
   return own;
 }
+
+// The drawing threads, each with a face of its own opened once, taking from a bounded queue.
+class Workers {
+ public:
+  Workers(int jobs, Report& report) : queue_(static_cast<std::size_t>(jobs) * 2) {
+    for (int t = 0; t < jobs; ++t)
+      threads_.emplace_back([this, &report] {
+        TextPainter text;
+        while (std::optional<Job> job = queue_.pop()) {
+          try {
+            writeOutputs(job->request, {}, text);
+            report.drawn();
+          } catch (const std::exception& e) {
+            report.failed(job->what, e);
+          }
+        }
+      });
+  }
+  ~Workers() {
+    queue_.close();
+    for (std::thread& thread : threads_) thread.join();
+  }
+  Workers(const Workers&) = delete;
+  Workers& operator=(const Workers&) = delete;
+  void add(Job job) { queue_.push(std::move(job)); }
+
+ private:
+  JobQueue queue_;
+  std::vector<std::thread> threads_;
+};
 
 }  // namespace
 
@@ -202,50 +238,91 @@ int runBatch(const std::string& path, int jobs, const MessageOf& messageOf) {
   Report report(messageOf);
   const bool readTwice = path != "-";
   if (readTwice && !namesAreOwn(path, report)) return 1;
-
-  JobQueue queue(static_cast<std::size_t>(jobs) * 2);
-  std::vector<std::thread> threads;
-  for (int t = 0; t < jobs; ++t)
-    threads.emplace_back([&] {
-      TextPainter text;  // this thread's face, opened once
-      while (std::optional<Job> job = queue.pop()) {
-        try {
-          writeOutputs(job->request, {}, text);
-          report.drawn();
-        } catch (const std::exception& e) {
-          report.failed(job->line, e);
-        }
-      }
-    });
-
-  std::unordered_map<std::size_t, long> writer;  // standard input's names, by hash
-  try {
+  {
+    Workers workers(jobs, report);
+    std::unordered_map<std::size_t, long> writer;  // standard input's names, by hash
     Lines lines(path);
     long number = 0;
     std::string text;
     while (lines.next(number, text)) {
-      Job job{number, {}};
+      Job job{lineNumbered(number), {}};
       try {
         job.request = requestOf(text);
         if (!readTwice)
           for (const Output& output : job.request.outputs) {
             const auto [first, added] = writer.emplace(placeOf(output.path), number);
             if (!added && first->second != number)
-              throw UsageError("line " + std::to_string(first->second) + " writes " + shownValue(output.path) + " too");
+              throw UsageError(lineNumbered(first->second) + " writes " + shownValue(output.path) + " too");
           }
       } catch (const std::exception& e) {
-        report.failed(number, e);
+        report.failed(job.what, e);
         continue;
       }
-      queue.push(std::move(job));
+      workers.add(std::move(job));
     }
-  } catch (...) {
-    queue.close();
-    for (std::thread& thread : threads) thread.join();
-    throw;
   }
-  queue.close();
-  for (std::thread& thread : threads) thread.join();
+  return report.anyFailed() ? 1 : 0;
+}
+
+int runSweep(const RenderOptions& options, int jobs, const MessageOf& messageOf) {
+  // Each sweep's field texts, step by step, as the frames of its animation have them.
+  std::vector<std::vector<std::string>> values;
+  for (Animation sweep : options.sweeps) {
+    sweep.frames = *options.steps;
+    const FramePlan plan(options.recipe, sweep);
+    values.emplace_back();
+    for (int step = 0; step < *options.steps; ++step) values.back().push_back(plan.recipe(step).fields[sweep.field]);
+  }
+  std::size_t pictures = 1;
+  for (const auto& steps : values) {
+    if (pictures > maxSweepPictures / steps.size())
+      throw UsageError("--sweep makes more than " + std::to_string(maxSweepPictures) + " pictures: take fewer --steps");
+    pictures *= steps.size();
+  }
+  // The picture's request: the first sweep changes slowest, the last fastest.
+  const auto pictureOf = [&](std::size_t index, std::string& what) {
+    OutputRequest request{.recipe = options.recipe,
+                          .size = options.size,
+                          .dpi = options.dpi,
+                          .outputs = options.outputs,
+                          .svgStatesSize = options.physicalSize,
+                          .svgOutlines = options.svgOutlines,
+                          .animation = std::nullopt};
+    for (std::size_t s = values.size(); s-- > 0;) {
+      request.recipe.fields[options.sweeps[s].field] = values[s][index % values[s].size()];
+      index /= values[s].size();
+    }
+    what.clear();
+    for (const Animation& sweep : options.sweeps) {
+      if (!what.empty()) what += ' ';
+      what.append(fieldEntryName(sweep.field)).append(1, '=').append(shownValue(request.recipe.fields[sweep.field]));
+    }
+    for (Output& output : request.outputs) {
+      if (output.path == "-") throw UsageError("a sweep writes many pictures, not standard output");
+      output.path = filledName(output.path, request.recipe);
+    }
+    return request;
+  };
+  // Every name first, so that two pictures of one name are refused before anything is written.
+  {
+    std::unordered_map<std::size_t, std::string> writer;
+    std::string what;
+    for (std::size_t i = 0; i < pictures; ++i)
+      for (const Output& output : pictureOf(i, what).outputs)
+        if (const auto [first, added] = writer.emplace(placeOf(output.path), what); !added)
+          throw UsageError("the sweep's pictures " + first->second + " and " + what + " would both be " +
+                           shownValue(output.path) + ": name them from the swept fields (--png spiral-{" +
+                           fieldEntryName(options.sweeps.back().field) + "}.png)");
+  }
+  Report report(messageOf);
+  {
+    Workers workers(jobs, report);
+    for (std::size_t i = 0; i < pictures; ++i) {
+      Job job;
+      job.request = pictureOf(i, job.what);
+      workers.add(std::move(job));
+    }
+  }
   return report.anyFailed() ? 1 : 0;
 }
 

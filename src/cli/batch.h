@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "cli/options.h"
 #include "errors/user_error.h"
 
 namespace goldspiral {
@@ -18,5 +19,11 @@ using MessageOf = std::function<std::string(const UserError&)>;
 // twice for that, first keeping only a hash of each name; standard input, read as it goes,
 // refuses the later line. Returns the exit status: 0, or 1 if any line failed.
 int runBatch(const std::string& path, int jobs, const MessageOf& messageOf);
+
+// Draws a picture for every combination of the sweeps' values, its names filled from its
+// fields, on `jobs` threads; a picture that fails is reported by its values and the others go
+// on. Throws UsageError, before anything is written, where two pictures would write one file,
+// and AnimationError where a sweep cannot be made. Returns 0, or 1 if any picture failed.
+int runSweep(const RenderOptions& options, int jobs, const MessageOf& messageOf);
 
 }  // namespace goldspiral

@@ -36,14 +36,18 @@ std::vector<std::string> wordsOf(const std::string& text) {
   return words;
 }
 
+// An option's first name and its value's: "--batch FILE".
+std::string shownOption(const std::string& name) {
+  const OptionInfo& option = *optionNamed(name);
+  return option.names[0] + (option.kind == ValueKind::None ? "" : " " + option.argument);
+}
+
 std::string usage() {
-  std::vector<std::string> picture, alone, batch;
+  std::vector<std::string> picture, alone;
   for (const OptionInfo& option : optionTable()) {
     const std::string shown = option.names[0] + (option.kind == ValueKind::None ? "" : " " + option.argument);
     if (option.section == OptionSection::Recipe || option.section == OptionSection::Outputs)
       picture.push_back("[" + shown + "]");
-    else if (option.section == OptionSection::Batches)
-      batch.push_back(batch.empty() ? shown : "[" + shown + "]");
     else if (option.section == OptionSection::Program)
       alone.push_back(shown);
   }
@@ -51,7 +55,9 @@ std::string usage() {
   for (const std::string& shown : alone) others += (others.empty() ? "" : " | ") + shown;
   // The first form's lines end by column 92.
   return wrapped(picture, usageWord + program, std::string(usageWord.size() + program.size(), ' '), 92) +
-         wrapped(batch, std::string(usageWord.size(), ' ') + program, "", 92) +
+         std::string(usageWord.size(), ' ') + program + shownOption("--batch") + " [" + shownOption("--jobs") + "]\n" +
+         std::string(usageWord.size(), ' ') + program + "[options] " + shownOption("--sweep") + "... " +
+         shownOption("--steps") + " [" + shownOption("--jobs") + "] outputs\n" +
          std::string(usageWord.size(), ' ') + program + others + '\n';
 }
 
@@ -98,8 +104,9 @@ std::string makeHelp() {
          "Animations (written alone; every frame is the still picture of its own fields):\n" +
          entries(OptionSection::Animations, 21) +
          "\n"
-         "Batches (one process, many pictures; a line that fails is reported by its number and\n"
-         "the others go on). Output names may hold field values: spiral-{count}-{ratio}.png.\n" +
+         "Batches and sweeps (one process, many pictures; one that fails is reported by its line\n"
+         "or its values and the others go on). Output names may hold field values:\n"
+         "spiral-{count}-{ratio}.png.\n" +
          entries(OptionSection::Batches, 21) +
          "\n"
          "Examples:\n"
@@ -107,6 +114,7 @@ std::string makeHelp() {
          "  goldspiral-render --count 500 --ratio 99000 --numbers off --svg spiral.svg\n"
          "  goldspiral-render --from spiral.png --count 300 --png more.png\n"
          "  goldspiral-render --png - | display\n"
+         "  goldspiral-render --sweep ratio=90000..99000 --steps 10 --png ratio-{ratio}.png\n"
          "  seq 100 300 | sed 's/.*/--count & --png n-{count}.png/' | goldspiral-render --batch -\n"
          "\n"
          "Exit status: 0 drawn, 1 the drawing or a file failed (message on standard error),\n"

@@ -138,8 +138,16 @@ int run(int argc, char** argv) {
     writeToStandardOutput({bytesOf(std::string(program) + " " + GOLDSPIRAL_VERSION + "\n")});
     return 0;
   }
-  if (!options.batchPath.empty())
-    return runBatch(options.batchPath, options.jobs.value_or(std::max(1u, std::thread::hardware_concurrency())), messageOf);
+  const int jobs = options.jobs.value_or(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+  if (!options.batchPath.empty()) return runBatch(options.batchPath, jobs, messageOf);
+  if (!options.sweeps.empty()) {
+    try {
+      return runSweep(options, jobs, messageOf);
+    } catch (const UsageError& e) {
+      complain(oneLine(e.what()) + " (see " + program + " --help)");
+      return 2;
+    }
+  }
   return render(options);
 }
 

@@ -31,6 +31,8 @@ struct RenderOptions {
   bool svgOutlines = false;  // numbers as glyph outlines instead of text
   std::string batchPath;      // --batch: a file of command lines, "-" standard input
   std::optional<int> jobs;    // --jobs: the drawing threads of a batch (the processors by default)
+  std::vector<Animation> sweeps;  // --sweep: each a field over --steps values, every combination a picture
+  std::optional<int> steps;
   bool trace = false;
   bool help = false;
   bool version = false;
