@@ -4,6 +4,7 @@ failing lines among good ones, duplicate names refused before anything is writte
 million-line batch from a pipe drawn in bounded memory.
 Usage: batch_check.py PATH/TO/goldspiral-render WORKDIR"""
 import os, re, shlex, shutil, signal, subprocess, sys, time
+from requirement import need
 
 render, work = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 shutil.rmtree(work, ignore_errors=True)
@@ -124,6 +125,22 @@ for args in (["--sweep", "count=1..5", "--png", "c.png"], ["--steps", "3", "--pn
              ["--sweep", "count", "--steps", "3", "--png", "c.png"], ["--sweep", "count=1..5", "--steps", "3", "--trace"]):
     r = run(*args, cwd=bad)
     check(r.returncode == 2, f"{args}: exit {r.returncode}, not 2 ({r.stderr})")
+
+# --- Split by lines under GNU parallel: the same files as one batch --------------------------
+if need(shutil.which("parallel") is not None, "GNU parallel (the parallel package)", fails):
+    split, whole = folder("split"), folder("whole")
+    many = [f"--count {10 + i} --ratio {90000 + 37 * i} --png 'p{{count}}-{{ratio}}.png'" +
+            (" --svg s{count}.svg" if i % 7 == 0 else "") for i in range(60)]
+    r = batch(many, "--jobs", "2", cwd=whole)
+    check(r.returncode == 0, f"the whole batch: {r.stderr}")
+    with open(os.path.join(split, "lines.txt"), "w") as f: f.write("\n".join(many) + "\n")
+    r = subprocess.run(f"parallel --will-cite --pipe -N 7 --jobs 3 {shlex.quote(render)} --batch - --jobs 1 < lines.txt",
+                       shell=True, cwd=split, capture_output=True, text=True)
+    check(r.returncode == 0, f"the split batch: exit {r.returncode} {r.stderr}")
+    a, t = files(whole), files(split)
+    check(len(a) == 69 and sorted(a) == sorted(t), f"split names {len(t)}, whole {len(a)}")
+    for name in a:
+        check(a[name] == t.get(name), f"{name} differs between the split batch and the whole one")
 
 # --- A million lines from a pipe: read as they come, in memory that does not grow with them ---
 big = folder("million")
