@@ -165,6 +165,9 @@ drawn = len(os.listdir(big))
 os.killpg(proc.pid, signal.SIGTERM)
 proc.wait()
 check(drawn >= 5000, f"only {drawn} pictures drawn from the pipe")
+# Stopped on many threads, it leaves no staged file, and every picture whole.
+check(not [n for n in os.listdir(big) if n.startswith(".")], f"scratch files left: {[n for n in os.listdir(big) if n.startswith('.')]}")
+check(all(open(os.path.join(big, n), "rb").read()[:8] == b"\x89PNG\r\n\x1a\n" for n in os.listdir(big)), "a picture left partial")
 check(early is not None and late is not None, "the renderer's peak memory could not be read")
 if early and late:
     print(f"peak RSS after 1000 lines {early} KiB, after 5000 {late} KiB")

@@ -2,8 +2,11 @@
 // drawing threads take from, so that memory follows the jobs in flight, not the lines.
 #include "cli/batch.h"
 
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -202,6 +205,64 @@ bool namesAreOwn(const std::string& path, Report& report) {
   return own;
 }
 
+// A stopping signal (SIGINT, SIGTERM, SIGHUP) while many pictures are written on many threads:
+// every thread holds it back, and one thread waits for it. Then no picture is begun, the ones
+// being drawn are cancelled (nothing of them written) and the ones being put in place finish;
+// then the signal ends the program as it would have, leaving every file whole.
+class StopSignals {
+ public:
+  StopSignals() {
+    sigemptyset(&stops_);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops_, signal);
+    pthread_sigmask(SIG_BLOCK, &stops_, &old_);  // the threads made after this inherit it
+    watcher_ = std::thread([this] {
+      const timespec tick{0, 50'000'000};
+      while (!finished_) {
+        const int signal = sigtimedwait(&stops_, nullptr, &tick);
+        if (signal <= 0) continue;
+        stopping_ = true;
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [&] { return busy_ == 0; });
+        ::signal(signal, SIG_DFL);
+        sigset_t one;
+        sigemptyset(&one);
+        sigaddset(&one, signal);
+        pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+        raise(signal);
+      }
+    });
+  }
+  ~StopSignals() {
+    finished_ = true;
+    watcher_.join();
+    pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+  bool stopping() const { return stopping_; }
+  // A picture begun, unless a signal came; each begun one ends with ended().
+  bool begin() {
+    const std::lock_guard lock(mutex_);
+    if (stopping_) return false;
+    ++busy_;
+    return true;
+  }
+  void ended() {
+    const std::lock_guard lock(mutex_);
+    --busy_;
+    idle_.notify_all();
+  }
+
+ private:
+  sigset_t stops_, old_;
+  std::atomic<bool> stopping_ = false, finished_ = false;
+  std::mutex mutex_;
+  std::condition_variable idle_;
+  int busy_ = 0;
+  std::thread watcher_;
+};
+
 // The drawing threads, each with a face of its own opened once, taking from a bounded queue.
 class Workers {
  public:
@@ -209,13 +270,16 @@ class Workers {
     for (int t = 0; t < jobs; ++t)
       threads_.emplace_back([this, &report] {
         TextPainter text;
+        OutputEvents events;
+        events.progress = [this](const Output*, long long, long long) { return !signals_.stopping(); };
         while (std::optional<Job> job = queue_.pop()) {
+          if (!signals_.begin()) continue;
           try {
-            writeOutputs(job->request, {}, text);
-            report.drawn();
+            if (writeOutputs(job->request, events, text)) report.drawn();
           } catch (const std::exception& e) {
             report.failed(job->what, e);
           }
+          signals_.ended();
         }
       });
   }
@@ -228,6 +292,7 @@ class Workers {
   void add(Job job) { queue_.push(std::move(job)); }
 
  private:
+  StopSignals signals_;  // before the threads, which inherit its mask
   JobQueue queue_;
   std::vector<std::thread> threads_;
 };
