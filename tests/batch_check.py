@@ -2,11 +2,12 @@
 """Checks goldspiral-render --batch as a user runs it: the same bytes as one process per line,
 failing lines among good ones, duplicate names refused before anything is written, and a
 million-line batch from a pipe drawn in bounded memory.
-Usage: batch_check.py PATH/TO/goldspiral-render WORKDIR"""
+Usage: batch_check.py PATH/TO/goldspiral-render WORKDIR [--sanitized]"""
 import os, re, shlex, shutil, signal, subprocess, sys, time
-from requirement import need
+from requirement import need, not_in_this_build
 
 render, work = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+sanitized = "--sanitized" in sys.argv[3:]
 shutil.rmtree(work, ignore_errors=True)
 os.makedirs(work)
 fails = []
@@ -169,7 +170,9 @@ check(drawn >= 5000, f"only {drawn} pictures drawn from the pipe")
 check(not [n for n in os.listdir(big) if n.startswith(".")], f"scratch files left: {[n for n in os.listdir(big) if n.startswith('.')]}")
 check(all(open(os.path.join(big, n), "rb").read()[:8] == b"\x89PNG\r\n\x1a\n" for n in os.listdir(big)), "a picture left partial")
 check(early is not None and late is not None, "the renderer's peak memory could not be read")
-if early and late:
+if sanitized:
+    not_in_this_build("the batch's peak memory: AddressSanitizer keeps freed memory in quarantine")
+elif early and late:
     print(f"peak RSS after 1000 lines {early} KiB, after 5000 {late} KiB")
     check(late - early < 4096, f"peak memory grew {late - early} KiB over 4000 lines")
     check(late < 200 * 1024, f"peak memory {late} KiB")
