@@ -24,6 +24,8 @@ floors = {
     "Bands4000Unnumbered": "Bands4000SpansFloor", "Bands4000Numbered": "Bands4000SpansFloor",
     "Png16000Process": "Png16000EncoderFloor",
     "ExportLargePng/real_time": "RendererLargePng/real_time",
+    # 1000 PNGs: one batch against the encoder alone, and a process each against the batch
+    "Batch1000Png/real_time": "PngEncoder1000Floor/real_time", "Xargs1000Png/real_time": "Batch1000Png/real_time",
 }
 for kind in ("webm", "mp4", "gif", "png"):
     floors[f"Growth200/{kind}"] = f"Encoder200/{kind}"
@@ -48,6 +50,10 @@ def name(b):
     return "/".join(p for p in parts if not p.startswith(("iterations:", "repeats:")))
 
 m = medians(f"{build}/bench/render_bench")
+try:
+    m.update(medians(f"{build}/bench/batch_bench"))
+except (OSError, subprocess.CalledProcessError):
+    pass
 try:
     m.update(medians(f"{build}/bench/motion_bench"))
 except (OSError, subprocess.CalledProcessError):

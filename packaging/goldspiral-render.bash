@@ -3,6 +3,7 @@
 _goldspiral_render_files() {
   local extension name IFS=$'\n'
   COMPREPLY=($(compgen -d -- "$cur"))
+  [ $# -eq 0 ] && COMPREPLY=($(compgen -f -- "$cur"))  # no extension: any file
   for extension in "$@"; do
     for name in $(compgen -f -X "!*.$extension" -- "$cur") $(compgen -f -X "!*.${extension^^}" -- "$cur"); do
       [[ -d $name ]] || COMPREPLY+=("$name")
@@ -21,6 +22,7 @@ _goldspiral_render() {
     --dxf) _goldspiral_render_files dxf; return ;;
     --from|--animate-to) _goldspiral_render_files png svg pdf dxf webm mp4 gif; return ;;
     --video) _goldspiral_render_files webm mp4 gif png; return ;;
+    --batch) _goldspiral_render_files ; return ;;
     --numbers)
       COMPREPLY=($(compgen -W "on off" -- "$cur"))
       return ;;
@@ -32,6 +34,11 @@ _goldspiral_render() {
     --circle-colors)
       COMPREPLY=($(compgen -W "one gradient: map: list: palette:" -- "$cur"))
       return ;;
+    --sweep)
+      COMPREPLY=($(compgen -W "x0= y0= radius= count= ratio= color.red= color.green= color.blue=
+        number-color.red= number-color.green= number-color.blue= background.red= background.green=
+        background.blue=" -- "$cur"))
+      return ;;
     --svg-text)
       COMPREPLY=($(compgen -W "text outlines" -- "$cur"))
       return ;;
@@ -40,9 +47,11 @@ _goldspiral_render() {
       return ;;
     --x0|--y0|--radius|--color|--count|--ratio|--number-color|--background|--arms|--size|--dpi|--frames|--fps|--hold)
       return ;;
+    --jobs|--steps)
+      return ;;
   esac
   COMPREPLY=($(compgen -W "--from --x0 --y0 --radius --color --count --ratio --number-color
     --background --numbers --edges --circle-colors --arms -o --output --png --svg --svg-text --pdf --dxf --size --dpi --trace
-    --animate --animate-to --frames --fps --hold --video --help -h --version" -- "$cur"))
+    --animate --animate-to --frames --fps --hold --video --batch --sweep --steps --jobs --help -h --version" -- "$cur"))
 }
 complete -o filenames -F _goldspiral_render goldspiral-render

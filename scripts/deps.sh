@@ -17,7 +17,7 @@ if [ "${1:-}" = test ]; then
              clang libclang-rt-dev acl attr strace chromium appstream desktop-file-utils
              poppler-utils python3-ezdxf ffmpeg xvfb xauth x11-utils openbox xdotool xclip time
              at-spi2-core python3-pyatspi dbus
-             inkscape python3-lxml python3-cssselect python3-numpy qpdf mupdf-tools)
+             inkscape python3-lxml python3-cssselect python3-numpy qpdf mupdf-tools parallel)
 fi
 
 missing=()

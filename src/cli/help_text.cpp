@@ -38,6 +38,12 @@ std::vector<std::string> wordsOf(const std::string& text) {
   return words;
 }
 
+// An option's first name and its value's: "--batch FILE".
+std::string shownOption(const std::string& name) {
+  const OptionInfo& option = *optionNamed(name);
+  return option.names[0] + (option.kind == ValueKind::None ? "" : " " + option.argument);
+}
+
 std::string usage() {
   std::vector<std::string> picture, alone;
   for (const OptionInfo& option : optionTable()) {
@@ -51,7 +57,10 @@ std::string usage() {
   for (const std::string& shown : alone) others += (others.empty() ? "" : " | ") + shown;
   // The first form's lines end by column 92.
   const std::string first = std::string(usageWord) + std::string(program);
-  return wrapped(picture, first, std::string(first.size(), ' '), 92) + std::string(usageWord.size(), ' ') +
+  const std::string indent(usageWord.size(), ' ');
+  return wrapped(picture, first, std::string(first.size(), ' '), 92) + indent + std::string(program) +
+         shownOption("--batch") + " [" + shownOption("--jobs") + "]\n" + indent + std::string(program) + "[options] " +
+         shownOption("--sweep") + "... " + shownOption("--steps") + " [" + shownOption("--jobs") + "] outputs\n" + indent +
          std::string(program) + others + '\n';
 }
 
@@ -98,14 +107,21 @@ std::string makeHelp() {
          "Animations (written alone; every frame is the still picture of its own fields):\n" +
          entries(OptionSection::Animations, 21) +
          "\n"
+         "Batches and sweeps (one process, many pictures; one that fails is reported by its line\n"
+         "or its values and the others go on). Output names may hold field values:\n"
+         "spiral-{count}-{ratio}.png.\n" +
+         entries(OptionSection::Batches, 21) +
+         "\n"
          "Examples:\n"
          "  goldspiral-render -o spiral.bmp --png spiral.png\n"
          "  goldspiral-render --count 500 --ratio 99000 --numbers off --svg spiral.svg\n"
          "  goldspiral-render --from spiral.png --count 300 --png more.png\n"
          "  goldspiral-render --png - | display\n"
+         "  goldspiral-render --sweep ratio=90000..99000 --steps 10 --png ratio-{ratio}.png\n"
+         "  seq 100 300 | sed 's/.*/--count & --png n-{count}.png/' | goldspiral-render --batch -\n"
          "\n"
          "Exit status: 0 drawn, 1 the drawing or a file failed (message on standard error),\n"
-         "2 the command line is misused.\n";
+         "or a line of a batch did, 2 the command line is misused.\n";
 }
 
 }  // namespace

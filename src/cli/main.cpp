@@ -4,13 +4,16 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "cli/batch.h"
 #include "cli/help_text.h"
 #include "cli/options.h"
 #include "cli/progress_line.h"
@@ -145,6 +148,16 @@ int run(int argc, char** argv) {
   if (options.version) {
     writeToStandardOutput({bytesOf(std::string(program) + " " + GOLDSPIRAL_VERSION + "\n")});
     return 0;
+  }
+  const int jobs = options.jobs.value_or(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+  if (!options.batchPath.empty()) return runBatch(options.batchPath, jobs, messageOf);
+  if (!options.sweeps.empty()) {
+    try {
+      return runSweep(options, jobs, messageOf);
+    } catch (const UsageError& e) {
+      complain(oneLine(e.what()) + " (see " + program + " --help)");
+      return 2;
+    }
   }
   return render(options);
 }

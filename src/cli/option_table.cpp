@@ -14,6 +14,9 @@
 namespace goldspiral {
 namespace {
 
+constexpr int maxJobs = 1024;
+constexpr int maxSteps = 10000;
+
 std::string range(int first, int last) { return std::to_string(first) + " to " + std::to_string(last); }
 
 // A whole number in first … last, for an option.
@@ -98,6 +101,13 @@ std::string colourMapList() {
   std::string names;
   for (const auto& [map, name] : colourMapNames) names += (names.empty() ? "" : ", ") + std::string(name);
   return names;
+}
+
+// What --sweep begins with: a field by its recipe entry's name.
+std::vector<std::string> sweepBeginnings() {
+  std::vector<std::string> words;
+  for (const FieldInfo& info : fieldTable) words.push_back(fieldEntryName(info.field) + "=");
+  return words;
 }
 
 std::vector<OptionInfo> makeTable() {
@@ -274,6 +284,32 @@ std::vector<OptionInfo> makeTable() {
                          "its animation, which --from reads back"}},
                    [](CommandLine& line, const std::string&, const std::string& value) {
                      line.options.videoPath = value;
+                   }});
+
+  // Many pictures in one run, on every processor.
+  table.push_back({{"--batch"}, Batches, File, "FILE", {}, "",
+                   {{"", "draw each line of FILE (\"-\" standard input) as its own command line, quoted\n"
+                         "as a shell quotes; blank lines and # comments are skipped"}},
+                   [](CommandLine& line, const std::string&, const std::string& value) { line.options.batchPath = value; }});
+  table.push_back({{"--sweep"}, Batches, Prefix, "FIELD=FROM..TO", sweepBeginnings(), "",
+                   {{"", "a picture for each of --steps values,\n"
+                         "evenly from FROM to TO as --animate sweeps the field; several sweeps make\n"
+                         "every combination. Name the files from the fields: --png ratio-{ratio}.png"}},
+                   [](CommandLine& line, const std::string&, const std::string& value) {
+                     const auto sweep = parseAnimate(value);
+                     if (!sweep || sweep->kind != Animation::Kind::Sweep)
+                       throw UsageError("--sweep takes FIELD=FROM..TO (ratio=90000..99000, count=1..200, color.red=0..255)");
+                     line.options.sweeps.push_back(*sweep);
+                   }});
+  table.push_back({{"--steps"}, Batches, Text, "N", {}, "",
+                   {{"", "the values of each sweep (" + range(1, maxSteps) + ")"}},
+                   [](CommandLine& line, const std::string& name, const std::string& value) {
+                     line.options.steps = numberIn(name, value, 1, maxSteps);
+                   }});
+  table.push_back({{"--jobs"}, Batches, Text, "N", {}, "",
+                   {{"", "the pictures of a batch or a sweep drawn at once (" + range(1, maxJobs) + ", default\nthe processors)"}},
+                   [](CommandLine& line, const std::string& name, const std::string& value) {
+                     line.options.jobs = numberIn(name, value, 1, maxJobs);
                    }});
 
   table.push_back({{"--help", "-h"}, Program, None, "", {}, "", {},

@@ -14,6 +14,7 @@ enum class OptionSection {
   Recipe,      // the fields, the numbering and --from
   Outputs,     // the files and the trace, and what they are drawn at
   Animations,  // a video, written alone
+  Batches,     // many pictures in one run
   Program,     // --help and --version, a form of the usage of their own
 };
 

@@ -200,6 +200,19 @@ RenderOptions resolveCommandLine(const CommandLine& line) {
     }
   }
   if (line.misuse) throw *line.misuse;
+  if (!options.batchPath.empty() && (!line.changes.empty() || !options.outputs.empty() || !options.videoPath.empty() ||
+                                     options.trace || options.physicalSize || options.svgOutlines))
+    throw UsageError("--batch takes only --jobs: its lines hold the pictures' options");
+  if (!options.sweeps.empty() && !options.batchPath.empty()) throw UsageError("--sweep is not for --batch: sweep in a run of its own");
+  if (options.jobs && options.batchPath.empty() && options.sweeps.empty())
+    throw UsageError("--jobs is the threads of a batch or a sweep: add --batch FILE or --sweep FIELD=FROM..TO");
+  if (!options.batchPath.empty()) return options;
+  if (options.steps && options.sweeps.empty()) throw UsageError("--steps counts a sweep's pictures: add --sweep FIELD=FROM..TO");
+  if (!options.sweeps.empty()) {
+    if (!options.steps) throw UsageError("--sweep needs --steps N, the pictures of each swept field");
+    if (options.trace || !options.videoPath.empty() || options.animateOption)
+      throw UsageError("--sweep writes pictures: draw the trace and the video in another run");
+  }
   if (!options.help && !options.version && options.videoPath.empty()) checkOutputs(options);
   if (!options.help && !options.version) checkTransparency(options);
   if (!options.help && !options.version) checkAnimation(options);

@@ -30,6 +30,10 @@ struct RenderOptions {
   std::optional<int> frames, fps, holdMilliseconds;
   bool animateOption = false;  // --animate or --animate-to given (not only a video's --from)
   bool svgOutlines = false;  // numbers as glyph outlines instead of text
+  std::string batchPath;      // --batch: a file of command lines, "-" standard input
+  std::optional<int> jobs;    // --jobs: the drawing threads of a batch (the processors by default)
+  std::vector<Animation> sweeps;  // --sweep: each a field over --steps values, every combination a picture
+  std::optional<int> steps;
   bool trace = false;
   bool help = false;
   bool version = false;

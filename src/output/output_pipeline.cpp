@@ -157,13 +157,17 @@ bool writeVideoOutput(const OutputRequest& request, const OutputProgress& progre
 }  // namespace
 
 bool writeOutputs(const OutputRequest& request, const OutputEvents& events) {
+  TextPainter text;
+  return writeOutputs(request, events, text);
+}
+
+bool writeOutputs(const OutputRequest& request, const OutputEvents& events, TextPainter& text) {
   checkRequest(request);
   if (any(request, OutputSource::Animation)) return writeVideoOutput(request, events.progress);
   const auto step = [&](long long done) { return !events.progress || events.progress(nullptr, done, wholeSteps); };
 
   const Recorded recorded(request, events);
   if (!step(0)) return false;
-  TextPainter text;
   WholeFiles made;
   if (!makeWholeFiles(request, recorded, text, false, step, made)) return false;
   if (events.made) events.made(recorded.drawing(), text);

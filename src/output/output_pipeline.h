@@ -45,6 +45,9 @@ struct OutputEvents {
 // file is written or left beside its target. Throws OutputError, the drawing's errors, the
 // writers' and the file errors.
 bool writeOutputs(const OutputRequest& request, const OutputEvents& events = {});
+// The same with the caller's painter, kept from request to request: a thread that writes many
+// opens its face once.
+bool writeOutputs(const OutputRequest& request, const OutputEvents& events, TextPainter& text);
 
 // The file one picture or document kind makes of the request (its outputs aside), in memory:
 // drawn and held whole at any size.
