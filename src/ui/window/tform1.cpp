@@ -112,6 +112,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 
   buildControls();
   buildMenus();
+  for (QLineEdit* field : edits_) field->installEventFilter(this);  // a file dropped on a field is opened
   describeForAssistiveTechnology();
 
   // The live preview's line, shown while the preview is on.
@@ -218,7 +219,7 @@ void TForm1::runCommand(const std::function<void()>& command) {
   try {
     command();
   } catch (const std::exception& e) {
-    showErrorBox(this, e.what());
+    showErrorBox(this, e);
   }
   giveBack();
 }
@@ -251,7 +252,7 @@ void TForm1::drawRecalled(const Recipe& recipe) {
     fillFields(recipe);
     Button1Click();
   } catch (const std::exception& e) {
-    showErrorBox(this, e.what());
+    showErrorBox(this, e);
   }
 }
 

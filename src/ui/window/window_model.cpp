@@ -28,6 +28,9 @@ void WindowModel::draw(const Recipe& recipe, const DrawingParameters& parameters
   try {
     drawSpiral(parameters, recorder_, caption);
   } catch (...) {
+    // Shown as far as it went, but no step of the history: walking back over it would only
+    // raise its error again.
+    const QScopedValueRollback<bool> stopped(stopped_, true);
     paint();
     throw;
   }
@@ -41,6 +44,7 @@ void WindowModel::take(const Recipe& recipe, RecordingCanvas&& record, Picture&&
 }
 
 void WindowModel::remember(const Recipe& drawn) {
+  if (stopped_) return;
   const std::optional<Recipe> before = std::exchange(lastDrawn_, drawn);
   if (recalling_ || !before || *before == drawn) return;
   // Each step holds the drawing before it and its own: back and forth recall them.
