@@ -1,6 +1,7 @@
 // The files a user gives the window: every kind goldspiral writes, its videos too, opened with
 // 開く…, dropped on the picture or on a field; each refusal saying what the file is and why; and
 // the history after a drawing that stopped.
+#include <QComboBox>
 #include <QFileDialog>
 #include <QImage>
 #include <QMimeData>
@@ -175,6 +176,87 @@ TEST_F(FilesFixture, ADrawingThatStoppedIsNoStepOfTheHistory) {
   EXPECT_TRUE(boxes.seen.empty()) << boxes.seen.front().text.toStdString();
   EXPECT_EQ(form->Edit1->text(), "300");
   EXPECT_EQ(form->Edit8->text(), "96500");
+}
+
+}  // namespace
+}  // namespace goldspiral::testing
+
+namespace goldspiral::testing {
+namespace {
+
+// A dialog whose choice cannot be carried out says why and stays open with every choice as it
+// was, the field at fault taking the keyboard: an export into a folder that is not there, a
+// tween whose target cannot be read, a video into a folder that is not there.
+TEST_F(FilesFixture, DialogsThatFailSayWhyAndStayOpen) {
+  click(form->Button1);
+  const QString gone = QString::fromStdString((dir / "gone" / "x.png").string());
+  const QString notes = QString::fromStdString((dir / "notes.png").string());
+  writeText(dir / "notes.png", "not a picture");
+  const struct {
+    const char* what;
+    QAction* command;
+    std::function<void(QWidget*)> fill;  // the choices, then the dialog's OK
+    const char* says;
+    const char* focused;   // the field at fault
+    const char* kept;      // a field whose text stays as chosen
+    QString keptText;
+  } cases[] = {
+      {"export into a missing folder", form->Export1,
+       [&](QWidget* d) {
+         d->findChild<QLineEdit*>("ExportSize")->setText("640");
+         d->findChild<QLineEdit*>("fileNameEdit")->setText(gone);
+         QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+       },
+       "がありません (no such folder)", "fileNameEdit", "ExportSize", "640"},
+      {"a tween whose target is no picture", form->Animation1,
+       [&](QWidget* d) {
+         auto* kind = d->findChild<QComboBox*>("Kind");
+         kind->setCurrentIndex(kind->count() - 1);  // the tween, last of the kinds
+         d->findChild<QLineEdit*>("Target")->setText(notes);
+         d->findChild<QLineEdit*>("Path")->setText(QString::fromStdString((dir / "v.webm").string()));
+         d->findChild<QPushButton*>("Write")->click();
+       },
+       "no goldspiral recipe in this file", "Target", "Target", notes},
+      {"a video into a missing folder", form->Animation1,
+       [&](QWidget* d) {
+         auto* kind = d->findChild<QComboBox*>("Kind");
+         kind->setCurrentIndex(0);
+         d->findChild<QLineEdit*>("Path")->setText(QString::fromStdString((dir / "gone" / "v.webm").string()));
+         d->findChild<QPushButton*>("Write")->click();
+       },
+       "がありません (no such folder)", "Path", "Path", QString::fromStdString((dir / "gone" / "v.webm").string())},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget* dialog = nullptr;
+    QString said, focused, kept;
+    ModalScript script({[&](QWidget* modal) {
+                          if (qobject_cast<QMessageBox*>(modal) != nullptr) return false;
+                          dialog = modal;
+                          QMetaObject::invokeMethod(modal, [&, modal] { c.fill(modal); }, Qt::QueuedConnection);
+                          return true;
+                        },
+                        [&](QWidget* modal) {
+                          auto* box = qobject_cast<QMessageBox*>(modal);
+                          if (box == nullptr) return false;
+                          said = box->text();
+                          box->button(QMessageBox::Ok)->click();
+                          return true;
+                        },
+                        [&](QWidget* modal) {
+                          if (modal != dialog || dialog->focusWidget() == nullptr) return false;
+                          focused = dialog->focusWidget()->objectName();
+                          kept = dialog->findChild<QLineEdit*>(c.kept)->text();
+                          QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+                          return true;
+                        }});
+    c.command->trigger();
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(said.contains(QString::fromUtf8(c.says))) << said.toStdString();
+    EXPECT_EQ(focused.toStdString(), c.focused);
+    EXPECT_EQ(kept, c.keptText);
+  }
+  EXPECT_FALSE(fs::exists(dir / "v.webm"));
 }
 
 }  // namespace
