@@ -261,3 +261,68 @@ TEST_F(FilesFixture, DialogsThatFailSayWhyAndStayOpen) {
 
 }  // namespace
 }  // namespace goldspiral::testing
+
+#include "ui/window/window_settings.h"
+
+namespace goldspiral::testing {
+namespace {
+
+QStringList recentItems(const TForm1& form) {
+  QStringList items;
+  for (QAction* a : form.Recent1->actions())
+    if (!a->isSeparator() && a->objectName() != "ClearRecent1") items << a->text();
+  return items;
+}
+
+// The recent list: read no longer than the menu shows, an entry that no longer opens said and
+// forgotten, 一覧を消去 empties it, and what another window added shows when the menu opens.
+TEST(RecentFiles, AreTrimmedForgottenClearedAndSharedBetweenWindows) {
+  const fs::path dir = scratchDir("recent");
+  QStringList many;
+  for (int i = 0; i < 500; ++i) many << QString("%1/p%2.png").arg(QString::fromStdString(dir.string())).arg(i);
+  settings().setValue(recentKey, many);
+  {
+    TForm1 form;
+    EXPECT_EQ(recentItems(form).size(), recentMost);
+    EXPECT_EQ(form.recentFiles(), many.mid(0, recentMost));
+  }
+
+  const fs::path kept = dir / "kept.png";
+  ASSERT_EQ(runCommand(GOLDSPIRAL_RENDER, {"--count", "12", "--png", kept.string()}).exitCode, 0);
+  const QString gone = QString::fromStdString((dir / "gone.png").string());
+  settings().setValue(recentKey, QStringList{gone, QString::fromStdString(kept.string())});
+  TForm1 form;
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  {
+    ErrorBoxWatcher boxes;
+    form.Recent1->actions().constFirst()->trigger();
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_TRUE(boxes.seen[0].text.contains(gone)) << boxes.seen[0].text.toStdString();
+    EXPECT_TRUE(boxes.seen[0].text.contains("cannot open")) << boxes.seen[0].text.toStdString();
+  }
+  EXPECT_EQ(form.recentFiles(), QStringList{QString::fromStdString(kept.string())});
+  EXPECT_EQ(recentItems(form), QStringList{QString::fromStdString(kept.string())});
+
+  // Another window of the program writes the settings file while this one runs: its bytes
+  // change on the disk behind this window's back.
+  const QString added = QString::fromStdString((dir / "added.png").string());
+  const std::string file = settings().fileName().toStdString();
+  const std::vector<std::uint8_t> before = readBytes(file);
+  std::string text(before.begin(), before.end());
+  const std::size_t line = text.find("files=");
+  ASSERT_NE(line, std::string::npos) << text;
+  text = text.substr(0, line) + "files=" + added.toStdString() + ", " + kept.string() + "\n";
+  writeText(file, text);
+  QMetaObject::invokeMethod(form.Recent1, "aboutToShow");
+  EXPECT_EQ(recentItems(form), (QStringList{added, QString::fromStdString(kept.string())}));
+
+  QAction* clear = form.Recent1->findChild<QAction*>("ClearRecent1");
+  ASSERT_NE(clear, nullptr);
+  clear->trigger();
+  EXPECT_TRUE(form.recentFiles().isEmpty());
+  EXPECT_FALSE(form.Recent1->isEnabled());
+}
+
+}  // namespace
+}  // namespace goldspiral::testing

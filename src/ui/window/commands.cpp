@@ -160,6 +160,17 @@ bool TForm1::takeFileDrop(QEvent* event) {
 
 QStringList TForm1::recentFiles() const { return recentFileList(); }
 
+void TForm1::openRecent(const QString& path) {
+  try {
+    openFile(path);
+  } catch (const UserError&) {
+    // Gone, or no longer a picture goldspiral wrote: the box says why, and the list forgets it.
+    removeRecentFile(path);
+    updateRecentMenu();
+    throw;
+  }
+}
+
 void TForm1::addRecent(const QString& path) {
   addRecentFile(path);
   updateRecentMenu();

@@ -76,6 +76,8 @@ void TForm1::buildMenus() {
   connect(ActualSize1, &QAction::triggered, this, [this] { setZoom(1.0); });
   connect(FitWindow1, &QAction::triggered, this, [this] { setZoom(fittingZoom()); });
   connect(About1, &QAction::triggered, this, &TForm1::showAbout);
+  // Read again each time it opens: another window of the program may have added to the list.
+  connect(Recent1, &QMenu::aboutToShow, this, &TForm1::updateRecentMenu);
   updateRecentMenu();
 }
 
@@ -84,7 +86,16 @@ void TForm1::updateRecentMenu() {
   const QStringList files = recentFiles();
   for (const QString& path : files) {
     QAction* item = Recent1->addAction(QDir::toNativeSeparators(path));
-    connect(item, &QAction::triggered, this, [this, path] { runCommand([this, path] { openFile(path); }); });
+    connect(item, &QAction::triggered, this, [this, path] { runCommand([this, path] { openRecent(path); }); });
+  }
+  if (!files.isEmpty()) {
+    Recent1->addSeparator();
+    QAction* clear = Recent1->addAction(QString::fromUtf8("一覧を消去"));
+    clear->setObjectName("ClearRecent1");
+    connect(clear, &QAction::triggered, this, [this] {
+      clearRecentFiles();
+      updateRecentMenu();
+    });
   }
   Recent1->setEnabled(!files.isEmpty());
 }
