@@ -118,7 +118,7 @@ TEST_F(HabitsFixture, OpeningAFileGoldspiralWroteFillsTheFieldsAndDraws) {
   form->openFile(QString::fromStdString(png.string()));  // opened again: the newest first
   EXPECT_EQ(form->recentFiles(), QStringList({QString::fromStdString(png.string()), QString::fromStdString(dxf.string()),
                                               QString::fromStdString(pdf.string()), QString::fromStdString(svg.string())}));
-  ASSERT_EQ(form->Recent1->actions().size(), 4);
+  ASSERT_EQ(form->Recent1->actions().size(), 4 + 2);  // the files, a separator and 一覧を消去
   EXPECT_EQ(form->Recent1->actions()[3]->text().toStdString(), svg.string());
   form->Recent1->actions()[3]->trigger();
   EXPECT_EQ(form->Edit7->text(), "30");
@@ -208,7 +208,7 @@ TEST_F(HabitsFixture, SettingsOutlastTheWindowButTheFieldsStartAtTheDefaults) {
   EXPECT_TRUE(again.LivePreview1->isChecked());
   EXPECT_TRUE(again.statusBar()->isVisibleTo(&again));
   EXPECT_EQ(again.recentFiles(), QStringList{QString::fromStdString(png.string())});
-  EXPECT_EQ(again.Recent1->actions().size(), 1);
+  EXPECT_EQ(again.Recent1->actions().size(), 1 + 2);  // the file, a separator and 一覧を消去
   for (const FieldInfo& info : fieldTable) EXPECT_EQ(again.edit(info.field)->text().toStdString(), info.defaultText);
   EXPECT_EQ(again.saveDialog().fileName(), "");  // the save's name is this run's alone
   again.LivePreview1->setChecked(false);

@@ -102,5 +102,34 @@ TEST(WindowModel, TheHistoryRecallsEachStepsRecipeAndItsDrawingMakesNoStep) {
   EXPECT_EQ(recalled.back(), "-100");
 }
 
+// A drawing that stopped at an error is shown as far as it went, but is no step: back and forth
+// walk between the drawings on either side of it and never raise its error again.
+TEST(WindowModel, ADrawingThatStoppedIsNoStepOfTheHistory) {
+  WindowModel model;
+  std::vector<std::string> recalled;
+  QObject::connect(&model, &WindowModel::recalled, [&](const Recipe& recipe) {
+    recalled.push_back(recipe.fields[Field::X0]);
+    drawAndRemember(model, recipe);
+  });
+  // The form's draw: the step is remembered when the picture is shown, the stop or not.
+  const auto drawAsTheForm = [&](const Recipe& recipe) {
+    model.draw(recipe, readParameters(recipe.fields, recipe.numbered), [](const std::string&) {},
+               [&] { model.remember(recipe); });
+  };
+  Recipe stopping = withX0("20");
+  stopping.fields[Field::Ratio] = "200000";
+  drawAsTheForm(withX0("300"));
+  EXPECT_THROW(drawAsTheForm(stopping), std::exception);
+  EXPECT_EQ(model.history().count(), 0);
+  drawAsTheForm(withX0("50"));
+  EXPECT_THROW(drawAsTheForm(stopping), std::exception);
+  EXPECT_EQ(model.history().count(), 1);
+  model.back();
+  EXPECT_EQ(recalled, std::vector<std::string>{"300"});
+  model.forward();
+  EXPECT_EQ(recalled, (std::vector<std::string>{"300", "50"}));
+  EXPECT_EQ(model.recipe(), withX0("50"));
+}
+
 }  // namespace
 }  // namespace goldspiral::testing

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ui/dialogs/error_box.h"
 #include "ui/dialogs/export_dialog.h"
 #include "ui/dialogs/name_icon_provider.h"
 #include "ui/window/opened_recipe.h"
@@ -250,9 +251,27 @@ class AnimationForm : public QDialog {
   }
 
   // 書き出す asks before replacing the file the name comes to; No leaves the dialog open.
+  // A tween's target that cannot be read, or a video's folder that is not there, is said here and
+  // leaves the dialog open with its choices, the field at fault taking the keyboard.
   void finish(AnimationDialog::Action action) {
     action_ = action;
+    if (choice().kind == Animation::Kind::Tween) {
+      try {
+        openedRecipe(target_->text());
+      } catch (const std::exception& e) {
+        showErrorBox(this, e);
+        target_->setFocus(Qt::OtherFocusReason);
+        target_->selectAll();
+        return;
+      }
+    }
     if (action == AnimationDialog::Action::Write) {
+      if (const std::optional<QString> refused = folderRefusal(videoTarget(choice()).path)) {
+        QMessageBox refusal(QMessageBox::Warning, windowTitle(), *refused, QMessageBox::Ok, this);
+        refusal.exec();
+        path_->setFocus(Qt::OtherFocusReason);
+        return;
+      }
       const QFileInfo written(videoTarget(choice()).path);
       if (written.exists() && !written.isDir()) {
         QMessageBox question(QMessageBox::Warning, windowTitle(), replaceQuestion(written.absoluteFilePath()),

@@ -109,6 +109,13 @@ class ExportFileDialog : public QFileDialog {
       return;
     }
     const ExportDialog::Choice target = exportTarget(files.constFirst(), typeOfFilter(selectedNameFilter()));
+    // A folder that is not there is said here, and the name takes the keyboard for another.
+    if (const std::optional<QString> refused = folderRefusal(target.path)) {
+      QMessageBox refusal(QMessageBox::Warning, windowTitle(), *refused, QMessageBox::Ok, this);
+      refusal.exec();
+      if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setFocus(Qt::OtherFocusReason);
+      return;
+    }
     const QFileInfo written(target.path);
     if (written.exists() && !written.isDir()) {
       QMessageBox question(QMessageBox::Warning, windowTitle(), replaceQuestion(written.absoluteFilePath()),
@@ -159,6 +166,16 @@ std::optional<int> numberInRange(const QString& text, int lowest, int highest) {
   const int value = trimmed.toInt();
   if (value < lowest || value > highest) return std::nullopt;
   return value;
+}
+
+std::optional<QString> folderRefusal(const QString& path) {
+  const QString folder = QFileInfo(path).absolutePath();
+  const QFileInfo info(folder);
+  const QString shown = QDir::toNativeSeparators(folder);
+  if (!info.exists()) return QString::fromUtf8("フォルダ %1 がありません (no such folder)").arg(shown);
+  if (!info.isDir()) return QString::fromUtf8("%1 はフォルダではありません (not a folder)").arg(shown);
+  if (!info.isWritable()) return QString::fromUtf8("フォルダ %1 に書き込めません (the folder is not writable)").arg(shown);
+  return std::nullopt;
 }
 
 QString sizeRangeMessage() {

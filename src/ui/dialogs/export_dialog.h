@@ -62,6 +62,10 @@ QString replaceQuestion(const QString& path);
 // The reading of a size or dpi field: the whole number in [lowest, highest], or nothing.
 std::optional<int> numberInRange(const QString& text, int lowest, int highest);
 
+// Why a file cannot be written into the folder its name is in (none, not a folder, not
+// writable), or nothing where it can be.
+std::optional<QString> folderRefusal(const QString& path);
+
 // What the dialog says when a size or a dpi is out of range.
 QString sizeRangeMessage();
 QString dpiRangeMessage();

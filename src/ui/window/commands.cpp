@@ -138,21 +138,51 @@ void TForm1::openFile(const QString& path) {
   Button1Click();
 }
 
-void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+namespace {
+
+// The file a drag from another program carries, where it carries one on this machine.
+QString draggedFile(const QDropEvent* event) {
+  if (event->source() != nullptr) return {};
   const QList<QUrl> urls = event->mimeData()->urls();
-  if (event->source() == nullptr && !urls.isEmpty() && urls.constFirst().isLocalFile()) event->acceptProposedAction();
+  return !urls.isEmpty() && urls.constFirst().isLocalFile() ? urls.constFirst().toLocalFile() : QString();
+}
+
+}  // namespace
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  if (!draggedFile(event).isEmpty()) event->acceptProposedAction();
 }
 
 void TForm1::dropEvent(QDropEvent* event) {
-  const QList<QUrl> urls = event->mimeData()->urls();
-  if (urls.isEmpty() || !urls.constFirst().isLocalFile()) return;
+  const QString path = draggedFile(event);
+  if (path.isEmpty()) return;
   event->acceptProposedAction();
-  const QString path = urls.constFirst().toLocalFile();
   // After the drop has ended, so that an error box does not sit inside the drag.
   QTimer::singleShot(0, this, [this, path] { runCommand([this, path] { openFile(path); }); });
 }
 
+bool TForm1::takeFileDrop(QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
+  auto* drag = static_cast<QDropEvent*>(event);
+  if (draggedFile(drag).isEmpty()) return false;  // text: the field's own
+  if (type == QEvent::Drop) dropEvent(drag);
+  else drag->acceptProposedAction();
+  return true;
+}
+
 QStringList TForm1::recentFiles() const { return recentFileList(); }
+
+void TForm1::openRecent(const QString& path) {
+  try {
+    openFile(path);
+  } catch (const UserError&) {
+    // Gone, or no longer a picture goldspiral wrote: the box says why, and the list forgets it.
+    removeRecentFile(path);
+    updateRecentMenu();
+    throw;
+  }
+}
 
 void TForm1::addRecent(const QString& path) {
   addRecentFile(path);

@@ -91,6 +91,8 @@ void TForm1::buildMenus() {
   connect(FitWindow1, &QAction::triggered, this, [this] { setZoom(fittingZoom()); });
   connect(Style1, &QAction::triggered, this, &TForm1::Style1Click);
   connect(About1, &QAction::triggered, this, &TForm1::showAbout);
+  // Read again each time it opens: another window of the program may have added to the list.
+  connect(Recent1, &QMenu::aboutToShow, this, &TForm1::updateRecentMenu);
   updateRecentMenu();
 }
 
@@ -99,7 +101,16 @@ void TForm1::updateRecentMenu() {
   const QStringList files = recentFiles();
   for (const QString& path : files) {
     QAction* item = Recent1->addAction(QDir::toNativeSeparators(path));
-    connect(item, &QAction::triggered, this, [this, path] { runCommand([this, path] { openFile(path); }); });
+    connect(item, &QAction::triggered, this, [this, path] { runCommand([this, path] { openRecent(path); }); });
+  }
+  if (!files.isEmpty()) {
+    Recent1->addSeparator();
+    QAction* clear = Recent1->addAction(QString::fromUtf8("一覧を消去"));
+    clear->setObjectName("ClearRecent1");
+    connect(clear, &QAction::triggered, this, [this] {
+      clearRecentFiles();
+      updateRecentMenu();
+    });
   }
   Recent1->setEnabled(!files.isEmpty());
 }

@@ -25,7 +25,9 @@ void askForARecipeFile(QFileDialog& dialog, const QString& objectName, const QSt
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   useNamesOnly(dialog);
-  dialog.setNameFilters({QString::fromUtf8("goldspiral の図 (*.png *.svg *.pdf *.dxf)"), QString::fromUtf8("すべてのファイル (*)")});
+  // Everything goldspiral writes, its videos too: each is read as the renderer's --from reads it.
+  dialog.setNameFilters({QString::fromUtf8("goldspiral の図と動画 (*.png *.svg *.pdf *.dxf *.webm *.mp4 *.gif)"),
+                         QString::fromUtf8("すべてのファイル (*)")});
 }
 
 }  // namespace goldspiral

@@ -119,6 +119,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   // A window of its own, beside this one: the layout here stays as it is.
   StyleWindow1 = new StyleWindow(this);
   buildMenus();
+  for (QLineEdit* field : edits_) field->installEventFilter(this);  // a file dropped on a field is opened
   describeForAssistiveTechnology();
 
   // The live preview's line, shown while the preview is on.
@@ -229,7 +230,7 @@ void TForm1::runCommand(const std::function<void()>& command) {
   try {
     command();
   } catch (const std::exception& e) {
-    showErrorBox(this, e.what());
+    showErrorBox(this, e);
   }
   giveBack();
 }
@@ -277,7 +278,7 @@ void TForm1::drawRecalled(const Recipe& recipe) {
     fillFields(recipe);
     Button1Click();
   } catch (const std::exception& e) {
-    showErrorBox(this, e.what());
+    showErrorBox(this, e);
   }
 }
 

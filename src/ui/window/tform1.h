@@ -190,6 +190,11 @@ class TForm1 : public QMainWindow {
 
   // The menus' commands (commands.cpp).
   void addRecent(const QString& path);
+  // Opens a file of the recent list; one that no longer opens leaves the list.
+  void openRecent(const QString& path);
+  // A file dragged onto a field is opened as one dropped anywhere on the window: the field's
+  // event filter gives it here (true where it was taken); dragged text stays the field's.
+  bool takeFileDrop(QEvent* event);
   void startDrag();
   void showAbout();
 

@@ -33,6 +33,9 @@ void WindowModel::draw(const Recipe& recipe, const DrawingParameters& parameters
   try {
     recordDrawing(parameters, recorder_, DrawingScale(), caption);
   } catch (...) {
+    // Shown as far as it went, but no step of the history: walking back over it would only
+    // raise its error again.
+    const QScopedValueRollback<bool> stopped(stopped_, true);
     paint();
     throw;
   }
@@ -46,6 +49,7 @@ void WindowModel::take(const Recipe& recipe, RecordingCanvas&& record, Picture&&
 }
 
 void WindowModel::remember(const Recipe& drawn) {
+  if (stopped_) return;
   const std::optional<Recipe> before = std::exchange(lastDrawn_, drawn);
   if (recalling_ || !before || *before == drawn) return;
   // Each step holds the drawing before it and its own: back and forth recall them.

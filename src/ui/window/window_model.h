@@ -42,7 +42,7 @@ class WindowModel : public QObject {
   // and its record are taken.
   void take(const Recipe& recipe, RecordingCanvas&& record, Picture&& picture);
   // A drawing of `drawn` is shown: a new step in the history after the drawing shown before it,
-  // unless the history itself asked for it or it is that drawing again.
+  // unless the history itself asked for it, it is that drawing again, or it stopped at an error.
   void remember(const Recipe& drawn);
   // A step back or forth in the history; nothing at either end.
   void back();
@@ -64,6 +64,7 @@ class WindowModel : public QObject {
   TextPainter text_;
   QUndoStack history_;
   bool recalling_ = false;  // a drawing the history asked for makes no step of its own
+  bool stopped_ = false;    // a drawing that stopped at an error is shown, and makes no step
 };
 
 }  // namespace goldspiral

@@ -16,8 +16,12 @@ inline const QString livePreviewKey = QStringLiteral("view/live");
 inline const QString recentKey = QStringLiteral("recent/files");
 inline constexpr int recentMost = 8;
 
-// The recently opened and exported files, the newest first.
+// The recently opened and exported files, the newest first, as the settings hold them now (another
+// window may have added to them), no more than recentMost.
 QStringList recentFileList();
+// A file that no longer opens leaves the list; 一覧を消去 empties it.
+void removeRecentFile(const QString& path);
+void clearRecentFiles();
 // The file becomes the newest of them; the oldest beyond recentMost are forgotten.
 void addRecentFile(const QString& path);
 

@@ -51,6 +51,7 @@ void TForm1::updateScrollBars() {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (watched == scroll_ && event->type() == QEvent::Resize) updateScrollBars();
   if (auto* field = qobject_cast<QLineEdit*>(watched); field != nullptr && stepField(field, event)) return true;
+  if (qobject_cast<QLineEdit*>(watched) != nullptr && takeFileDrop(event)) return true;
   return QMainWindow::eventFilter(watched, event);
 }
 
