@@ -664,9 +664,10 @@ TEST_F(RenderFaults, AKilledVideoLeavesNothingBehind) {
             "--count", "2000", "--size", "600", "--video", target.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
-    // Mid-write: once the encoder has written a good part of the video.
+    // Mid-write: once the encoder has written a good part of the video (a minute at most, for a
+    // sanitized build on a busy machine).
     bool writing = false;
-    for (int wait = 0; wait < 5000 && !writing; ++wait) {
+    for (int wait = 0; wait < 30000 && !writing; ++wait) {
       writing = writtenBy(renderer) > (16 << 10);
       if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

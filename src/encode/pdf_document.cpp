@@ -7,6 +7,7 @@
 #include "fonts/glyph_cache.h"
 #include "fonts/text_scale.h"
 #include "geometry/ellipse_spans.h"
+#include "geometry/reach_table.h"
 #include "recipe/recipe_line.h"
 
 namespace goldspiral {
@@ -21,7 +22,10 @@ namespace {
   static_cast<void>(text.face());
   static_cast<void>(recipeLine(Recipe{}));
   static_cast<void>(recipeCommandLine(Recipe{}));
-  static_cast<void>(EllipseSpans(box).reach(0));
+  const EllipseSpans spans(box);
+  static_cast<void>(spans.reach(0));
+  ReachTable table;
+  static_cast<void>(table.reachesOf(spans, 0, 0));
   static_cast<void>(ellipseCoversPixel(box, 0, 0));
   static_cast<void>(loadGlyphOutline(face, 0, U'0'));
   static_cast<void>(textScale(0, face));
