@@ -25,7 +25,7 @@ constexpr std::int64_t longestDelay = 65535;  // a delay is 16 bits
 constexpr std::int64_t globalPaletteAt = 13;  // right after the screen's descriptor
 constexpr int disposeNone = 1 << 2;           // each image stays as the next is drawn over it
 constexpr int disposeBackground = 2 << 2;     // each image's rectangle is cleared after its time
-constexpr int disposal = 7 << 2;
+constexpr int disposalBits = 7 << 2;
 constexpr int hasTransparency = 1;
 constexpr std::int64_t delayInImage = 4;       // where an image's delay is in its bytes
 
@@ -140,7 +140,7 @@ void GifWriter::endShown(std::int64_t end) {
   // Longer than a delay holds: one transparent pixel for each further stretch. Over a cleared
   // screen the image stays through them instead, and the last, a transparent screen, clears it.
   if (delay > longestDelay && clears_) {
-    const std::uint8_t kept = static_cast<std::uint8_t>((shownFlags_ & ~disposal) | disposeNone);
+    const std::uint8_t kept = static_cast<std::uint8_t>((shownFlags_ & ~disposalBits) | disposeNone);
     writeAt(delayAt_ - 1, &kept, 1);
   }
   for (delay -= longestDelay; delay > 0; delay -= longestDelay) {
@@ -292,10 +292,11 @@ void GifWriter::addOverClearedScreen(const Picture& frame) {
   }
   if (delayAt_ >= 0) endShown(frames_);
 
-  // The first image covers the screen, so that no reader shows a background of its own around it.
   Image image;
   image.pixels = Image::Pixels::Painted;
   image.box = box;
+  // The first image covers the screen, so that no reader shows a background of its own around
+  // it; a frame that paints nothing is one transparent pixel.
   if (first || box.count == 0) {
     image.box.left = image.box.top = 0;
     image.box.right = image.box.bottom = first ? size_ - 1 : 0;
