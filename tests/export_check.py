@@ -6,17 +6,8 @@ import os, shutil, subprocess, sys, tempfile
 import xml.etree.ElementTree as ET
 from PIL import Image
 
+from renderer_check import check, fails, path, run
 from requirement import need
-
-render, work = sys.argv[1], sys.argv[2]
-os.makedirs(work, exist_ok=True)
-fails = []
-def check(ok, what):
-    if not ok: fails.append(what)
-def path(name): return os.path.join(work, name)
-
-def run(*args):
-    return subprocess.run([render, *args], capture_output=True, text=True)
 
 def draw(tag, *extra):
     r = run("--trace", "-o", path(f"{tag}.bmp"), "--png", path(f"{tag}.png"), "--svg", path(f"{tag}.svg"), *extra)

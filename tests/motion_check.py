@@ -9,19 +9,8 @@ Usage: motion_check.py PATH/TO/goldspiral-render WORKDIR [--sanitized]"""
 import math, os, subprocess, sys
 from PIL import Image, ImageChops
 
+from renderer_check import check, fails, path, render, run, sanitized, tool, work
 from requirement import need
-
-render, work = sys.argv[1], sys.argv[2]
-sanitized = "--sanitized" in sys.argv[3:]
-os.makedirs(work, exist_ok=True)
-fails = []
-def check(ok, what):
-    if not ok: fails.append(what)
-def path(name): return os.path.join(work, name)
-def run(*args):
-    return subprocess.run([render, *args], capture_output=True, text=True)
-def tool(*args):
-    return subprocess.run(list(args), capture_output=True)
 
 def still(size, *fields):
     """The renderer's BMP of these fields, as RGB bytes."""

@@ -3,22 +3,11 @@
 that share no code with the program: poppler (pdfinfo, pdffonts, pdftotext, pdftoppm), ezdxf,
 PIL, ImageMagick's identify, headless Chromium, and prlimit for the memory of a huge PNG.
 Usage: print_outputs_check.py PATH/TO/goldspiral-render WORKDIR [--sanitized]"""
-import math, os, re, shutil, subprocess, sys, tempfile
+import os, re, shutil, subprocess, sys, tempfile
 from PIL import Image, ImageChops, ImageFilter
 
+from renderer_check import check, fails, path, render, run, sanitized, tool
 from requirement import need, not_in_this_build
-
-render, work = sys.argv[1], sys.argv[2]
-sanitized = "--sanitized" in sys.argv[3:]
-os.makedirs(work, exist_ok=True)
-fails = []
-def check(ok, what):
-    if not ok: fails.append(what)
-def path(name): return os.path.join(work, name)
-def run(*args, **kw):
-    return subprocess.run([render, *args], capture_output=True, text=True, **kw)
-def tool(*args):
-    return subprocess.run(list(args), capture_output=True, text=True)
 
 def trace_of(*args):
     r = run("--trace", *args)
@@ -117,7 +106,7 @@ check(not any(os.path.exists(path(n)) for n in ("no.bmp", "no.png", "no.pdf")), 
 # PNG resolution from --dpi, as identify reads it.
 for dpi in (96, 300, 72):
     run("--png", path(f"dpi{dpi}.png"), "--dpi", str(dpi), "--size", "400")
-    out = tool("identify", "-format", "%w %h %x %U", path(f"dpi{dpi}.png")).stdout.split()
+    out = tool("identify", "-format", "%w %h %x %U", path(f"dpi{dpi}.png"), text=True).stdout.split()
     check(out[:2] == ["400", "400"] and out[3] == "PixelsPerCentimeter" and
           abs(float(out[2]) - round(dpi / 0.0254) / 100) < 1e-6, f"dpi {dpi}: identify says {out}")
     check(round(Image.open(path(f"dpi{dpi}.png")).info["dpi"][0]) == dpi, f"dpi {dpi}: PIL reads another")
@@ -126,16 +115,16 @@ for dpi in (96, 300, 72):
 for size, dpi in ((800, 96), (800, 300), (7000, 300)):
     r = run("--pdf", path(f"p{size}-{dpi}.pdf"), "--size", str(size), "--dpi", str(dpi))
     check(r.returncode == 0, f"pdf {size} {dpi}: {r.stderr}")
-    info = tool("pdfinfo", path(f"p{size}-{dpi}.pdf")).stdout
+    info = tool("pdfinfo", path(f"p{size}-{dpi}.pdf"), text=True).stdout
     m = re.search(r"Page size:\s+([\d.]+) x ([\d.]+) pts", info)
     want = size / dpi * 72
     check(m and abs(float(m.group(1)) - want) < 0.01 and abs(float(m.group(2)) - want) < 0.01,
           f"pdf {size}/{dpi}: page {m and m.groups()}, want {want}")
     check("Pages:           1" in info, "pdf pages")
 run("--pdf", path("default.pdf"), "-o", path("default.bmp"))
-fonts = tool("pdffonts", path("default.pdf")).stdout.splitlines()[2:]
+fonts = tool("pdffonts", path("default.pdf"), text=True).stdout.splitlines()[2:]
 check(len(fonts) == 1 and fonts[0].split()[-5:-2] == ["yes", "yes", "yes"], f"pdffonts: {fonts}")
-digits = re.sub(r"\D", "", tool("pdftotext", path("default.pdf"), "-").stdout)
+digits = re.sub(r"\D", "", tool("pdftotext", path("default.pdf"), "-", text=True).stdout)
 # The 78 numbers are text: their 9 + 69 * 2 digits, each once.
 check(sorted(digits) == sorted("".join(str(k) for k in range(1, 79))), f"pdftotext finds the digits {digits}")
 tool("pdftoppm", "-r", "96", "-png", "-singlefile", path("default.pdf"), path("pdf96"))
@@ -169,7 +158,7 @@ for size, dpi in ((32768, 96), (20000, 3), (32768, 1)):
 # is still in it as text.
 heavy = ["--count", "10001", "--ratio", "100000"]
 run(*heavy, "--pdf", path("heavy.pdf"), "-o", path("heavy.bmp"))
-digits = re.sub(r"\D", "", tool("pdftotext", path("heavy.pdf"), "-").stdout)
+digits = re.sub(r"\D", "", tool("pdftotext", path("heavy.pdf"), "-", text=True).stdout)
 check(sorted(digits) == sorted("".join(str(k) for k in range(1, 10002))), "pdftotext misses numbers of the heavy ring")
 tool("pdftoppm", "-r", "96", "-png", "-singlefile", path("heavy.pdf"), path("heavy96"))
 shown, bmp = Image.open(path("heavy96.png")).convert("RGB"), Image.open(path("heavy.bmp")).convert("RGB")

@@ -497,6 +497,22 @@ TEST_F(RenderFaults, AFullDiskChangesNoOutput) {
   }
 }
 
+// A video that does not fit is refused the same way, naming the file it was to be: the encoder
+// writes beside the target, and nothing of it stays.
+TEST_F(RenderFaults, AFullDiskNamesTheVideo) {
+  SmallTmpfs disk(path("full-video"), "256k", "1777");
+  GOLDSPIRAL_NEED(disk.mounted(), "a tmpfs of its own (mounting needs root)");
+  writeAll(disk.path() / "filler", std::string(240 << 10, 'x'));  // a few kB left
+  for (const char* name : {"v.webm", "v.mp4", "v.png", "v.gif"}) {
+    const fs::path target = disk.path() / name;
+    const CommandResult r =
+        runCommand(GOLDSPIRAL_RENDER, {"--size", "1600", "--animate", "count", "--frames", "12", "--video", target.string()});
+    EXPECT_EQ(r.exitCode, 1) << name;
+    EXPECT_EQ(r.err, "goldspiral-render: ストリームへの書き込みエラー (" + target.string() + ": No space left on device)\n") << name;
+    EXPECT_EQ(std::distance(fs::directory_iterator(disk.path()), fs::directory_iterator()), 1) << name;
+  }
+}
+
 // Too little memory is a message and exit 1, never an abort.
 TEST_F(RenderFaults, RunningOutOfMemoryIsAMessage) {
   if (sanitized) GOLDSPIRAL_NOT_IN_THIS_BUILD("AddressSanitizer cannot run under a limit on address space");
@@ -524,6 +540,19 @@ TEST_F(RenderFaults, RunningOutOfMemoryIsAMessage) {
   }
   EXPECT_GT(outOfMemory, 0) << "no limit from 8 MB on ran out of memory";
   EXPECT_TRUE(drawn) << "no limit up to 64 MB drew the picture";
+}
+
+// An encoder without the memory for a large frame says so as the program does, whichever
+// call of the encoder's found it out (libvpx's open, a frame libx264 took).
+TEST_F(RenderFaults, AnEncoderOutOfMemoryIsOutOfMemory) {
+  if (sanitized) GOLDSPIRAL_NOT_IN_THIS_BUILD("AddressSanitizer cannot run under a limit on address space");
+  for (const char* name : {"big.webm", "big.mp4", "big.png"}) {
+    const CommandResult r = runCommand("/usr/bin/prlimit", {"--as=" + std::to_string(500 << 20), GOLDSPIRAL_RENDER, "--size", "4096",
+                                                            "--animate", "count", "--frames", "3", "--video", path(name).string()});
+    EXPECT_EQ(r.exitCode, 1) << name;
+    EXPECT_EQ(r.err, "goldspiral-render: メモリが足りません (out of memory)\n") << name;
+    EXPECT_FALSE(fs::exists(path(name))) << name;
+  }
 }
 
 // Too little memory while a recipe is read is called so, naming the file: never "no recipe". The

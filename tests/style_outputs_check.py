@@ -6,17 +6,8 @@ Usage: style_outputs_check.py PATH/TO/goldspiral-render WORKDIR"""
 import os, shutil, subprocess, sys, tempfile
 from PIL import Image
 
+from renderer_check import check, fails, path, run
 from requirement import need
-
-render, work = sys.argv[1], sys.argv[2]
-os.makedirs(work, exist_ok=True)
-fails = []
-def check(ok, what):
-    if not ok: fails.append(what)
-def path(name): return os.path.join(work, name)
-
-def run(*args):
-    return subprocess.run([render, *args], capture_output=True, text=True)
 
 def made(*args):
     r = run(*args)

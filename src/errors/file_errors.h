@@ -22,6 +22,8 @@ class FileError : public UserError {
     if (!why_.empty()) return why_;
     return error_ != 0 ? std::strerror(error_) : std::string();
   }
+  // The system's error number; 0 where it gave none.
+  int error() const { return error_; }
   // The file's full name; empty where the message does not concern one file.
   const std::string& file() const { return file_; }
 

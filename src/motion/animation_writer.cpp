@@ -94,8 +94,10 @@ const Picture& FrameSource::paint(int frame) {
   return s.picture;
 }
 
-bool writeVideo(const Recipe& start, const Animation& animation, int size, VideoFormat format, const std::string& path,
-                const FrameProgress& progress) {
+namespace {
+
+bool makeVideo(const Recipe& start, const Animation& animation, int size, VideoFormat format, const std::string& path,
+               const FrameProgress& progress) {
   const FramePlan plan(start, animation);
   // The first and last frames' fields are read before anything is made: a bad one fails at once.
   const Recipe first = plan.recipe(0), last = plan.recipe(plan.frames() - 1);
@@ -158,6 +160,20 @@ bool writeVideo(const Recipe& start, const Animation& animation, int size, Video
   deliver(scratch, format, text, target);
   target.commit();
   return true;
+}
+
+}  // namespace
+
+bool writeVideo(const Recipe& start, const Animation& animation, int size, VideoFormat format, const std::string& path,
+                const FrameProgress& progress) {
+  try {
+    return makeVideo(start, animation, size, format, path, progress);
+  } catch (const FileWriteError& e) {
+    // The encoder writes an unnamed file beside the target: what it could not write, the
+    // target could not hold.
+    if (!e.file().empty()) throw;
+    throw FileWriteError(e.error(), path);
+  }
 }
 
 }  // namespace goldspiral

@@ -19,6 +19,8 @@ extern "C" {
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdarg>
+#include <cstdio>
 #include <memory>
 #include <new>
 
@@ -37,11 +39,27 @@ std::string avMessage(int error) {
   return text;
 }
 
-// A write that failed for want of room or of the device is a file error like any other save's.
+// A write that failed for want of room or of the device is a file error like any other save's,
+// and want of memory the program's out of memory.
 [[noreturn]] void fail(int error, const std::string& what) {
+  if (error == AVERROR(ENOMEM)) throw std::bad_alloc();
   for (int e : {ENOSPC, EIO, EDQUOT, EFBIG, EROFS})
     if (error == AVERROR(e)) throw FileWriteError(e);
   throw VideoError(what + ": " + avMessage(error));
+}
+
+// The encoders tell want of memory only in their log (libvpx's open fails as an invalid
+// argument); the log prints nothing, and a line that speaks of memory is noted for the thread
+// whose call logged it.
+thread_local bool memoryWanted = false;
+
+void noteMemoryWanted(void*, int level, const char* format, va_list arguments) {
+  if (level > AV_LOG_ERROR) return;
+  char line[512];
+  std::vsnprintf(line, sizeof line, format, arguments);
+  std::string text(line);
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (text.find("memory") != std::string::npos || text.find("alloc") != std::string::npos) memoryWanted = true;
 }
 
 const char* muxerName(VideoFormat format) {
@@ -219,6 +237,7 @@ void* openEncoder(VideoFormat format, int size, int fps, const std::string& meta
   if (format == VideoFormat::Gif) return static_cast<Encoder*>(new GifEncoder(size, fps, file, alpha));
   // Failures reach the user as our own messages; the libraries' chatter would only hide them.
   av_log_set_level(AV_LOG_QUIET);
+  av_log_set_callback(noteMemoryWanted);
   auto state = std::make_unique<EncoderState>();
   EncoderState& s = *state;
   s.format = format;
@@ -273,8 +292,10 @@ void* openEncoder(VideoFormat format, int size, int fps, const std::string& meta
     if (bounded) av_dict_set(&codecOptions, "x264-params", "rc-lookahead=0:sync-lookahead=0:bframes=0:ref=1:subme=0", 0);
   }
   if (s.container->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  memoryWanted = false;
   done = avcodec_open2(c, encoder, &codecOptions);
   av_dict_free(&codecOptions);
+  if (done < 0 && memoryWanted) throw std::bad_alloc();
   if (done < 0) fail(done, std::string("the ") + encoderNameOf(format) + " encoder did not open");
   done = avcodec_parameters_from_context(s.stream->codecpar, c);
   if (done < 0) fail(done, "the stream could not be set up");
