@@ -10,26 +10,19 @@ pixels agree exactly. Measured at 800 pixels: 98.4% of the pixels within 4 level
 64. A circle misplaced by a quarter of a pixel, a radius a quarter of a pixel off, or the rounded
 places of the sharp SVG leave 99.7% or fewer within 64 levels (a half pixel's error, 98.5%), so
 this check asks 98% within 4 levels and 99.9% within 64."""
-import os, shutil, subprocess, sys, tempfile
+import os, shutil, sys, tempfile
 from PIL import Image
 
+from renderer_check import check, fails, path, run, tool
 from requirement import need
-
-render, work = sys.argv[1], sys.argv[2]
-os.makedirs(work, exist_ok=True)
-fails = []
-def check(ok, what):
-    if not ok: fails.append(what)
-def path(name): return os.path.join(work, name)
 
 def screenshot(page, size, shot):
     profile = tempfile.mkdtemp()
     try:
-        subprocess.run([chromium, "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
-                        "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                        f"--user-data-dir={profile}", "--hide-scrollbars", "--force-device-scale-factor=1",
-                        f"--window-size={size},{size}", f"--screenshot={shot}", "file://" + os.path.abspath(page)],
-                       capture_output=True, timeout=120)
+        tool(chromium, "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+             "--disable-component-update", "--disable-sync", f"--user-data-dir={profile}", "--hide-scrollbars",
+             "--force-device-scale-factor=1", f"--window-size={size},{size}", f"--screenshot={shot}",
+             "file://" + os.path.abspath(page))
     finally:
         shutil.rmtree(profile, ignore_errors=True)
 
@@ -44,8 +37,7 @@ chromium = shutil.which("chromium")
 if need(chromium is not None, "chromium, to render the smooth SVG", fails):
     for size in (800, 1000):
         png, svg, page, shot = (path(f"smooth-{size}.{ext}") for ext in ("png", "svg", "html", "shot.png"))
-        r = subprocess.run([render, "--edges", "smooth", "--numbers", "off", "--size", str(size), "--png", png,
-                            "--svg", svg], capture_output=True, text=True)
+        r = run("--edges", "smooth", "--numbers", "off", "--size", str(size), "--png", png, "--svg", svg)
         check(r.returncode == 0, f"{size}: exit {r.returncode} {r.stderr}")
         with open(page, "w") as html:
             html.write(f'<html><body style="margin:0"><img src="{os.path.basename(svg)}"></body></html>')
