@@ -1,7 +1,9 @@
 // The GIF writer read back by ffmpeg's GIF decoder, which shares no code with it: each frame shown
 // exactly where the colours it changes fit in a palette, else its changed pixels the nearest of
 // the colours made for them and the others as they were; a frame the same as the one before no
-// new image; each image shown from its first frame's time, rounded to the hundredth.
+// new image; each image shown from its first frame's time, rounded to the hundredth. Frames
+// without a background show no background wherever they paint nothing, whatever earlier frames
+// showed there.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -202,6 +204,123 @@ TEST(GifWriter, ShowsEachFrameAsItsColoursAllowAtItsTime) {
     }
     ASSERT_EQ(close(file), 0);
     expectShown(c, decode(path, c.size));
+  }
+}
+
+// Frames without a background: 0xAARRGGBB, alpha 0 where nothing is painted.
+struct ClearCase {
+  const char* name;
+  int size;
+  int fps;
+  std::vector<Frame> frames;
+  std::size_t images;  // images of their own, besides those that stretch a delay
+  bool cut;            // whether colours are cut (each pixel the nearest of the image's colours)
+};
+
+constexpr std::uint32_t none = 0x00FFFFFFu;  // the white background, not painted
+
+// A disc of colour `colour` at (cx, cy) with radius r on a clear frame.
+Frame discAt(int size, int cx, int cy, int r, std::uint32_t colour) {
+  return filled(size, [&](int x, int y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r ? colour : none; });
+}
+
+// ffmpeg's RGBA frames, each as 0xAARRGGBB.
+std::vector<Frame> decodeRgba(const fs::path& gif, int size) {
+  const CommandResult raw = runCommand("ffmpeg", {"-v", "error", "-i", gif.string(), "-f", "rawvideo", "-pix_fmt",
+                                                  "rgba", "-fps_mode", "passthrough", "-"});
+  EXPECT_EQ(raw.exitCode, 0) << raw.err;
+  std::vector<Frame> frames;
+  const std::size_t n = static_cast<std::size_t>(size) * size * 4;
+  for (std::size_t at = 0; at + n <= raw.out.size(); at += n) {
+    Frame frame;
+    for (std::size_t i = at; i < at + n; i += 4) {
+      const auto byte = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(raw.out[i + k])); };
+      frame.push_back(byte(3) << 24 | byte(0) << 16 | byte(1) << 8 | byte(2));
+    }
+    frames.push_back(frame);
+  }
+  return frames;
+}
+
+std::vector<ClearCase> clearCases() {
+  std::vector<ClearCase> all;
+  const int s = 24;
+  // A disc that moves leaves no trail: the pixels it leaves are transparent again.
+  const Frame left = discAt(s, 6, 12, 5, 0xFFFF0000u), right = discAt(s, 17, 12, 5, 0xFFFF0000u);
+  all.push_back({"a disc moving", s, 10, {left, right, left}, 3, false});
+  // Shrinking, and a colour change: the pixels shown only by the frame before go clear.
+  const Frame big = discAt(s, 12, 12, 10, 0xFF0000FFu), small = discAt(s, 12, 12, 3, 0xFF00FF00u);
+  all.push_back({"a disc shrinking", s, 10, {big, big, small, Frame(s * s, none)}, 3, false});
+  // A painted pixel in the background's own colour is painted, not clear.
+  Frame white = Frame(s * s, none);
+  white[5 * s + 5] = 0xFFFFFFFFu;
+  all.push_back({"white on no background", s, 10, {Frame(s * s, none), white, Frame(s * s, none)}, 3, false});
+  // More colours than a palette holds, over transparent pixels, then fewer.
+  std::mt19937 random(28);
+  Frame noisy = discAt(s, 12, 12, 11, 0);
+  for (std::uint32_t& p : noisy)
+    if (p != none) p = 0xFF000000u | (random() & 0xFFFFFFu);
+  all.push_back({"too many colours around clear corners", s, 10, {noisy, left}, 2, true});
+  // Held longer than a delay's 16 bits: the image stays through the stretch, then goes clear.
+  std::vector<Frame> held{left};
+  held.resize(701, right);
+  held.push_back(Frame(s * s, none));
+  all.push_back({"held longer than a delay", s, 1, held, 3, false});
+  return all;
+}
+
+TEST(GifWriter, WithoutABackgroundShowsNoneWhereAFramePaintsNothing) {
+  const fs::path dir = scratchDir("gif_writer_clear");
+  for (const ClearCase& c : clearCases()) {
+    SCOPED_TRACE(c.name);
+    const fs::path path = dir / "clear.gif";
+    const int file = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(file, 0);
+    {
+      GifWriter writer(c.size, c.fps, file, true);
+      for (const Frame& frame : c.frames) {
+        Picture picture(c.size, c.size);
+        std::copy(frame.begin(), frame.end(), picture.pixels.begin());
+        writer.add(picture);
+      }
+      writer.finish();
+    }
+    ASSERT_EQ(close(file), 0);
+    // Each decoded image against the first of its run of equal frames; the images that only
+    // stretch a delay show the image before.
+    std::vector<Frame> wanted;
+    for (std::size_t i = 0; i < c.frames.size(); ++i)
+      if (i == 0 || c.frames[i] != c.frames[i - 1]) wanted.push_back(c.frames[i]);
+    ASSERT_EQ(wanted.size(), c.images);
+    const std::vector<Frame> decoded = decodeRgba(path, c.size);
+    std::vector<Frame> shown;
+    for (std::size_t j = 0; j < decoded.size(); ++j)
+      if (j == 0 || decoded[j] != decoded[j - 1]) shown.push_back(decoded[j]);
+    ASSERT_EQ(shown.size(), wanted.size());
+    for (std::size_t j = 0; j < wanted.size(); ++j) {
+      SCOPED_TRACE("image " + std::to_string(j));
+      std::set<std::uint32_t> made;  // the colours the image shows
+      for (const std::uint32_t p : shown[j])
+        if (p >> 24 != 0) made.insert(p);
+      if (c.cut && j == 0) {
+        EXPECT_LE(made.size(), 255u);
+      }
+      for (std::size_t p = 0; p < wanted[j].size(); ++p) {
+        const std::uint32_t want = wanted[j][p], got = shown[j][p];
+        if (want >> 24 == 0) {
+          ASSERT_EQ(got >> 24, 0u) << "pixel " << p << " shows " << std::hex << got;
+          continue;
+        }
+        ASSERT_EQ(got >> 24, 0xFFu) << "pixel " << p;
+        if (!c.cut) {
+          ASSERT_EQ(got, want) << "pixel " << p;
+          continue;
+        }
+        long best = distance(want, *made.begin());
+        for (const std::uint32_t colour : made) best = std::min(best, distance(want, colour));
+        ASSERT_EQ(distance(got, want), best) << "pixel " << p << " is not the nearest";
+      }
+    }
   }
 }
 

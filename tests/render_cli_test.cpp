@@ -49,6 +49,17 @@ TEST(RenderCli, TraceOfTheDefaultDrawing) {
   EXPECT_EQ(lines.back(), "ellipse 400 400 400 400 255");
 }
 
+// A style without a background paints none, and its trace shows none: the rest is the default
+// drawing's trace, line for line.
+TEST(RenderCli, TraceLeavesOutTheBackgroundNotPainted) {
+  const CommandResult plain = render({"--trace"}), none = render({"--background", "none", "--trace"});
+  ASSERT_EQ(none.exitCode, 0) << none.err;
+  const auto lines = linesOf(none.out), plainLines = linesOf(plain.out);
+  ASSERT_FALSE(plainLines.empty());
+  EXPECT_EQ(countPrefix(lines, "fill "), 0u);
+  EXPECT_EQ(lines, std::vector<std::string>(plainLines.begin() + 1, plainLines.end()));
+}
+
 TEST(RenderCli, OptionsTakeFieldTextsInBothForms) {
   const auto lines = linesOf(render({"--x0", "-5", "--y0=$10", "--radius", "0x14", "--count=1", "--color", "1,2,3",
                                      "--background=4,5,6", "--number-color", "7,8,9", "--numbers", "on", "--trace"})

@@ -2,6 +2,7 @@
 // rounded as at 800; the same shapes, and the same stop.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "canvas/recording_canvas.h"
@@ -149,6 +150,19 @@ TEST(ScaledDrawing, ExactPlacesMoveByFractionsOfAPixelFrameToFrame) {
   EXPECT_GT(jumped, 0);
   // The first circle's exact radius is the field's, at this size, less the box's half pixel.
   EXPECT_NEAR(radius(frames[0][1]), 70.0 * 200 / 800 - 0.5, 1e-5);
+  // Its number moves with it: 0.25 a frame, its place rounded as before.
+  for (std::size_t f = 1; f < frames.size(); ++f) {
+    const PaintOp& before = frames[f - 1][2];
+    const PaintOp& after = frames[f][2];
+    ASSERT_EQ(after.kind, PaintOp::Kind::Text);
+    EXPECT_NEAR(after.x1 + after.exact.dx - (before.x1 + before.exact.dx), 0.25, 1e-5) << "frame " << f;
+    EXPECT_NEAR(after.y1 + after.exact.dy, before.y1 + before.exact.dy, 1e-5);
+    EXPECT_LE(std::abs(after.exact.dx), 0.5f);
+  }
+  // The first number's exact place: (x0 - 0.7 r, -0.9 r) from the centre, at this size.
+  const PaintOp& number = frames[0][2];
+  EXPECT_NEAR(number.x1 + number.exact.dx, (400 + 100 - 49) * 200.0 / 800, 1e-5);
+  EXPECT_NEAR(number.y1 + number.exact.dy, (400 - 63) * 200.0 / 800, 1e-5);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Checks the renderer's style options in every output, with readers that share no code with the
-program: PIL (PNG, animated PNG), poppler's pdftocairo, headless Chromium, ffprobe and FFmpeg's own
+program: PIL (PNG, animated PNG, GIF), poppler's pdftocairo, headless Chromium, ffprobe and FFmpeg's own
 libvpx decoder (WebM), and the DXF's text.
 Usage: style_outputs_check.py PATH/TO/goldspiral-render WORKDIR"""
 import os, shutil, subprocess, sys, tempfile
@@ -102,6 +102,49 @@ if need(ffprobe is not None and ffmpeg is not None, "ffprobe and ffmpeg, to read
     check("yuva420p" in opened, f"libvpx does not read the WebM as yuva420p: {opened}")
     check(frame.getpixel(corner)[3] < 8 and frame.getpixel((175, 100))[3] > 247,
           f"the WebM's first frame: corner {frame.getpixel(corner)}, circle {frame.getpixel((175, 100))}")
+
+# GIF: a transparent index wherever a frame paints nothing, read frame by frame by PIL and by
+# FFmpeg's decoder against the animated PNG of the same animation (RGBA, exact): a sweep whose
+# circles shrink, so that pixels painted in one frame are background in the next.
+def rgba_frames(image):
+    frames = []
+    for i in range(getattr(image, "n_frames", 1)):
+        image.seek(i)
+        frames.append(image.convert("RGBA").tobytes())
+    return frames
+def shows_as(a, b):  # pixels of two RGBA frames: clear in both, or the same opaque colour
+    wrong = 0
+    for i in range(0, len(a), 4):
+        if a[i + 3] == 0 and b[i + 3] == 0: continue
+        if a[i:i + 4] != b[i:i + 4]: wrong += 1
+    return wrong
+# Without numbers its frames have few colours (a white circle among them), each shown exactly.
+sweep = ["--background", "none", "--animate", "radius=100..30", "--frames", "12", "--fps", "10", "--size", "160",
+         "--count", "30", "--numbers", "off", "--circle-colors", "list:#ff0000,#ffffff,#0000ff"]
+made(*sweep, "--video", path("none.gif"))
+made(*sweep, "--video", path("sweep.png"))
+truth = rgba_frames(Image.open(path("sweep.png")))
+gif = Image.open(path("none.gif"))
+check(getattr(gif, "n_frames", 1) == 12, f"the GIF has {getattr(gif, 'n_frames', 1)} frames, want 12")
+check(len(truth) == 12 and truth[0] != truth[-1], "the animated PNG's sweep has not 12 different frames")
+shown = rgba_frames(gif)
+for i, (got, want) in enumerate(zip(shown, truth)):
+    wrong = shows_as(got, want)
+    check(wrong == 0, f"PIL: the GIF's frame {i} differs from the animated PNG's at {wrong} pixels")
+check(any(want[4 * (80 * 160 + 150) + 3] == 0 for want in truth[-1:]) and truth[0][4 * (80 * 160 + 150) + 3] == 255,
+      "the sweep does not clear a pixel it painted first")
+if need(ffprobe is not None and ffmpeg is not None, "ffprobe and ffmpeg, to read the GIF frame by frame", fails):
+    probe = subprocess.run([ffprobe, "-v", "error", "-count_frames", "-show_entries", "stream=codec_name,nb_read_frames",
+                            "-of", "default=nw=1", path("none.gif")], capture_output=True, text=True).stdout.split()
+    check(probe == ["codec_name=gif", "nb_read_frames=12"], f"ffprobe reads the GIF as {probe}")
+    raw = subprocess.run([ffmpeg, "-v", "error", "-i", path("none.gif"), "-f", "rawvideo", "-pix_fmt", "rgba", "-"],
+                         capture_output=True).stdout
+    frame_bytes = 160 * 160 * 4
+    decoded = [raw[at:at + frame_bytes] for at in range(0, len(raw), frame_bytes)]
+    check(len(decoded) == 12, f"FFmpeg decodes {len(decoded)} frames of the GIF, want 12")
+    for i, (got, want) in enumerate(zip(decoded, truth)):
+        wrong = shows_as(got, want)
+        check(wrong == 0, f"FFmpeg: the GIF's frame {i} differs from the animated PNG's at {wrong} pixels")
 
 # Every style option through --from of each kind: the recipe read back is the one written.
 style = ["--circle-colors", "list:#ffffff,#000000,#ffff00,#000080", "--arms", "5", "--number-color", "contrast",

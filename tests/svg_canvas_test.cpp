@@ -78,5 +78,53 @@ TEST_F(SvgFixture, TextIsPlacedOnTheRastersBaselineAndEscaped) {
                         "px\" fill=\"#ffffff\">1&lt;&amp;&gt;&quot;</text>\n");
 }
 
+// With smooth edges a circle is written at its exact centre and radius, and a number at its exact
+// place, to a ten-thousandth of a pixel; a disc that reaches the picture is written however its
+// box rounded, one of no size or wholly outside is not. Sharp edges keep the rounded places.
+TEST(SvgCanvas, SmoothEdgesWriteExactPlacesAndSharpOnesTheRoundedPlaces) {
+  using namespace testing::defaults;
+  TextLayout text;
+  const std::string families = "font-family=\"IPAPGothic, 'IPA Pゴシック', sans-serif\"";
+  struct Case {
+    Edges edges;
+    std::string body;
+  };
+  const Case cases[] = {
+      {Edges::Smooth,
+       "<circle cx=\"699.75\" cy=\"399.375\" r=\"69.8\" fill=\"#ff0000\"/>\n"
+       "<circle cx=\"399.6\" cy=\"399.5\" r=\"0.3\" fill=\"#ff0000\"/>\n"
+       "<text x=\"" + std::to_string(firstLabelX) + ".25\" y=\"" + std::to_string(firstLabelBaseline - 1) + ".5\" " +
+           families + " font-size=\"" + std::to_string(firstLabelPpem) + "px\" fill=\"#ffffff\">1</text>\n"},
+      {Edges::Sharp,
+       "<circle cx=\"699.5\" cy=\"399.5\" r=\"69.5\" fill=\"#ff0000\"/>\n"
+       "<text x=\"" + std::to_string(firstLabelX) + "\" y=\"" + std::to_string(firstLabelBaseline) + "\" " + families +
+           " font-size=\"" + std::to_string(firstLabelPpem) + "px\" fill=\"#ffffff\">1</text>\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edges == Edges::Smooth ? "smooth" : "sharp");
+    SvgCanvas svg{800, 800, text, SvgCanvas::TextAs::Text, c.edges};
+    svg.setPenStyle(PenStyle::Clear);
+    svg.setBrushColour(0x0000FF);
+    svg.setExactPlace({0.25f, -0.125f, 0.3f});
+    svg.ellipse(firstX1, firstY1, firstX2, firstY2);
+    // The box (400, 400) … (400, 400) covers no pixel: half of its width is -0.5.
+    svg.setExactPlace({0.1f, 0, 0.8f});
+    svg.ellipse(400, 400, 400, 400);  // a disc of radius 0.3
+    svg.setExactPlace({0, 0, 0.4f});
+    svg.ellipse(400, 400, 400, 400);  // no size
+    svg.setExactPlace({0, 0, 0.4f});
+    svg.ellipse(-500, -500, -100, -100);  // wholly outside
+    svg.setBrushStyle(BrushStyle::Clear);
+    svg.ellipse(0, 0, 100, 100);  // nothing to paint
+    svg.setFontSize(firstLabelSize);
+    svg.setFontColour(0xFFFFFF);
+    svg.setExactPlace({0.25f, -0.5f, 0});
+    svg.textOut(firstLabelX, firstLabelY, "1");
+    const std::string d = svg.document();
+    const std::size_t start = d.find(">\n", d.find("<svg")) + 2;
+    EXPECT_EQ(d.substr(start, d.rfind("</svg>") - start), c.body);
+  }
+}
+
 }  // namespace
 }  // namespace goldspiral

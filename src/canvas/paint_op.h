@@ -33,4 +33,11 @@ using PaintOps = std::vector<PaintOp, LargePageAllocator<PaintOp>>;
 // "text X Y SIZE TEXT COLOUR" or "caption TEXT", every number in decimal.
 std::string traceLine(const PaintOp& op);
 
+// Whether the operation puts anything on the picture: a shape with the clear pen and the clear
+// brush (the background of a style without one) paints nothing, and the trace leaves it out.
+inline bool paintsSomething(const PaintOp& op) {
+  const bool shape = op.kind == PaintOp::Kind::Rectangle || op.kind == PaintOp::Kind::Ellipse;
+  return !shape || op.pen != PenStyle::Clear || op.brush != BrushStyle::Clear;
+}
+
 }  // namespace goldspiral

@@ -47,7 +47,8 @@ void writeToStandardOutput(const Pieces& pieces) {
 
 void printTrace(const PaintOps& ops) {
   std::string out;
-  for (const PaintOp& op : ops) out += traceLine(op) + '\n';
+  for (const PaintOp& op : ops)
+    if (paintsSomething(op)) out += traceLine(op) + '\n';
   writeToStandardOutput({bytesOf(out)});
 }
 

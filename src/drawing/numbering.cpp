@@ -27,7 +27,12 @@ void writeLabel(Canvas& canvas, const DrawingScale& scale, Rounded x, Rounded y,
                 bool shown) {
   canvas.setFontColour(colour);
   canvas.setBrushStyle(BrushStyle::Clear);
-  if (shown) canvas.textOut(scale(x), scale(y), text);
+  if (!shown) return;
+  // What rounding took off the number's place, for the outputs that put it at its exact place.
+  const std::int32_t px = scale(x), py = scale(y);
+  canvas.setExactPlace({static_cast<float>(scale.exact(x) - px), static_cast<float>(scale.exact(y) - py), 0});
+  canvas.textOut(px, py, text);
+  canvas.setExactPlace({});
 }
 
 }  // namespace

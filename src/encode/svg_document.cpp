@@ -19,7 +19,7 @@ std::string millimetreText(double millimetres) {
 
 std::string svgDocument(const PaintOps& ops, const Recipe& recipe, TextLayout& text,
                         SvgCanvas::TextAs textAs, double millimetres, int side) {
-  SvgCanvas canvas(side, side, text, textAs);
+  SvgCanvas canvas(side, side, text, textAs, recipe.style.edges);
   if (millimetres > 0) canvas.setPhysicalSize(millimetreText(millimetres));
   canvas.setMetadata(recipeSvgMetadata(recipe));
   replay(ops, canvas);

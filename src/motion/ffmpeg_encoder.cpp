@@ -88,7 +88,7 @@ struct Encoder {
 };
 
 struct GifEncoder final : Encoder {
-  GifEncoder(int size, int fps, int file) : writer(size, fps, file) {}
+  GifEncoder(int size, int fps, int file, bool alpha) : writer(size, fps, file, alpha) {}
   void add(const Picture& frame) override { writer.add(frame); }
   void finish() override { writer.finish(); }
   GifWriter writer;
@@ -232,8 +232,9 @@ int closeAgain(AVFormatContext*, AVIOContext* context) {
 }
 
 void* openEncoder(VideoFormat format, int size, int fps, const std::string& metadata, int file, bool alpha) {
-  // A GIF is written by our own writer, opaque: a transparent index is not kept yet.
-  if (format == VideoFormat::Gif) return static_cast<Encoder*>(new GifEncoder(size, fps, file));
+  // A GIF is written by our own writer; without a background its unpainted pixels take a
+  // transparent index.
+  if (format == VideoFormat::Gif) return static_cast<Encoder*>(new GifEncoder(size, fps, file, alpha));
   // Failures reach the user as our own messages; the libraries' chatter would only hide them.
   av_log_set_level(AV_LOG_QUIET);
   av_log_set_callback(noteMemoryWanted);

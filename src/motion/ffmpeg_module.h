@@ -14,7 +14,8 @@ struct FfmpegModule {
   // An encoder writing a video into file, a descriptor open for reading and writing that it
   // seeks in (the muxers go back to finish their headers); throws VideoError, or FileWriteError
   // where the file takes no more. Its functions take what it gave. With alpha the frames'
-  // alpha is kept (VP9 with alpha, RGBA animated PNG), for a style without a background.
+  // alpha is kept (VP9 with alpha, RGBA animated PNG, a GIF's transparent index), for a style
+  // without a background.
   void* (*openEncoder)(VideoFormat format, int size, int fps, const std::string& metadata, int file, bool alpha);
   void (*addFrame)(void* encoder, const Picture& frame);  // size x size
   void (*finishEncoder)(void* encoder);                   // flushes the encoder, completes the file

@@ -24,6 +24,8 @@ constexpr std::size_t flushAt = std::size_t{1} << 20;
 constexpr std::int64_t longestDelay = 65535;  // a delay is 16 bits
 constexpr std::int64_t globalPaletteAt = 13;  // right after the screen's descriptor
 constexpr int disposeNone = 1 << 2;           // each image stays as the next is drawn over it
+constexpr int disposeBackground = 2 << 2;     // each image's rectangle is cleared after its time
+constexpr int disposalBits = 7 << 2;
 constexpr int hasTransparency = 1;
 constexpr std::int64_t delayInImage = 4;       // where an image's delay is in its bytes
 
@@ -39,6 +41,12 @@ int bitsFor(int largest) {
 }
 
 bool differs(std::uint32_t a, std::uint32_t b) { return ((a ^ b) & 0xFFFFFFu) != 0; }
+
+// A frame without a background: a pixel less than half covered shows no background (a GIF's
+// pixel is transparent or not); the others show their colour.
+bool painted(std::uint32_t pixel) { return pixel >> 24 >= 0x80; }
+constexpr std::uint32_t unpainted = 0x1000000u;  // no colour 0xRRGGBB
+std::uint32_t shownKey(std::uint32_t pixel) { return painted(pixel) ? pixel & 0xFFFFFFu : unpainted; }
 
 // Pixels to be written, and the rectangle around them (inclusive).
 struct Region {
@@ -68,6 +76,7 @@ struct GifWriter::Image {
     Changed,     // the pixels that changed
     Correcting,  // those and the pixels still showing another colour
     Whole,       // every pixel of the rectangle
+    Painted,     // every pixel with a colour, over a cleared screen
   };
   Pixels pixels = Pixels::Changed;
   Region box;
@@ -86,7 +95,8 @@ struct GifWriter::ImagePalette {
   int largest = 0;      // the largest index it uses
 };
 
-GifWriter::GifWriter(int size, int fps, int file) : size_(size), fps_(fps), fd_(file) {
+GifWriter::GifWriter(int size, int fps, int file, bool withoutBackground)
+    : size_(size), fps_(fps), fd_(file), clears_(withoutBackground) {
   // GIF89a, the screen (a palette of 256 entries, eight bits a primary), the palette's room.
   pending_.reserve(globalPaletteAt + 3 * 256 + 19);
   put({'G', 'I', 'F', '8', '9', 'a'});
@@ -127,20 +137,31 @@ void GifWriter::endShown(std::int64_t end) {
   const int first = static_cast<int>(std::min(delay, longestDelay));
   const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(first & 0xFF), static_cast<std::uint8_t>(first >> 8)};
   writeAt(delayAt_, bytes, 2);
-  // Longer than a delay holds: one transparent pixel for each further stretch.
+  // Longer than a delay holds: one transparent pixel for each further stretch. Over a cleared
+  // screen the image stays through them instead, and the last, a transparent screen, clears it.
+  if (delay > longestDelay && clears_) {
+    const std::uint8_t kept = static_cast<std::uint8_t>((shownFlags_ & ~disposalBits) | disposeNone);
+    writeAt(delayAt_ - 1, &kept, 1);
+  }
   for (delay -= longestDelay; delay > 0; delay -= longestDelay) {
-    put({0x21, 0xF9, 4, disposeNone | hasTransparency});
+    const bool clearing = clears_ && delay <= longestDelay;
+    put({0x21, 0xF9, 4, static_cast<std::uint8_t>((clearing ? disposeBackground : disposeNone) | hasTransparency)});
     putWord(static_cast<int>(std::min(delay, longestDelay)));
-    put({0, 0, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0});
+    const int side = clearing ? size_ : 1;
+    put({0, 0, 0x2C, 0, 0, 0, 0});
+    putWord(side);
+    putWord(side);
+    put({0});
     GifLzw lzw(2, pending_);
-    const std::uint8_t index = 0;
-    lzw.add(&index, 1);
+    const std::vector<std::uint8_t> row(static_cast<std::size_t>(side), 0);
+    for (int y = 0; y < side; ++y) lzw.add(row.data(), row.size());
     lzw.finish();
   }
   delayAt_ = -1;
 }
 
 void GifWriter::add(const Picture& frame) {
+  if (clears_) return addOverClearedScreen(frame);
   const bool first = last_.empty();
   if (first) last_.assign(static_cast<std::size_t>(size_) * size_, 0);
 
@@ -231,6 +252,71 @@ void GifWriter::add(const Picture& frame) {
       staleInRow_.assign(static_cast<std::size_t>(size_), 0);
     }
   }
+  write(image, frame, first);
+}
+
+void GifWriter::addOverClearedScreen(const Picture& frame) {
+  const bool first = last_.empty();
+  if (first) last_.assign(static_cast<std::size_t>(size_) * size_, unpainted);
+  bool same = !first;
+  Region box;
+  ColourCounts colours;
+  for (int y = 0; y < size_; ++y) {
+    const std::uint32_t* row = frame.row(y);
+    std::uint32_t* old = last_.data() + static_cast<std::size_t>(y) * size_;
+    int left = -1, right = -1;
+    std::uint64_t here = 0;
+    std::uint32_t lastKey = unpainted;
+    std::uint64_t* count = nullptr;
+    for (int x = 0; x < size_; ++x) {
+      const std::uint32_t key = shownKey(row[x]);
+      if (key != old[x]) {
+        same = false;
+        old[x] = key;
+      }
+      if (key == unpainted) continue;
+      if (left < 0) left = x;
+      right = x;
+      ++here;
+      if (count == nullptr || key != lastKey) {
+        count = &colours[key];
+        lastKey = key;
+      }
+      ++*count;
+    }
+    if (here > 0) box.take(y, left, right, here);
+  }
+  if (same) {
+    ++frames_;  // the image shown stays for this frame's time too
+    return;
+  }
+  if (delayAt_ >= 0) endShown(frames_);
+
+  Image image;
+  image.pixels = Image::Pixels::Painted;
+  image.box = box;
+  // The first image covers the screen, so that no reader shows a background of its own around
+  // it; a frame that paints nothing is one transparent pixel.
+  if (first || box.count == 0) {
+    image.box.left = image.box.top = 0;
+    image.box.right = image.box.bottom = first ? size_ - 1 : 0;
+  }
+  // Every image names a transparent index, holes or none: a reader clears a disposed image's
+  // rectangle to that index, and without one to the screen's background colour (FFmpeg's does).
+  image.holes = true;
+  const std::size_t most = 255;
+  if (colours.size() <= most) {
+    std::vector<std::uint32_t> list;
+    for (const auto& entry : colours) list.push_back(entry.first);
+    image.colours = sorted(list);
+  } else {
+    image.nearest.emplace(colours, most);
+    image.colours = image.nearest->entries();
+  }
+  write(image, frame, first);
+}
+
+void GifWriter::write(const Image& image, const Picture& frame, bool first) {
   // In the file's palette while the colours fit in it.
   const std::optional<ImagePalette> global = globalPalette(image);
   if (global) {
@@ -281,7 +367,8 @@ void GifWriter::writeImage(const Image& image, const ImagePalette& palette, cons
   const Region& box = image.box;
   const int width = box.right - box.left + 1;
   const int tableBits = bitsFor(palette.largest);
-  put({0x21, 0xF9, 4, static_cast<std::uint8_t>(disposeNone | (image.holes ? hasTransparency : 0))});
+  shownFlags_ = static_cast<std::uint8_t>((clears_ ? disposeBackground : disposeNone) | (image.holes ? hasTransparency : 0));
+  put({0x21, 0xF9, 4, shownFlags_});
   putWord(0);  // the delay, at delayInImage
   put({static_cast<std::uint8_t>(image.holes ? palette.transparent : 0), 0, 0x2C});
   putWord(box.left);
@@ -312,8 +399,9 @@ void GifWriter::writeImage(const Image& image, const ImagePalette& palette, cons
       std::uint8_t& index = indexes_[static_cast<std::size_t>(x - box.left)];
       const bool isChanged = first || differs(row[x], old[x]);
       const bool isStale = tracked && stale_[at + static_cast<std::size_t>(x)] != 0;
-      const bool written = image.pixels == Image::Pixels::Whole || isChanged ||
-                           (image.pixels == Image::Pixels::Correcting && isStale);
+      const bool written = image.pixels == Image::Pixels::Painted ? painted(row[x])
+                           : image.pixels == Image::Pixels::Whole || isChanged ||
+                               (image.pixels == Image::Pixels::Correcting && isStale);
       if (!written) {
         index = static_cast<std::uint8_t>(palette.transparent);
         continue;
@@ -332,7 +420,7 @@ void GifWriter::writeImage(const Image& image, const ImagePalette& palette, cons
       }
     }
     lzw.add(indexes_.data(), indexes_.size());
-    std::copy(row + box.left, row + box.right + 1, old + box.left);
+    if (!clears_) std::copy(row + box.left, row + box.right + 1, old + box.left);
     if (pending_.size() >= flushAt) flush();
   }
   lzw.finish();

@@ -9,6 +9,13 @@
 // most 256 colours is exact. Where they have more, those pixels take the nearest of 255 (or 256)
 // colours made for them by median cut, and keep what they show until they change again or a
 // later change leaves room to make them exact with it.
+//
+// Frames without a background (their pixels' alpha below half is no background) are written
+// otherwise: each image over a cleared screen, every one disposed to the background after its
+// time, so that the transparent index means only "no background" and no pixel shows a colour
+// of a frame before. Each image holds every painted pixel of its frame, inside the rectangle
+// around them, its colours exact or cut as above; a frame the same as the one before is still
+// no new image.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +31,9 @@ namespace goldspiral {
 class GifWriter {
  public:
   // Writes into file, a descriptor of the caller's (open for writing, empty) that it goes back in
-  // to fill in what it learns later; the caller closes it.
-  GifWriter(int size, int fps, int file);
+  // to fill in what it learns later; the caller closes it. Without a background, the frames'
+  // unpainted pixels are transparent.
+  GifWriter(int size, int fps, int file, bool withoutBackground = false);
   GifWriter(const GifWriter&) = delete;
   GifWriter& operator=(const GifWriter&) = delete;
 
@@ -40,6 +48,10 @@ class GifWriter {
   // The image in the file's palette with its colours added, where they fit.
   std::optional<ImagePalette> globalPalette(const Image& image) const;
   static ImagePalette ownPalette(const Image& image);
+  // A frame without a background, as an image of its painted pixels over a cleared screen.
+  void addOverClearedScreen(const Picture& frame);
+  // The image written, in the file's palette where its colours fit there.
+  void write(const Image& image, const Picture& frame, bool first);
   // Its pixels become the ones shown.
   void writeImage(const Image& image, const ImagePalette& palette, const Picture& frame, bool first);
   // The image shown last is shown until frame `end`.
@@ -53,7 +65,9 @@ class GifWriter {
   int size_;
   int fps_;
   int fd_ = -1;
-  // The frame before, as it was given; empty before the first.
+  bool clears_ = false;  // every image is disposed to the background (frames without one)
+  // The frame before, as it was given (without a background: as shownKey has it); empty before
+  // the first.
   std::vector<std::uint32_t> last_;
   // Which pixels show a colour other than their own, and how many in each row; empty until one does.
   std::vector<std::uint8_t> stale_;
@@ -64,6 +78,7 @@ class GifWriter {
   std::int64_t frames_ = 0;      // frames added
   std::int64_t shownSince_ = 0;  // the frame the last image was first shown at
   std::int64_t delayAt_ = -1;    // where in the file the last image's delay is; none before it
+  std::uint8_t shownFlags_ = 0;  // the last image's disposal and transparency, before its delay
   std::int64_t written_ = 0;     // bytes in the file
   std::vector<std::uint8_t> pending_;  // bytes after them, not yet written
   std::vector<std::uint8_t> indexes_;

@@ -22,7 +22,7 @@ class VideoError : public UserError {
 class VideoEncoder {
  public:
   // Throws VideoError where this libavcodec lacks the format's encoder.
-  // With alpha, the frames' alpha is kept where the format holds it (WebM, animated PNG).
+  // With alpha, the frames' alpha is kept where the format holds it (WebM, animated PNG, GIF).
   VideoEncoder(VideoFormat format, int size, int fps, const std::string& metadata, int file, bool alpha = false);
   ~VideoEncoder();
   VideoEncoder(const VideoEncoder&) = delete;

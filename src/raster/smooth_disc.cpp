@@ -66,12 +66,6 @@ double discCoverage(double cx, double cy, double r, std::int64_t x, std::int64_t
   return halfPlaneArea(px / distance, py / distance, d);
 }
 
-Disc exactDisc(const CoveredBox& box, ExactPlace exact) {
-  const auto l = static_cast<double>(box.left), r = static_cast<double>(box.right);
-  const auto t = static_cast<double>(box.top), b = static_cast<double>(box.bottom);
-  return {(l + r + 1) / 2 + exact.dx, (t + b + 1) / 2 + exact.dy, (r - l + 1) / 2 + exact.dr};
-}
-
 namespace {
 
 // Rows and columns as doubles until they are held to the picture.

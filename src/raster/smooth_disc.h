@@ -5,6 +5,7 @@
 
 #include "canvas/canvas.h"
 #include "geometry/box.h"
+#include "geometry/exact_disc.h"
 #include "raster/picture.h"
 
 namespace goldspiral {
@@ -12,14 +13,6 @@ namespace goldspiral {
 // The part of pixel (x, y), the square x … x + 1 by y … y + 1, that the disc of centre (cx, cy)
 // and radius r covers: 0 … 1.
 double discCoverage(double cx, double cy, double r, std::int64_t x, std::int64_t y);
-
-struct Disc {
-  double cx, cy, r;
-};
-
-// The disc a circle's box and exact place stand for: the middle of the box it covers moved by the
-// exact place, half that box's width and the exact place's radius.
-Disc exactDisc(const CoveredBox& box, ExactPlace exact);
 
 // The rows the disc reaches, held to first … last (empty where from > to).
 struct DiscRows {

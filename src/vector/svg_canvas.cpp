@@ -1,9 +1,14 @@
 // SVG output. Shapes follow the raster's coverage: a box less its right column and bottom row,
 // the ellipse inscribed in it. Shapes wholly outside are left out; every other ellipse is one
 // element at any size, clipped by the view box (a browser places coordinates far out only to
-// about a pixel in 2^24 of them).
+// about a pixel in 2^24 of them). With smooth edges the circles and numbers are at their exact
+// places instead, to a ten-thousandth of a pixel.
 #include "vector/svg_canvas.h"
 
+#include <cmath>
+#include <cstdio>
+
+#include "geometry/exact_disc.h"
 #include "geometry/pen_and_brush.h"
 #include "fonts/freetype_units.h"
 #include "fonts/glyph_cache.h"
@@ -27,6 +32,16 @@ std::string half(std::int64_t doubled) {
   return out;
 }
 
+// An exact coordinate to four places, trailing zeros dropped: 699.25 -> "699.25".
+std::string decimal(double v) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.4f", v);
+  std::string out = text;
+  while (out.back() == '0') out.pop_back();
+  if (out.back() == '.') out.pop_back();
+  return out == "-0" ? "0" : out;
+}
+
 std::string colourText(Colour colour) {
   static constexpr char digits[] = "0123456789abcdef";
   const std::uint32_t p = pixelOf(colour);
@@ -39,14 +54,24 @@ std::string fillOf(Colour colour) { return "fill=\"" + colourText(colour) + "\""
 
 }  // namespace
 
-SvgCanvas::SvgCanvas(int width, int height, TextLayout& text, TextAs textAs)
-    : width_(width), height_(height), text_(text), textAs_(textAs) {}
+SvgCanvas::SvgCanvas(int width, int height, TextLayout& text, TextAs textAs, Edges edges)
+    : width_(width), height_(height), text_(text), textAs_(textAs), edges_(edges) {}
 
 void SvgCanvas::rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
   paintWithPenAndBrush(*this, coveredBox(x1, y1, x2, y2), [&](const CoveredBox& b, Colour c) { fillRectangle(b, c); });
 }
 
 void SvgCanvas::ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+  if (edges_ == Edges::Smooth && penStyle() == PenStyle::Clear) {
+    // As the smooth raster: a disc of some size that reaches the picture is written.
+    if (brushStyle() != BrushStyle::Solid) return;
+    const Disc d = exactDisc(coveredBox(x1, y1, x2, y2), exactPlace());
+    if (!(d.r > 0) || !std::isfinite(d.cx) || !std::isfinite(d.cy) || !std::isfinite(d.r)) return;
+    if (d.cx + d.r <= 0 || d.cy + d.r <= 0 || d.cx - d.r >= width_ || d.cy - d.r >= height_) return;
+    body_ += "<circle cx=\"" + decimal(d.cx) + "\" cy=\"" + decimal(d.cy) + "\" r=\"" + decimal(d.r) + "\" " +
+             fillOf(brushColour()) + "/>\n";
+    return;
+  }
   paintWithPenAndBrush(*this, coveredBox(x1, y1, x2, y2), [&](const CoveredBox& b, Colour c) { fillEllipse(b, c); });
 }
 
@@ -82,8 +107,11 @@ void SvgCanvas::textOut(std::int32_t x, std::int32_t y, std::string_view text) {
              fillOf(brushColour()) + "/>\n";
   }
   const std::int64_t baseline = std::int64_t{y} + scale.ascent;
+  // The exact place, where smooth edges take it: what rounding took off, added back.
+  const bool exact = edges_ == Edges::Smooth && exactPlace() != ExactPlace{};
+  const double dx = exact ? exactPlace().dx : 0, dy = exact ? exactPlace().dy : 0;
   if (textAs_ == TextAs::Outlines) {
-    const std::string d = outlinesOf(scale.ppem, x, baseline, text);
+    const std::string d = outlinesOf(scale.ppem, x, baseline, text, dx, dy);
     if (!d.empty()) body_ += "<path d=\"" + d + "\" " + fillOf(fontColour()) + "/>\n";
     return;
   }
@@ -93,7 +121,9 @@ void SvgCanvas::textOut(std::int32_t x, std::int32_t y, std::string_view text) {
     const bool plain = family.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-") == std::string::npos;
     families += (plain ? family : "'" + family + "'") + ", ";
   }
-  body_ += "<text x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(baseline) + "\" font-family=\"" +
+  const std::string textX = exact ? decimal(x + dx) : std::to_string(x);
+  const std::string textY = exact ? decimal(static_cast<double>(baseline) + dy) : std::to_string(baseline);
+  body_ += "<text x=\"" + textX + "\" y=\"" + textY + "\" font-family=\"" +
            xmlEscaped(families + "sans-serif") + "\" font-size=\"" + std::to_string(scale.ppem) + "px\" " +
            fillOf(fontColour()) + ">" + xmlEscaped(text) + "</text>\n";
 }
@@ -154,7 +184,8 @@ int cubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void*
 
 }  // namespace
 
-std::string SvgCanvas::outlinesOf(std::int64_t ppem, std::int64_t x, std::int64_t baseline, std::string_view text) {
+std::string SvgCanvas::outlinesOf(std::int64_t ppem, std::int64_t x, std::int64_t baseline, std::string_view text, double dx,
+                                  double dy) {
   static constexpr FT_Outline_Funcs funcs{moveTo, lineTo, conicTo, cubicTo, 0, 0};
   FontFace& face = text_.face();
   std::string d;
@@ -162,7 +193,8 @@ std::string SvgCanvas::outlinesOf(std::int64_t ppem, std::int64_t x, std::int64_
   forEachCodePoint(text, [&](char32_t code) {
     if (!loadGlyphOutline(face, ppem, code)) return;
     const FT_GlyphSlot slot = face.face()->glyph;
-    PathWriter writer{&d, toUnits(penX), toUnits(baseline)};
+    PathWriter writer{&d, toUnits(penX) + static_cast<FT_Pos>(std::lround(dx * 64)),
+                      toUnits(baseline) + static_cast<FT_Pos>(std::lround(dy * 64))};
     const std::size_t before = d.size();
     FT_Outline_Decompose(&slot->outline, &funcs, &writer);
     if (d.size() != before) d += "Z";

@@ -6,6 +6,7 @@
 
 #include "geometry/box.h"
 #include "canvas/canvas.h"
+#include "canvas/edges.h"
 #include "fonts/text_layout.h"
 
 namespace goldspiral {
@@ -17,7 +18,9 @@ class SvgCanvas : public Canvas {
   // Numbers as <text> in the face's families (a browser draws them), or as <path> of the
   // glyphs' outlines (for cutters and plotters, which know no fonts).
   enum class TextAs { Text, Outlines };
-  SvgCanvas(int width, int height, TextLayout& text, TextAs textAs = TextAs::Text);
+  // With smooth edges, a circle filled without an outline is written at its exact centre and
+  // radius, and a number at its exact place, as the raster paints them.
+  SvgCanvas(int width, int height, TextLayout& text, TextAs textAs = TextAs::Text, Edges edges = Edges::Sharp);
 
   void rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
   void ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
@@ -34,12 +37,15 @@ class SvgCanvas : public Canvas {
  private:
   void fillRectangle(const CoveredBox& box, Colour colour);
   void fillEllipse(const CoveredBox& box, Colour colour);
-  // The glyphs' outlines at the raster's size, pens from x on the baseline, as path data.
-  std::string outlinesOf(std::int64_t ppem, std::int64_t x, std::int64_t baseline, std::string_view text);
+  // The glyphs' outlines at the raster's size, pens from x on the baseline, moved by (dx, dy), as
+  // path data.
+  std::string outlinesOf(std::int64_t ppem, std::int64_t x, std::int64_t baseline, std::string_view text, double dx = 0,
+                         double dy = 0);
 
   int width_, height_;
   TextLayout& text_;
   TextAs textAs_;
+  Edges edges_;
   std::string metadata_;
   std::string physicalSize_;
   std::string body_;
