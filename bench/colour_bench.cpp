@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -47,8 +48,21 @@ Style styleOf(const Scheme& scheme) {
   return style;
 }
 
-// One drawing recorded and painted, in milliseconds.
-double drawOnce(const DrawingParameters& p, Picture& picture, TextPainter& text) {
+// How long one drawing took: on the clock, and in processor time (both threads of a drawing that
+// takes two), in milliseconds.
+struct Took {
+  double wallMs, cpuMs;
+};
+
+double processCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// One drawing recorded and painted.
+Took drawOnce(const DrawingParameters& p, Picture& picture, TextPainter& text) {
+  const double cpuStart = processCpuMs();
   const auto start = std::chrono::steady_clock::now();
   RecordingCanvas recorder;
   try {
@@ -58,7 +72,8 @@ double drawOnce(const DrawingParameters& p, Picture& picture, TextPainter& text)
   paintVisible(recorder.ops(), picture, text, p.style.edges);
   benchmark::DoNotOptimize(picture.pixels.data());
   benchmark::ClobberMemory();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+          processCpuMs() - cpuStart};
 }
 
 double median(std::vector<double> times) {
@@ -67,7 +82,8 @@ double median(std::vector<double> times) {
 }
 
 // Each iteration draws the drawing once in one colour and once in the scheme. Counters: the
-// medians of each (own_ms the scheme's, floor_ms one colour's) and their ratio.
+// medians of each on the clock (own_ms the scheme's, floor_ms one colour's) and their ratio, and
+// the ratio of their medians in processor time (cpu_ratio), which a loaded machine disturbs less.
 void BM_Scheme(benchmark::State& state, FieldTexts (*fields)(), Scheme scheme) {
   DrawingParameters one = readParameters(fields(), true);
   DrawingParameters styled = one;
@@ -76,19 +92,25 @@ void BM_Scheme(benchmark::State& state, FieldTexts (*fields)(), Scheme scheme) {
   TextPainter text;
   drawOnce(one, picture, text);  // the face opened and its glyphs cached before the timing
   drawOnce(styled, picture, text);
-  std::vector<double> oneMs, styledMs;
+  std::vector<double> oneMs, styledMs, oneCpu, styledCpu;
+  const auto timed = [&](const DrawingParameters& p, std::vector<double>& wall, std::vector<double>& cpu) {
+    const Took took = drawOnce(p, picture, text);
+    wall.push_back(took.wallMs);
+    cpu.push_back(took.cpuMs);
+  };
   for (auto _ : state) {
     if (oneMs.size() % 2 == 0) {
-      oneMs.push_back(drawOnce(one, picture, text));
-      styledMs.push_back(drawOnce(styled, picture, text));
+      timed(one, oneMs, oneCpu);
+      timed(styled, styledMs, styledCpu);
     } else {
-      styledMs.push_back(drawOnce(styled, picture, text));
-      oneMs.push_back(drawOnce(one, picture, text));
+      timed(styled, styledMs, styledCpu);
+      timed(one, oneMs, oneCpu);
     }
   }
   state.counters["own_ms"] = median(styledMs);
   state.counters["floor_ms"] = median(oneMs);
   if (median(oneMs) > 0) state.counters["ratio"] = median(styledMs) / median(oneMs);
+  if (median(oneCpu) > 0) state.counters["cpu_ratio"] = median(styledCpu) / median(oneCpu);
 }
 
 const Scheme gradient{"gradient:#0000ff"};
@@ -117,9 +139,10 @@ const Scheme oneContrast{"one", 0, NumberColours::Contrast};
   BENCHMARK_CAPTURE(BM_Scheme, drawing##_list5_arms8, drawing, listArms)->Iterations(iterations);                     \
   BENCHMARK_CAPTURE(BM_Scheme, drawing##_one_contrast, drawing, oneContrast)->Iterations(iterations)
 
-// The default drawing takes about half a millisecond, the heavy ring about twenty.
-GOLDSPIRAL_SCHEMES(defaultFields, 2000);
-GOLDSPIRAL_SCHEMES(heavyRing, 60);
+// The default drawing takes about half a millisecond, the heavy ring about twenty: a few seconds
+// of pairs each.
+GOLDSPIRAL_SCHEMES(defaultFields, 3000);
+GOLDSPIRAL_SCHEMES(heavyRing, 120);
 
 }  // namespace
 }  // namespace goldspiral
