@@ -55,6 +55,10 @@ try:
 except (OSError, subprocess.CalledProcessError):
     pass
 try:
+    m.update(medians(f"{build}/bench/replay_bench"))
+except (OSError, subprocess.CalledProcessError):
+    pass
+try:
     m.update(medians(f"{build}/bench/colour_bench"))
 except (OSError, subprocess.CalledProcessError):
     pass
