@@ -41,8 +41,8 @@ def medians(binary):
     for b in runs:
         if "peak_MB" in b: peaks[name(b)] = b["peak_MB"]
         if "ratio" in b: own_ratios[name(b)] = (b["ratio"], b["floor_ms"])
-    # Such a workload's time is its own process's, not the pair's.
-    return {name(b): b.get("renderer_ms", b["real_time"]) for b in runs}
+    # Such a workload's time is its own (its process's, or its drawing's), not the pair's.
+    return {name(b): b.get("renderer_ms", b.get("own_ms", b["real_time"])) for b in runs}
 
 def name(b):
     """A run's name without the BM_ and the /iterations:N and /repeats:N a fixed count adds."""
@@ -52,6 +52,14 @@ def name(b):
 m = medians(f"{build}/bench/render_bench")
 try:
     m.update(medians(f"{build}/bench/batch_bench"))
+except (OSError, subprocess.CalledProcessError):
+    pass
+try:
+    m.update(medians(f"{build}/bench/replay_bench"))
+except (OSError, subprocess.CalledProcessError):
+    pass
+try:
+    m.update(medians(f"{build}/bench/colour_bench"))
 except (OSError, subprocess.CalledProcessError):
     pass
 try:

@@ -2,10 +2,14 @@
 // style paints.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 #include "canvas/colour_maps.h"
 #include "canvas/contrast.h"
 #include "canvas/oklab.h"
 #include "canvas/recording_canvas.h"
+#include "canvas/srgb_channels.h"
 #include "drawing/parameters.h"
 #include "drawing/spiral.h"
 #include "drawing/recipe.h"
@@ -48,6 +52,65 @@ TEST(Oklab, EverySrgbColourComesBack) {
         srgbOf(oklabOf(r, g, b), r2, g2, b2);
         ASSERT_EQ(std::tie(r2, g2, b2), std::tie(r, g, b));
       }
+}
+
+// The channel found among the steps, where it is found, is the exact conversion's for every
+// value within 1e-9; it is left to the exact conversion only on a hair's breadth about a step.
+TEST(SrgbChannels, FoundAmongTheStepsAsTheExactConversionRoundsThem) {
+  const auto agrees = [](double v) {
+    const int nearby = channelOfLinearNearby(v);
+    if (nearby < 0) return true;
+    return nearby == channelOfLinear(v) && nearby == channelOfLinear(v - 1e-9) && nearby == channelOfLinear(v + 1e-9);
+  };
+  int undecided = 0, looked = 0;
+  // Every part of the curve, black and white beyond it included, finely enough to pass between
+  // any two steps (the closest lie 1/3295 apart)...
+  for (int i = -20000; i <= 1020000; ++i, ++looked) {
+    const double v = i * 1e-6;
+    ASSERT_TRUE(agrees(v)) << v;
+    undecided += channelOfLinearNearby(v) < 0;
+  }
+  // ... and about each step, found by halving between its two channels with the exact conversion.
+  for (int k = 1; k <= 255; ++k) {
+    double below = 0, above = 1;
+    for (int n = 0; n < 200 && std::nextafter(below, 1.0) < above; ++n) {
+      const double middle = below + (above - below) / 2;
+      (channelOfLinear(middle) >= k ? above : below) = middle;
+    }
+    for (double away = 1e-17; away < 1e-6; away *= 1.7) {
+      ASSERT_TRUE(agrees(above + away)) << k << " " << away;
+      ASSERT_TRUE(agrees(below - away)) << k << " " << away;
+    }
+    EXPECT_EQ(channelOfLinearNearby(above + 1e-8), k);
+    EXPECT_EQ(channelOfLinearNearby(below - 1e-8), k - 1);
+  }
+  EXPECT_LT(undecided, looked / 10000);
+  EXPECT_EQ(channelOfLinearNearby(std::nan("")), -1);
+  EXPECT_EQ(channelOfLinearNearby(-HUGE_VAL), 0);
+  EXPECT_EQ(channelOfLinearNearby(HUGE_VAL), 255);
+}
+
+TEST(Oklab, ColourOfOklabIsSrgbOfsColourInAndOutOfGamut) {
+  std::mt19937 random(28);
+  std::uniform_real_distribution<double> lightness(-0.2, 1.2), axis(-0.5, 0.5);
+  for (int i = 0; i < 300000; ++i) {
+    const Oklab lab{lightness(random), axis(random), axis(random)};
+    int r = 0, g = 0, b = 0;
+    srgbOf(lab, r, g, b);
+    ASSERT_EQ(colourOfOklab(lab), packColour(r, g, b)) << lab.L << " " << lab.a << " " << lab.b;
+  }
+  for (int i = 0; i < 2000; ++i) {
+    const Colour from = static_cast<Colour>(random() & 0xFFFFFFu), to = static_cast<Colour>(random() & 0xFFFFFFu);
+    const auto channel = [](Colour c, int shift) { return static_cast<int>((static_cast<std::uint32_t>(c) >> shift) & 0xFFu); };
+    const Oklab a = oklabOf(channel(from, 0), channel(from, 8), channel(from, 16));
+    const Oklab b = oklabOf(channel(to, 0), channel(to, 8), channel(to, 16));
+    for (int step = 0; step <= 100; ++step) {
+      const double t = step / 100.0;
+      int r = 0, g = 0, bl = 0;
+      srgbOf({a.L + (b.L - a.L) * t, a.a + (b.a - a.a) * t, a.b + (b.b - a.b) * t}, r, g, bl);
+      ASSERT_EQ(mixInOklab(from, to, t), packColour(r, g, bl)) << std::hex << from << " " << to << " " << t;
+    }
+  }
 }
 
 TEST(ColourMaps, EndsAndMiddlesAreThePublishedOnes) {
@@ -157,6 +220,56 @@ TEST(StyledDrawing, AListIsTakenInTurnAndNumbersContrastWithTheirCircle) {
     EXPECT_EQ(painted.numbers[k], contrastingColour(painted.circles[k])) << k + 1;
   EXPECT_EQ(painted.numbers[0], packColour(0, 0, 0));
   EXPECT_EQ(painted.numbers[1], packColour(255, 255, 255));
+}
+
+// The chain's colours against the plain formula of each scheme (the place along it, its t, the
+// scheme's colour there worked out by srgbOf and the map's table), asked for in the drawing's
+// order, then again backwards and at random: the places kept for arms change nothing.
+TEST(StyledDrawing, EveryCircleTakesItsSchemesColourAtItsPlace) {
+  const auto reference = [](const Style& style, Colour circle, std::int32_t count, std::int32_t k) {
+    const std::int64_t steps = style.arms > 0 ? style.arms : std::max(count, 1);
+    const std::int64_t at = (k - 1) % steps;
+    const double t = steps > 1 ? static_cast<double>(at) / static_cast<double>(steps - 1) : 0.0;
+    const auto channel = [](Colour c, int shift) { return static_cast<int>((static_cast<std::uint32_t>(c) >> shift) & 0xFFu); };
+    switch (style.circles) {
+      case CircleColours::Gradient: {
+        const Oklab a = oklabOf(channel(circle, 0), channel(circle, 8), channel(circle, 16));
+        const Oklab b = oklabOf(channel(style.gradientTo, 0), channel(style.gradientTo, 8), channel(style.gradientTo, 16));
+        int r = 0, g = 0, bl = 0;
+        srgbOf({a.L + (b.L - a.L) * t, a.a + (b.a - a.a) * t, a.b + (b.b - a.b) * t}, r, g, bl);
+        return packColour(r, g, bl);
+      }
+      case CircleColours::Map: return colourOfMap(style.map, t);
+      case CircleColours::List: return style.colours[static_cast<std::size_t>(at) % style.colours.size()];
+      case CircleColours::One: break;
+    }
+    return circle;
+  };
+  std::vector<Style> styles(6);
+  setCircleColours(styles[0], "gradient:#00ff80");
+  setCircleColours(styles[1], "gradient:#0000ff");
+  styles[1].arms = 21;
+  setCircleColours(styles[2], "map:magma");
+  setCircleColours(styles[3], "map:cividis");
+  styles[3].arms = 89;
+  setCircleColours(styles[4], "list:#ff0000,#00ff00,#0000ff,#123456");
+  setCircleColours(styles[5], "list:#ff0000,#00ff00,#0000ff,#123456");
+  styles[5].arms = 3;
+  std::mt19937 random(28);
+  const Colour circle = packColour(200, 30, 10);
+  for (const Style& style : styles)
+    for (const std::int32_t count : {1, 2, 80, 200, 10001}) {
+      const std::string what = circleColoursText(style) + " arms " + std::to_string(style.arms) + " count " + std::to_string(count);
+      const ChainColours colours(style, circle, 0, count);
+      for (std::int32_t k = 1; k <= count; ++k) ASSERT_EQ(colours.circle(k), reference(style, circle, count, k)) << what << " circle " << k;
+      const ChainColours backwards(style, circle, 0, count);
+      for (std::int32_t k = count; k >= 1; --k) ASSERT_EQ(backwards.circle(k), reference(style, circle, count, k)) << what << " circle " << k;
+      const ChainColours atRandom(style, circle, 0, count);
+      for (int n = 0; n < 300; ++n) {
+        const auto k = static_cast<std::int32_t>(1 + random() % static_cast<unsigned>(count));
+        ASSERT_EQ(atRandom.circle(k), reference(style, circle, count, k)) << what << " circle " << k;
+      }
+    }
 }
 
 TEST(StyleInTheRecipe, EveryStyleComesBackFromEveryKindOfRecipeText) {

@@ -679,13 +679,27 @@ const Table& tableOf(ColourMap map) {
 
 std::int32_t toChannel(float v) { return static_cast<std::int32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
+// Each map's entries as packed colours, worked out once.
+using PackedTable = std::array<Colour, 256>;
+const PackedTable& packedTableOf(ColourMap map) {
+  static const auto packed = [] {
+    std::array<PackedTable, colourMapNames.size()> tables{};
+    for (std::size_t m = 0; m < tables.size(); ++m)
+      for (std::size_t e = 0; e < 256; ++e) {
+        const auto& c = tableOf(static_cast<ColourMap>(m))[e];
+        tables[m][e] = packColour(toChannel(c[0]), toChannel(c[1]), toChannel(c[2]));
+      }
+    return tables;
+  }();
+  return packed[static_cast<std::size_t>(map)];
+}
+
 }  // namespace
 
 Colour colourOfMap(ColourMap map, double t) {
   // As matplotlib picks an entry: the 256 entries share [0, 1] evenly, the last ending at 1.
   const int entry = std::clamp(static_cast<int>(std::floor(t * 256.0)), 0, 255);
-  const auto& c = tableOf(map)[static_cast<std::size_t>(entry)];
-  return packColour(toChannel(c[0]), toChannel(c[1]), toChannel(c[2]));
+  return packedTableOf(map)[static_cast<std::size_t>(entry)];
 }
 
 }  // namespace goldspiral

@@ -2,18 +2,14 @@
 // contrast ratio.
 #pragma once
 
-#include <cmath>
-
 #include "canvas/colour.h"
+#include "canvas/srgb_channels.h"
 
 namespace goldspiral {
 
 // The colour's relative luminance, 0 (black) … 1 (white); its low 24 bits name it.
 inline double relativeLuminance(Colour c) {
-  const auto linear = [&](int shift) {
-    const double v = ((static_cast<std::uint32_t>(c) >> shift) & 0xFFu) / 255.0;
-    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-  };
+  const auto linear = [&](int shift) { return linearOfChannel(static_cast<int>((static_cast<std::uint32_t>(c) >> shift) & 0xFFu)); };
   return 0.2126 * linear(0) + 0.7152 * linear(8) + 0.0722 * linear(16);
 }
 

@@ -13,6 +13,9 @@ struct Oklab {
 // sRGB channels 0 … 255 as OKLab, and back (rounded, held to 0 … 255).
 Oklab oklabOf(int red, int green, int blue);
 void srgbOf(const Oklab& lab, int& red, int& green, int& blue);
+// The same channels packed, worked out without powers (but where a channel lies on the edge
+// between two): what a gradient along ten thousand circles can afford for each.
+Colour colourOfOklab(const Oklab& lab);
 
 // The colour a fraction t of the way from `from` to `to` in OKLab; the colours' low 24 bits
 // name them, as a picture's pixel does.

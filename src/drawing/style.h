@@ -50,6 +50,9 @@ inline constexpr std::size_t maxStyleColours = 256;
 inline constexpr std::int32_t maxArms = 10001;
 
 // The colours a style gives one drawing's circles and numbers, worked out once for the drawing.
+// Each circle's colour costs a few nanoseconds, so that drawing in a scheme costs what drawing in
+// one colour does: a gradient's without a power (colourOfOklab), a map's from its packed entries,
+// and with arms each place along the scheme is worked out once and kept for every turn after.
 class ChainColours {
  public:
   // A chain of `count` circles whose circle colour is `circle` and number colour `number`.
@@ -60,10 +63,17 @@ class ChainColours {
   Colour number(Colour circle) const;
 
  private:
+  // The scheme's colour at place `at` along it, 0 … steps_ - 1.
+  Colour colourAt(std::int64_t at) const;
+
   const Style& style_;
   Colour circle_, number_;
   std::int64_t steps_;            // the places along the scheme: the circles, or the arms
   Oklab from_, to_;               // the gradient's ends
+  // With arms, the places 0 … size - 1 as far as the drawing has reached them: it asks for its
+  // circles in turn, so the first turn fills them and the others read them.
+  std::size_t placesKept_ = 0;  // at most this many, none without arms
+  mutable std::vector<Colour> places_;
   mutable Colour lastCircle_ = 0;  // the contrast of the last circle's colour, kept: neighbours share it
   mutable Colour lastContrast_ = -1;
 };
