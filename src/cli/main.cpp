@@ -67,13 +67,7 @@ void warnOfAMissingFace(const PaintOps& ops, TextPainter& text) {
 // The pictures, documents or video the options name, and the trace: on a terminal, a line tells
 // how far an output painted in bands or a video has come.
 int render(const RenderOptions& options) {
-  const OutputRequest request{.recipe = options.recipe,
-                              .size = options.size,
-                              .dpi = options.dpi,
-                              .outputs = options.outputs,
-                              .svgStatesSize = options.physicalSize,
-                              .svgOutlines = options.svgOutlines,
-                              .animation = options.animation};
+  const OutputRequest request = requestOf(options);
   OutputEvents events;
   if (options.trace) events.recorded = printTrace;
   events.made = warnOfAMissingFace;

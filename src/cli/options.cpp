@@ -23,6 +23,16 @@ void RenderOptions::setOutput(OutputKind kind, const std::string& path) {
   else outputs.insert(place, {kind, path});
 }
 
+OutputRequest requestOf(const RenderOptions& options) {
+  return {.recipe = options.recipe,
+          .size = options.size,
+          .dpi = options.dpi,
+          .outputs = options.outputs,
+          .svgStatesSize = options.physicalSize,
+          .svgOutlines = options.svgOutlines,
+          .animation = options.animation};
+}
+
 namespace {
 
 // The options that name a still output; messages name each kind by its first.

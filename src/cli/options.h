@@ -39,6 +39,9 @@ struct RenderOptions {
   bool version = false;
 };
 
+// What the pipeline is asked for by the options: their recipe, size, outputs and animation.
+OutputRequest requestOf(const RenderOptions& options);
+
 // A command line that cannot be read; its message says why.
 class UsageError : public std::runtime_error {
  public:
