@@ -48,6 +48,7 @@ OutputRequest requestOfLine(const std::string& text) {
   const RenderOptions options = resolveCommandLine(parseCommandLine(words));
   if (options.help || options.version) throw UsageError("--help and --version are not pictures");
   if (!options.batchPath.empty()) throw UsageError("a batch's line cannot hold another --batch");
+  if (options.grid) throw UsageError("a batch's line is one picture, not a --grid's contact sheet");
   if (options.trace) throw UsageError("--trace writes to standard output, which a batch's lines share");
   OutputRequest request = requestOf(options);
   for (Output& output : request.outputs) {

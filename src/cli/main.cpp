@@ -23,6 +23,7 @@
 #include "files/safe_writer.h"
 #include "fonts/font_config.h"
 #include "output/output_pipeline.h"
+#include "sheet/contact_sheet.h"
 
 using namespace goldspiral;
 
@@ -145,6 +146,16 @@ int run(int argc, char** argv) {
   }
   const int jobs = options.jobs.value_or(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
   if (!options.batchPath.empty()) return runBatch(options.batchPath, jobs, messageOf);
+  if (options.grid) {
+    writeContactSheet({.recipe = options.recipe,
+                       .grid = *options.grid,
+                       .cellSize = options.cellSize.value_or(ContactSheet::defaultCellSize),
+                       .dpi = options.dpi,
+                       .outputs = options.outputs,
+                       .svgOutlines = options.svgOutlines},
+                      jobs);
+    return 0;
+  }
   if (!options.sweeps.empty()) {
     try {
       return runSweep(options, jobs, messageOf);

@@ -4,6 +4,7 @@
 #include "base/program_module.h"
 #include "canvas/recording_canvas.h"
 #include "encode/pdf_module.h"
+#include "encode/sheet_document.h"
 #include "fonts/glyph_cache.h"
 #include "fonts/text_scale.h"
 #include "geometry/ellipse_spans.h"
@@ -32,14 +33,24 @@ namespace {
   static_cast<void>(FontFace(FontFile{}));
 }
 
+// The module, loaded the first time a PDF is written.
+const PdfModule& pdfModule() {
+  static const ProgramModule<PdfModule> loaded =
+      loadProgramModule<PdfModule>(GOLDSPIRAL_MODULE_DIR "/goldspiral-pdf.so", "goldspiral_pdf_module");
+  if (loaded.functions == nullptr) throw PdfError("the PDF module cannot be loaded: " + loaded.why);
+  return *loaded.functions;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> pdfDocument(const PaintOps& ops, const Recipe& recipe, TextLayout& text, double inches,
                                       int side) {
-  static const ProgramModule<PdfModule> loaded =
-      loadProgramModule<PdfModule>(GOLDSPIRAL_MODULE_DIR "/goldspiral-pdf.so", "goldspiral_pdf_module");
-  if (loaded.functions == nullptr) throw PdfError("the PDF module cannot be loaded: " + loaded.why);
-  return loaded.functions->document(ops, recipe, text, inches, side);
+  return pdfModule().document(ops, recipe, text, inches, side);
+}
+
+std::vector<std::uint8_t> pdfSheetDocument(const SheetPage& page, const std::string& keywords, const std::string& subject,
+                                           TextLayout& text, double inchesPerPixel) {
+  return pdfModule().sheet(page, keywords, subject, text, inchesPerPixel);
 }
 
 }  // namespace goldspiral
