@@ -60,10 +60,13 @@ bool encodeRows(png_structp png, png_infop info, const Picture& picture, png_byt
   return true;
 }
 
-// The picture with its texts.
-std::vector<std::uint8_t> encodeWithTexts(const Picture& picture, png_textp texts, int textCount, bool alpha, int dpi) {
+}  // namespace
+
+std::vector<std::uint8_t> encodePng(const Picture& picture, const Recipe* recipe, int dpi) {
   Encoding encoding;
+  const bool alpha = pngHasAlpha(recipe);
   std::vector<png_byte> row(static_cast<std::size_t>(picture.width) * (alpha ? 4 : 3));
+  PngRecipeTexts texts(recipe);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &encoding, onError, onWarning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
@@ -72,27 +75,10 @@ std::vector<std::uint8_t> encodeWithTexts(const Picture& picture, png_textp text
   }
   const auto pixelsPerMetre = static_cast<png_uint_32>(std::lround(dpi / 0.0254));
   const bool encoded =
-      encodeRows(png, info, picture, row.data(), texts, textCount, pixelsPerMetre, alpha);
+      encodeRows(png, info, picture, row.data(), texts.texts(), texts.count(), pixelsPerMetre, alpha);
   png_destroy_write_struct(&png, &info);
   if (!encoded) throw PngError(encoding.error);
   return std::move(encoding.bytes);
-}
-
-}  // namespace
-
-std::vector<std::uint8_t> encodePng(const Picture& picture, const Recipe* recipe, int dpi) {
-  PngRecipeTexts texts(recipe);
-  return encodeWithTexts(picture, texts.texts(), texts.count(), pngHasAlpha(recipe), dpi);
-}
-
-std::vector<std::uint8_t> encodePng(const Picture& picture, const std::string& keyword, const std::string& text, int dpi) {
-  std::string key = keyword, value = text;  // libpng's record points into them
-  png_text record{};
-  record.compression = PNG_TEXT_COMPRESSION_zTXt;
-  record.key = key.data();
-  record.text = value.data();
-  record.text_length = value.size();
-  return encodeWithTexts(picture, &record, 1, false, dpi);
 }
 
 }  // namespace goldspiral

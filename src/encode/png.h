@@ -43,7 +43,5 @@ inline void pngRowOf(const std::uint32_t* pixels, int width, bool alpha, std::ui
 
 // dpi pixels per inch in the pHYs chunk, as pixels per metre rounded (96 gives 3780).
 std::vector<std::uint8_t> encodePng(const Picture& picture, const Recipe* recipe = nullptr, int dpi = defaultDpi);
-// The same, as 8-bit RGB, carrying one compressed text (zTXt) under its keyword instead of a recipe.
-std::vector<std::uint8_t> encodePng(const Picture& picture, const std::string& keyword, const std::string& text, int dpi);
 
 }  // namespace goldspiral

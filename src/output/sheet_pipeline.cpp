@@ -8,8 +8,10 @@
 #include <atomic>
 #include <cerrno>
 #include <exception>
+#include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "canvas/recording_canvas.h"
@@ -17,7 +19,7 @@
 #include "drawing/drawing_scale.h"
 #include "drawing/parameters.h"
 #include "drawing/recorded_drawing.h"
-#include "encode/png.h"
+#include "encode/parallel_png.h"
 #include "encode/sheet_document.h"
 #include "files/safe_writer.h"
 #include "output/output_pipeline.h"
@@ -41,15 +43,25 @@ void checkSheet(const SheetRequest& request) {
   }
 }
 
-// One cell's drawing, recorded as its own picture's is, and for a PNG painted as its picture is.
+// One cell's drawing, recorded as its own picture's is.
 struct DrawnCell {
   RecordingCanvas recorder;
-  std::unique_ptr<Picture> picture;
 };
 
 // A field that is no number is the same in every cell, and told as a picture's is; any other
 // error of the drawing is told by its cell.
-void drawCell(const SheetRequest& request, const SheetCell& cell, bool paint, TextPainter& text, DrawnCell& drawn) {
+// The sheet's raster, its page painted (over every pixel, the cells' places too) by a thread of
+// its own while the cells are drawn; a cell is copied to its place once the page is painted.
+struct SheetRaster {
+  Picture* picture = nullptr;
+  std::shared_future<void> painted;
+};
+
+// With a raster, the cell is painted as its own picture is and copied to its place there.
+// `picture` is the thread's, kept from cell to cell.
+void drawCell(const SheetRequest& request, std::size_t index, SheetRaster& sheet, TextPainter& text, DrawnCell& drawn,
+              std::optional<Picture>& picture) {
+  const SheetCell& cell = request.recipes.cells[index];
   try {
     DrawingParameters parameters = readParameters(cell.recipe.fields, cell.recipe.numbered);
     parameters.style = cell.recipe.style;
@@ -59,15 +71,22 @@ void drawCell(const SheetRequest& request, const SheetCell& cell, bool paint, Te
   } catch (const UserError& e) {
     throw OutputError("cell " + std::to_string(cell.row) + "," + std::to_string(cell.column) + ": " + e.what());
   }
-  if (!paint) return;
+  if (sheet.picture == nullptr) return;
   const PaintOps& ops = drawn.recorder.ops();
-  drawn.picture = std::make_unique<Picture>(request.cellSize, request.cellSize, blankPixelOf(ops, request.cellSize, request.cellSize));
-  paintVisible(ops, *drawn.picture, text, cell.recipe.style.edges);
+  const int size = request.cellSize;
+  const std::uint32_t blank = blankPixelOf(ops, size, size);
+  if (picture) std::fill(picture->pixels.begin(), picture->pixels.end(), blank);
+  else picture.emplace(size, size, blank);
+  paintVisible(ops, *picture, text, cell.recipe.style.edges);
+  const auto [x, y] = request.places[index];
+  sheet.painted.wait();
+  for (int row = 0; row < size; ++row) std::copy_n(picture->row(row), size, sheet.picture->row(y + row) + x);
 }
 
 // Every cell on `jobs` threads, each with a face of its own. The error of the first cell that
 // fails is thrown: the cells are taken in order, so every one before it was drawn.
-std::vector<DrawnCell> drawCells(const SheetRequest& request, bool paint, int jobs) {
+// The cells lie apart, so the threads paint the sheet without meeting.
+std::vector<DrawnCell> drawCells(const SheetRequest& request, SheetRaster& sheet, int jobs) {
   std::vector<DrawnCell> cells(request.recipes.cells.size());
   std::atomic<std::size_t> next = 0;
   std::exception_ptr failure;
@@ -75,9 +94,10 @@ std::vector<DrawnCell> drawCells(const SheetRequest& request, bool paint, int jo
   std::mutex failing;
   const auto work = [&] {
     TextPainter text;
+    std::optional<Picture> picture;
     for (std::size_t i; (i = next++) < cells.size();) {
       try {
-        drawCell(request, request.recipes.cells[i], paint, text, cells[i]);
+        drawCell(request, i, sheet, text, cells[i], picture);
       } catch (...) {
         const std::lock_guard lock(failing);
         if (i < failed) {
@@ -97,18 +117,6 @@ std::vector<DrawnCell> drawCells(const SheetRequest& request, bool paint, int jo
   return cells;
 }
 
-// The sheet's raster: its page painted, then each cell's picture copied to its place.
-Picture sheetPicture(const SheetRequest& request, const std::vector<DrawnCell>& cells, TextPainter& text) {
-  Picture sheet(request.width, request.height);
-  paintVisible(request.page, sheet, text);
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    const auto [x, y] = request.places[i];
-    const Picture& cell = *cells[i].picture;
-    for (int row = 0; row < cell.height; ++row) std::copy_n(cell.row(row), cell.width, sheet.row(y + row) + x);
-  }
-  return sheet;
-}
-
 // Standard output is written like any file: a full or closed one is a write error.
 void writeToStandardOutput(const Pieces& pieces) {
   if (!writeAll(STDOUT_FILENO, pieces)) throw FileWriteError(errno, "standard output");
@@ -124,17 +132,35 @@ void writeSheet(const SheetRequest& request, int jobs) {
   checkSheet(request);
   const bool png = std::any_of(request.outputs.begin(), request.outputs.end(),
                                [](const Output& output) { return output.kind == OutputKind::Png; });
-  const std::vector<DrawnCell> cells = drawCells(request, png, jobs);
+  TextPainter text;
+  std::optional<Picture> sheet;
+  SheetRaster raster;
+  std::thread pagePainter;
+  if (png) {
+    sheet.emplace(Picture::unsetBand(request.width, request.height, 0, request.height));
+    std::packaged_task<void()> painting([&] { paintVisible(request.page, *sheet, text); });
+    raster = {&*sheet, painting.get_future().share()};
+    pagePainter = std::thread(std::move(painting));
+  }
+  std::vector<DrawnCell> cells;
+  try {
+    cells = drawCells(request, raster, jobs);
+  } catch (...) {
+    if (pagePainter.joinable()) pagePainter.join();
+    throw;
+  }
+  if (pagePainter.joinable()) pagePainter.join();
+  if (png) raster.painted.get();  // the page's own error, if it had one
   std::vector<PlacedDrawing> placed;
   for (std::size_t i = 0; i < cells.size(); ++i)
     placed.push_back({&cells[i].recorder.ops(), request.places[i].first, request.places[i].second, request.cellSize});
   const SheetPage page{request.width, request.height, &request.page, placed};
 
-  TextPainter text;
   std::vector<std::vector<std::uint8_t>> files;
   for (const Output& output : request.outputs) {
     if (output.kind == OutputKind::Png) {
-      files.push_back(encodePng(sheetPicture(request, cells, text), sheetPngKeyword, sheetLine(request.recipes), request.dpi));
+      files.push_back(
+          encodePngOnThreads(*sheet, sheetPngKeyword, sheetLine(request.recipes), request.dpi, jobs));
     } else if (output.kind == OutputKind::Svg) {
       const std::string svg = svgSheetDocument(page, sheetSvgMetadata(request.recipes), text,
                                                request.svgOutlines ? SvgCanvas::TextAs::Outlines : SvgCanvas::TextAs::Text);
