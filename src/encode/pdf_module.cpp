@@ -3,6 +3,7 @@
 
 #include <cairo-pdf.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -93,21 +94,25 @@ std::vector<std::uint8_t> document(const PaintOps& ops, const Recipe& recipe, Te
   return unit == 1 ? bytes : withUserUnit(std::move(bytes), unit);
 }
 
-// Each drawing in a square of its own, translated there and clipped to it.
+// Each drawing in a square of its own, translated there and clipped to it; a page beyond PDF's
+// limit is drawn smaller, in larger units, as a picture's is.
 std::vector<std::uint8_t> sheet(const SheetPage& page, const std::string& keywords, const std::string& subject, TextLayout& text,
                                 double inchesPerPixel) {
-  const double perPixel = inchesPerPixel * 72.0;
-  return onePage(page.width * perPixel, page.height * perPixel, keywords.c_str(), subject.c_str(), text,
-                 [&](cairo_t* cairo, FontFace& face) {
-                   cairo_scale(cairo, perPixel, perPixel);
-                   drawOps(cairo, *page.page, page.width, page.height, text, face);
-                   for (const PlacedDrawing& drawing : page.drawings) {
-                     cairo_save(cairo);
-                     cairo_translate(cairo, drawing.x, drawing.y);
-                     drawOps(cairo, *drawing.ops, drawing.side, drawing.side, text, face);
-                     cairo_restore(cairo);
-                   }
-                 });
+  const int unit = userUnitFor(std::max(page.width, page.height) * inchesPerPixel * 72.0);
+  const double perPixel = inchesPerPixel * 72.0 / unit;
+  std::vector<std::uint8_t> bytes =
+      onePage(page.width * perPixel, page.height * perPixel, keywords.c_str(), subject.c_str(), text,
+              [&](cairo_t* cairo, FontFace& face) {
+                cairo_scale(cairo, perPixel, perPixel);
+                drawOps(cairo, *page.page, page.width, page.height, text, face);
+                for (const PlacedDrawing& drawing : page.drawings) {
+                  cairo_save(cairo);
+                  cairo_translate(cairo, drawing.x, drawing.y);
+                  drawOps(cairo, *drawing.ops, drawing.side, drawing.side, text, face);
+                  cairo_restore(cairo);
+                }
+              });
+  return unit == 1 ? bytes : withUserUnit(std::move(bytes), unit);
 }
 
 }  // namespace

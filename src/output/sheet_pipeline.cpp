@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <exception>
 #include <future>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>

@@ -23,7 +23,7 @@ class SheetError : public UserError {
  public:
   SheetError(const std::string& path, const std::string& kind, const std::string& why)
       : UserError(path + " は goldspiral のコンタクトシートではありません (no goldspiral contact sheet in this " + kind +
-                  (why == "no contact sheet" ? std::string() : ": " + oneLine(why, RecipeError::maxShownReason)) + ")") {}
+                  (why == noSheet ? std::string() : ": " + oneLine(why, RecipeError::maxShownReason)) + ")") {}
 };
 
 // The recipes of a contact sheet goldspiral wrote (a PNG, SVG or PDF), read as a recipe is;

@@ -49,9 +49,8 @@ FoundRecipe readPdfRecipe(RecipeInput& input);
 FoundRecipe readDxfRecipe(RecipeInput& input);
 FoundRecipe readSvgRecipe(RecipeInput& input);
 
-// A contact sheet's readers, over the same walks and within the same limits; "no contact sheet"
-// where the file holds none.
-inline constexpr const char* noSheet = "no contact sheet";
+// A contact sheet's readers, over the same walks and within the same limits; noSheet where the
+// file holds none.
 SheetRecipes readPngSheet(RecipeInput& input);
 SheetRecipes readPdfSheet(RecipeInput& input);
 SheetRecipes readSvgSheet(RecipeInput& input);

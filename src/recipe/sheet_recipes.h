@@ -31,6 +31,8 @@ struct SheetRecipes {
 inline constexpr const char* sheetPngKeyword = "goldspiral-sheet";
 inline constexpr const char* sheetNamespace = "urn:goldspiral:sheet";
 inline constexpr std::string_view sheetLinePrefix = "goldspiral:sheet ";
+// Why a file holds no sheet where it simply has none.
+inline constexpr const char* noSheet = "no contact sheet";
 
 // The sheet as one line of printable ASCII: "goldspiral:sheet 2x3 | 1,1 x0=300&… | 1,2 …", each
 // cell's recipe as the recipe's line has it.
