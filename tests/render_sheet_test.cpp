@@ -86,5 +86,17 @@ TEST(RenderSheet, MisusesAndFilesWithoutASheetAreRefusedInOneLine) {
   }
 }
 
+// A batch's line is one picture: a grid there is refused by its line, and the other lines drawn.
+TEST(RenderSheet, ABatchsLineIsNoSheet) {
+  const fs::path dir = scratchDir("render_sheet_batch");
+  const fs::path lines = dir / "lines.txt", sheet = dir / "s.png", picture = dir / "p.png";
+  std::ofstream(lines) << "--grid count=1..5 --steps 2 --png " << sheet.string() << "\n--png " << picture.string() << "\n";
+  const CommandResult r = render({"--batch", lines.string(), "--jobs", "2"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "goldspiral-render: line 1: a batch's line is one picture, not a --grid's contact sheet.\n");
+  EXPECT_FALSE(fs::exists(sheet));
+  EXPECT_TRUE(fs::exists(picture));
+}
+
 }  // namespace
 }  // namespace goldspiral::testing
