@@ -1,9 +1,12 @@
 // Many pictures at once: 1000 default PNGs by one --batch process, by 1000 renderer processes
 // run as many at a time as there are processors, and by the PNG encoder alone on as many
-// threads (the floor: the same 1000 pictures encoded and written, nothing drawn).
+// threads (the floor: the same 1000 pictures encoded and written, nothing drawn); and a 10 x 10
+// contact sheet of 400-pixel cells against its 100 pictures drawn alone by one batch.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -99,9 +102,55 @@ void BM_PngEncoder1000Floor(benchmark::State& state) {
   fs::remove_all(folder);
 }
 
+// The sheet against its floor, run in turn so that a change in the machine's load falls on both:
+// each iteration is one sheet (ten ratios across, ten counts down, 400-pixel cells, one PNG) and
+// one batch of its 100 cells as PNGs of their own, the order changing each time. The medians of
+// each and their ratio are counters.
+void BM_ContactSheetAgainstItsCellsBatch(benchmark::State& state) {
+  constexpr int steps = 10, cellSize = 400;
+  const fs::path folder = freshFolder("sheet");
+  const fs::path lines = folder.string() + ".txt";
+  {
+    std::ofstream out(lines);
+    for (int row = 0; row < steps; ++row)
+      for (int column = 0; column < steps; ++column)
+        out << "--size " << cellSize << " --ratio " << 90000 + 1000 * column << " --count " << 20 + 20 * row << " --png "
+            << (folder / pictureName(row * steps + column)).string() << "\n";
+  }
+  const std::string jobs = " --jobs " + std::to_string(processors());
+  const std::string sheet = std::string(GOLDSPIRAL_RENDER) + " --grid ratio=90000..99000xcount=20..200 --steps " +
+                            std::to_string(steps) + " --cell-size " + std::to_string(cellSize) + jobs + " --png " +
+                            (folder / "sheet.png").string();
+  const std::string batch = std::string(GOLDSPIRAL_RENDER) + " --batch " + lines.string() + jobs;
+  std::vector<double> sheetMs, batchMs;
+  const auto timed = [&](const std::string& command, std::vector<double>& times) {
+    const auto start = std::chrono::steady_clock::now();
+    const bool ran = std::system(command.c_str()) == 0;
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    return ran;
+  };
+  for (auto _ : state) {
+    const bool batchFirst = batchMs.size() % 2 == 0;
+    if (!(batchFirst ? timed(batch, batchMs) && timed(sheet, sheetMs) : timed(sheet, sheetMs) && timed(batch, batchMs))) {
+      state.SkipWithError("the sheet or the batch failed");
+      break;
+    }
+  }
+  fs::remove_all(folder);
+  fs::remove(lines);
+  const auto median = [](std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times.empty() ? 0.0 : times[times.size() / 2];
+  };
+  state.counters["renderer_ms"] = median(sheetMs);
+  state.counters["floor_ms"] = median(batchMs);
+  if (median(batchMs) > 0) state.counters["ratio"] = median(sheetMs) / median(batchMs);
+}
+
 BENCHMARK(BM_Batch1000Png)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_Xargs1000Png)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_PngEncoder1000Floor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_ContactSheetAgainstItsCellsBatch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 }  // namespace
 }  // namespace goldspiral

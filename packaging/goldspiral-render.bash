@@ -34,7 +34,7 @@ _goldspiral_render() {
     --circle-colors)
       COMPREPLY=($(compgen -W "one gradient: map: list: palette:" -- "$cur"))
       return ;;
-    --sweep)
+    --sweep|--grid)
       COMPREPLY=($(compgen -W "x0= y0= radius= count= ratio= color.red= color.green= color.blue=
         number-color.red= number-color.green= number-color.blue= background.red= background.green=
         background.blue=" -- "$cur"))
@@ -47,11 +47,11 @@ _goldspiral_render() {
       return ;;
     --x0|--y0|--radius|--color|--count|--ratio|--number-color|--background|--arms|--size|--dpi|--frames|--fps|--hold)
       return ;;
-    --jobs|--steps)
+    --jobs|--steps|--cell|--cell-size)
       return ;;
   esac
-  COMPREPLY=($(compgen -W "--from --x0 --y0 --radius --color --count --ratio --number-color
+  COMPREPLY=($(compgen -W "--from --cell --x0 --y0 --radius --color --count --ratio --number-color
     --background --numbers --edges --circle-colors --arms -o --output --png --svg --svg-text --pdf --dxf --size --dpi --trace
-    --animate --animate-to --frames --fps --hold --video --batch --sweep --steps --jobs --help -h --version" -- "$cur"))
+    --animate --animate-to --frames --fps --hold --video --batch --sweep --steps --grid --cell-size --jobs --help -h --version" -- "$cur"))
 }
 complete -o filenames -F _goldspiral_render goldspiral-render

@@ -9,7 +9,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -20,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/bounded_queue.h"
 #include "cli/batch_line.h"
 #include "cli/options.h"
 #include "drawing/animation.h"
@@ -41,21 +41,16 @@ struct Job {
 std::string lineNumbered(long number) { return "line " + std::to_string(number); }
 
 // The request of one line, its output names filled from its recipe; throws the line's error.
-OutputRequest requestOf(const std::string& text) {
+OutputRequest requestOfLine(const std::string& text) {
   std::vector<std::string> words = splitWords(text);
   // A recipe's command line, as every file holds it, begins with the program's name.
   if (!words.empty() && words.front() == "goldspiral-render") words.erase(words.begin());
   const RenderOptions options = resolveCommandLine(parseCommandLine(words));
   if (options.help || options.version) throw UsageError("--help and --version are not pictures");
   if (!options.batchPath.empty()) throw UsageError("a batch's line cannot hold another --batch");
+  if (options.grid) throw UsageError("a batch's line is one picture, not a --grid's contact sheet");
   if (options.trace) throw UsageError("--trace writes to standard output, which a batch's lines share");
-  OutputRequest request{.recipe = options.recipe,
-                        .size = options.size,
-                        .dpi = options.dpi,
-                        .outputs = options.outputs,
-                        .svgStatesSize = options.physicalSize,
-                        .svgOutlines = options.svgOutlines,
-                        .animation = options.animation};
+  OutputRequest request = requestOf(options);
   for (Output& output : request.outputs) {
     if (output.path == "-") throw UsageError("FILE \"-\" is standard output, which a batch's lines share");
     output.path = filledName(output.path, request.recipe);
@@ -118,39 +113,6 @@ class Report {
   bool shown_ = false;
 };
 
-// The jobs between the reader and the drawing threads, at most `capacity` waiting.
-class JobQueue {
- public:
-  explicit JobQueue(std::size_t capacity) : capacity_(capacity) {}
-  void push(Job job) {
-    std::unique_lock lock(mutex_);
-    room_.wait(lock, [&] { return jobs_.size() < capacity_; });
-    jobs_.push_back(std::move(job));
-    ready_.notify_one();
-  }
-  std::optional<Job> pop() {
-    std::unique_lock lock(mutex_);
-    ready_.wait(lock, [&] { return !jobs_.empty() || closed_; });
-    if (jobs_.empty()) return std::nullopt;
-    Job job = std::move(jobs_.front());
-    jobs_.pop_front();
-    room_.notify_one();
-    return job;
-  }
-  void close() {
-    const std::lock_guard lock(mutex_);
-    closed_ = true;
-    ready_.notify_all();
-  }
-
- private:
-  const std::size_t capacity_;
-  std::mutex mutex_;
-  std::condition_variable room_, ready_;
-  std::deque<Job> jobs_;
-  bool closed_ = false;
-};
-
 // The lines of the batch, numbered from 1, with the blank ones and the comments left out.
 class Lines {
  public:
@@ -191,7 +153,7 @@ bool namesAreOwn(const std::string& path, Report& report) {
   while (lines.next(number, text)) {
     std::optional<OutputRequest> request;
     try {
-      request = requestOf(text);
+      request = requestOfLine(text);
     } catch (const std::exception&) {
       continue;
     }
@@ -293,7 +255,7 @@ class Workers {
 
  private:
   StopSignals signals_;  // before the threads, which inherit its mask
-  JobQueue queue_;
+  BoundedQueue<Job> queue_;  // at most twice the threads waiting, so memory follows the jobs in flight
   std::vector<std::thread> threads_;
 };
 
@@ -312,7 +274,7 @@ int runBatch(const std::string& path, int jobs, const MessageOf& messageOf) {
     while (lines.next(number, text)) {
       Job job{lineNumbered(number), {}};
       try {
-        job.request = requestOf(text);
+        job.request = requestOfLine(text);
         if (!readTwice)
           for (const Output& output : job.request.outputs) {
             const auto [first, added] = writer.emplace(placeOf(output.path), number);
@@ -346,13 +308,8 @@ int runSweep(const RenderOptions& options, int jobs, const MessageOf& messageOf)
   }
   // The picture's request: the first sweep changes slowest, the last fastest.
   const auto pictureOf = [&](std::size_t index, std::string& what) {
-    OutputRequest request{.recipe = options.recipe,
-                          .size = options.size,
-                          .dpi = options.dpi,
-                          .outputs = options.outputs,
-                          .svgStatesSize = options.physicalSize,
-                          .svgOutlines = options.svgOutlines,
-                          .animation = std::nullopt};
+    OutputRequest request = requestOf(options);
+    request.animation.reset();  // a video's, read by --from, is no picture's
     for (std::size_t s = values.size(); s-- > 0;) {
       request.recipe.fields[options.sweeps[s].field] = values[s][index % values[s].size()];
       index /= values[s].size();

@@ -61,7 +61,9 @@ std::string usage() {
   return wrapped(picture, first, std::string(first.size(), ' '), 92) + indent + std::string(program) +
          shownOption("--batch") + " [" + shownOption("--jobs") + "]\n" + indent + std::string(program) + "[options] " +
          shownOption("--sweep") + "... " + shownOption("--steps") + " [" + shownOption("--jobs") + "] outputs\n" + indent +
-         std::string(program) + others + '\n';
+         std::string(program) + "[options] " + shownOption("--grid") + " " + shownOption("--steps") + " [" +
+         shownOption("--cell-size") + "] [" + shownOption("--jobs") + "] outputs\n" + indent + std::string(program) + others +
+         '\n';
 }
 
 // How a value is read, and the defaults of the options that have them, from the table.
@@ -107,9 +109,9 @@ std::string makeHelp() {
          "Animations (written alone; every frame is the still picture of its own fields):\n" +
          entries(OptionSection::Animations, 21) +
          "\n"
-         "Batches and sweeps (one process, many pictures; one that fails is reported by its line\n"
-         "or its values and the others go on). Output names may hold field values:\n"
-         "spiral-{count}-{ratio}.png.\n" +
+         "Batches, sweeps and contact sheets (one process, many pictures; one that fails is\n"
+         "reported by its line or its values and the others go on). Output names may hold field\n"
+         "values: spiral-{count}-{ratio}.png.\n" +
          entries(OptionSection::Batches, 21) +
          "\n"
          "Examples:\n"
@@ -118,6 +120,8 @@ std::string makeHelp() {
          "  goldspiral-render --from spiral.png --count 300 --png more.png\n"
          "  goldspiral-render --png - | display\n"
          "  goldspiral-render --sweep ratio=90000..99000 --steps 10 --png ratio-{ratio}.png\n"
+         "  goldspiral-render --grid ratio=90000..99000xcount=50..200 --steps 10,5 --png sheet.png\n"
+         "  goldspiral-render --from sheet.png --cell 2,3 --png cell.png\n"
          "  seq 100 300 | sed 's/.*/--count & --png n-{count}.png/' | goldspiral-render --batch -\n"
          "\n"
          "Exit status: 0 drawn, 1 the drawing or a file failed (message on standard error),\n"

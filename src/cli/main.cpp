@@ -23,6 +23,7 @@
 #include "files/safe_writer.h"
 #include "fonts/font_config.h"
 #include "output/output_pipeline.h"
+#include "sheet/contact_sheet.h"
 
 using namespace goldspiral;
 
@@ -68,13 +69,7 @@ void warnOfAMissingFace(const PaintOps& ops, TextPainter& text) {
 // The pictures, documents or video the options name, and the trace: on a terminal, a line tells
 // how far an output painted in bands or a video has come.
 int render(const RenderOptions& options) {
-  const OutputRequest request{.recipe = options.recipe,
-                              .size = options.size,
-                              .dpi = options.dpi,
-                              .outputs = options.outputs,
-                              .svgStatesSize = options.physicalSize,
-                              .svgOutlines = options.svgOutlines,
-                              .animation = options.animation};
+  const OutputRequest request = requestOf(options);
   OutputEvents events;
   if (options.trace) events.recorded = printTrace;
   events.made = warnOfAMissingFace;
@@ -152,6 +147,16 @@ int run(int argc, char** argv) {
   }
   const int jobs = options.jobs.value_or(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
   if (!options.batchPath.empty()) return runBatch(options.batchPath, jobs, messageOf);
+  if (options.grid) {
+    writeContactSheet({.recipe = options.recipe,
+                       .grid = *options.grid,
+                       .cellSize = options.cellSize.value_or(ContactSheet::defaultCellSize),
+                       .dpi = options.dpi,
+                       .outputs = options.outputs,
+                       .svgOutlines = options.svgOutlines},
+                      jobs);
+    return 0;
+  }
   if (!options.sweeps.empty()) {
     try {
       return runSweep(options, jobs, messageOf);

@@ -10,6 +10,8 @@
 #include "drawing/style_text.h"
 #include "drawing/output_limits.h"
 #include "motion/video_format.h"
+#include "sheet/contact_sheet.h"
+#include "sheet/grid.h"
 
 namespace goldspiral {
 namespace {
@@ -120,6 +122,21 @@ std::vector<OptionInfo> makeTable() {
                    [](CommandLine& line, const std::string&, const std::string& value) {
                      line.changes.push_back(RecipeChange::readFrom(value));
                    }});
+  table.push_back({{"--cell"}, Recipe, Text, "R,C", {}, "",
+                   {{"", "after --from SHEET: the values of the cell in row R, column C (from 1) of a\n"
+                         "contact sheet goldspiral wrote (a PNG, SVG or PDF)"}},
+                   [](CommandLine& line, const std::string& name, const std::string& value) {
+                     const auto from = std::find_if(line.changes.rbegin(), line.changes.rend(), [](const RecipeChange& change) {
+                       return change.kind == RecipeChange::Kind::ReadFrom;
+                     });
+                     if (from == line.changes.rend()) throw UsageError("--cell R,C picks a cell of a contact sheet: give it after --from SHEET");
+                     if (from->row != 0) throw UsageError("--cell is given twice for one --from");
+                     from->row = -1;  // a cell is asked for: the file is no picture to read, whatever follows
+                     const std::size_t comma = value.find(',');
+                     if (comma == std::string::npos) throw UsageError(name + " takes R,C: a row and a column from 1 (2,3)");
+                     from->row = numberIn(name + " R", value.substr(0, comma), 1, Grid::maxSteps);
+                     from->column = numberIn(name + " C", value.substr(comma + 1), 1, Grid::maxSteps);
+                   }});
   for (const FieldInfo& info : fieldTable)
     if (info.channel <= 0)
       table.push_back({{info.option}, Recipe, Text, info.channel < 0 ? "T" : "R,G,B", {}, defaultOf(info.option), {},
@@ -227,6 +244,7 @@ std::vector<OptionInfo> makeTable() {
                    [](CommandLine& line, const std::string& name, const std::string& value) {
                      line.options.size = numberIn(name, value, minPictureSize, maxPictureSize);
                      line.options.physicalSize = true;
+                     line.options.sizeOption = true;
                    }});
   table.push_back({{"--dpi"}, Outputs, Text, "N", {}, "",
                    {{"", "pixels per inch (" + range(minDpi, maxDpi) + ", default " + std::to_string(defaultDpi) +
@@ -301,13 +319,36 @@ std::vector<OptionInfo> makeTable() {
                        throw UsageError("--sweep takes FIELD=FROM..TO (ratio=90000..99000, count=1..200, color.red=0..255)");
                      line.options.sweeps.push_back(*sweep);
                    }});
-  table.push_back({{"--steps"}, Batches, Text, "N", {}, "",
-                   {{"", "the values of each sweep (" + range(1, maxSteps) + ")"}},
+  table.push_back({{"--steps"}, Batches, Text, "N|C,R", {}, "",
+                   {{"", "the values of each sweep (" + range(1, maxSteps) + "); for a grid, C across and R\n"
+                         "down (R = C where not given, each 1 to " + std::to_string(Grid::maxSteps) + ")"}},
                    [](CommandLine& line, const std::string& name, const std::string& value) {
-                     line.options.steps = numberIn(name, value, 1, maxSteps);
+                     const std::size_t comma = value.find(',');
+                     line.options.steps = numberIn(name, value.substr(0, comma), 1, maxSteps);
+                     if (comma != std::string::npos) line.options.rowSteps = numberIn(name, value.substr(comma + 1), 1, maxSteps);
+                   }});
+  table.push_back({{"--grid"}, Batches, Prefix, "FIELD=FROM..TO[xFIELD=FROM..TO]", sweepBeginnings(), "",
+                   {{"", "one contact sheet (--png, --svg or --pdf) of every combination:\n"
+                         "the first field's --steps values across, the second's down (× or x between\n"
+                         "them; one field, one row), each cell captioned with its values and the axes\n"
+                         "with the fields' names; the sheet keeps each cell's values for --cell"}},
+                   [](CommandLine& line, const std::string&, const std::string& value) {
+                     const auto grid = parseGrid(value);
+                     if (!grid)
+                       throw UsageError("--grid takes FIELD=FROM..TO or FIELD=FROM..TO×FIELD=FROM..TO of two fields "
+                                        "(ratio=90000..99000xcount=50..200)");
+                     line.options.grid = *grid;
+                   }});
+  table.push_back({{"--cell-size"}, Batches, Text, "PIXELS", {}, "",
+                   {{"", "a grid's cells this many pixels a side, each the picture --size PIXELS draws\n(" +
+                             range(ContactSheet::minCellSize, ContactSheet::maxCellSize) + ", default " +
+                             std::to_string(ContactSheet::defaultCellSize) + ")"}},
+                   [](CommandLine& line, const std::string& name, const std::string& value) {
+                     line.options.cellSize = numberIn(name, value, ContactSheet::minCellSize, ContactSheet::maxCellSize);
                    }});
   table.push_back({{"--jobs"}, Batches, Text, "N", {}, "",
-                   {{"", "the pictures of a batch or a sweep drawn at once (" + range(1, maxJobs) + ", default\nthe processors)"}},
+                   {{"", "the pictures of a batch, a sweep or a grid drawn at once (" + range(1, maxJobs) +
+                             ", default\nthe processors)"}},
                    [](CommandLine& line, const std::string& name, const std::string& value) {
                      line.options.jobs = numberIn(name, value, 1, maxJobs);
                    }});

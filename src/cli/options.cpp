@@ -14,6 +14,8 @@
 #include "recipe/recipe_file.h"
 #include "drawing/style_text.h"
 #include "files/safe_writer.h"
+#include "recipe/sheet_recipes.h"
+#include "sheet/contact_sheet.h"
 
 namespace goldspiral {
 
@@ -21,6 +23,16 @@ void RenderOptions::setOutput(OutputKind kind, const std::string& path) {
   const auto place = std::find_if(outputs.begin(), outputs.end(), [&](const Output& output) { return output.kind >= kind; });
   if (place != outputs.end() && place->kind == kind) place->path = path;
   else outputs.insert(place, {kind, path});
+}
+
+OutputRequest requestOf(const RenderOptions& options) {
+  return {.recipe = options.recipe,
+          .size = options.size,
+          .dpi = options.dpi,
+          .outputs = options.outputs,
+          .svgStatesSize = options.physicalSize,
+          .svgOutlines = options.svgOutlines,
+          .animation = options.animation};
 }
 
 namespace {
@@ -122,6 +134,51 @@ void checkAnimation(RenderOptions& options) {
   options.outputs = {{outputKindOf(*format), options.videoPath}};
 }
 
+// The recipe of a picture or video; a contact sheet, which holds none of its own, is a misuse
+// without --cell.
+FoundRecipe fromPictureOrSheet(const std::string& path) {
+  try {
+    return readRecipeOrAnimationFile(path);
+  } catch (const RecipeError&) {
+    std::optional<SheetRecipes> sheet;
+    try {
+      sheet = readSheetFile(path);
+    } catch (const UserError&) {
+    }
+    if (!sheet) throw;
+    throw UsageError("--from " + shownValue(path) + " is a contact sheet of " + std::to_string(sheet->rows) + " x " +
+                     std::to_string(sheet->columns) + " cells: pick one with --cell R,C after it");
+  }
+}
+
+// A contact sheet: its steps, PNG, SVG or PDF outputs of a sheet with room for its cells, no
+// picture option of another run.
+void checkGrid(RenderOptions& options) {
+  if (!options.sweeps.empty()) throw UsageError("--grid and --sweep are two runs: a grid is one sheet, a sweep many pictures");
+  if (!options.steps) throw UsageError("--grid needs --steps C or C,R, the values of each of its fields");
+  if (options.trace || !options.videoPath.empty() || options.animateOption)
+    throw UsageError("--grid writes a contact sheet: draw the trace and the video in another run");
+  Grid& grid = *options.grid;
+  if (!grid.rows && options.rowSteps) throw UsageError("--steps C,R counts two fields' values: the grid sweeps one");
+  grid.columnSteps = *options.steps;
+  grid.rowSteps = grid.rows ? options.rowSteps.value_or(*options.steps) : 1;
+  if (grid.columnSteps > Grid::maxSteps || grid.rowSteps > Grid::maxSteps)
+    throw UsageError("--steps: a grid takes at most " + std::to_string(Grid::maxSteps) + " values a field");
+  if (options.sizeOption)
+    throw UsageError("--size is one picture's side: a contact sheet's cells are --cell-size PIXELS");
+  if (options.outputs.empty()) throw UsageError("--grid needs an output: --png FILE, --svg FILE or --pdf FILE");
+  for (const Output& output : options.outputs)
+    if (output.kind != OutputKind::Png && output.kind != OutputKind::Svg && output.kind != OutputKind::Pdf)
+      throw UsageError(std::string(optionOf(output.kind)) + ": a contact sheet is written as PNG, SVG or PDF");
+  if (options.recipe.style.background == Backgrounds::None)
+    throw UsageError("--background none: a contact sheet's cells are drawn on their background; give --background R,G,B");
+  const long long across = static_cast<long long>(grid.columnSteps) * options.cellSize.value_or(ContactSheet::defaultCellSize);
+  const long long down = static_cast<long long>(grid.rowSteps) * options.cellSize.value_or(ContactSheet::defaultCellSize);
+  if (std::max(across, down) > maxPictureSize)
+    throw UsageError("the sheet's cells alone are " + std::to_string(across) + " x " + std::to_string(down) +
+                     " pixels, above " + std::to_string(maxPictureSize) + ": take fewer steps or a smaller --cell-size");
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
@@ -166,7 +223,19 @@ RenderOptions resolveCommandLine(const CommandLine& line) {
     switch (change.kind) {
       case RecipeChange::Kind::ReadFrom:
       {
-        const FoundRecipe found = readRecipeOrAnimationFile(change.text);
+        if (change.row < 0) break;  // a --cell misused, which is thrown below
+        if (change.row > 0) {
+          const SheetRecipes sheet = readSheetFile(change.text);
+          const SheetCell* cell = sheet.cellAt(change.row, change.column);
+          if (cell == nullptr)
+            throw UsageError("--cell " + std::to_string(change.row) + "," + std::to_string(change.column) + ": the sheet " +
+                             shownValue(change.text) + " has " + std::to_string(sheet.rows) + " row" +
+                             (sheet.rows == 1 ? "" : "s") + " and " + std::to_string(sheet.columns) + " column" +
+                             (sheet.columns == 1 ? "" : "s"));
+          options.recipe = cell->recipe;
+          break;
+        }
+        const FoundRecipe found = fromPictureOrSheet(change.text);
         options.recipe = found.recipe;
         if (found.animation) options.animation = found.animation;
         break;
@@ -204,10 +273,15 @@ RenderOptions resolveCommandLine(const CommandLine& line) {
                                      options.trace || options.physicalSize || options.svgOutlines))
     throw UsageError("--batch takes only --jobs: its lines hold the pictures' options");
   if (!options.sweeps.empty() && !options.batchPath.empty()) throw UsageError("--sweep is not for --batch: sweep in a run of its own");
-  if (options.jobs && options.batchPath.empty() && options.sweeps.empty())
-    throw UsageError("--jobs is the threads of a batch or a sweep: add --batch FILE or --sweep FIELD=FROM..TO");
+  if (options.grid && !options.batchPath.empty()) throw UsageError("--grid is not for --batch: draw the sheet in a run of its own");
+  if (options.jobs && options.batchPath.empty() && options.sweeps.empty() && !options.grid)
+    throw UsageError("--jobs is the threads of a batch, a sweep or a grid: add --batch FILE, --sweep FIELD=FROM..TO or --grid");
   if (!options.batchPath.empty()) return options;
-  if (options.steps && options.sweeps.empty()) throw UsageError("--steps counts a sweep's pictures: add --sweep FIELD=FROM..TO");
+  if (options.steps && options.sweeps.empty() && !options.grid)
+    throw UsageError("--steps counts a sweep's pictures or a grid's cells: add --sweep FIELD=FROM..TO or --grid");
+  if (options.cellSize && !options.grid) throw UsageError("--cell-size is the side of a contact sheet's cells: add --grid");
+  if (options.grid) checkGrid(options);
+  if (options.rowSteps && !options.grid) throw UsageError("--steps C,R counts a grid's columns and rows; a sweep takes --steps N");
   if (!options.sweeps.empty()) {
     if (!options.steps) throw UsageError("--sweep needs --steps N, the pictures of each swept field");
     if (options.trace || !options.videoPath.empty() || options.animateOption)

@@ -11,6 +11,7 @@
 #include "drawing/output_limits.h"
 #include "output/output_request.h"
 #include "recipe/recipe_text.h"
+#include "sheet/grid.h"
 
 namespace goldspiral {
 
@@ -23,6 +24,7 @@ struct RenderOptions {
   int size = 800;               // the raster outputs' side in pixels
   int dpi = defaultDpi;                 // pixels per inch: PNG resolution, and the vector outputs' physical size
   bool physicalSize = false;    // --size or --dpi given: the SVG states its size in millimetres
+  bool sizeOption = false;      // --size given
   // An animation: --animate or --animate-to (or --from a video) and --video; --frames, --fps
   // and --hold, given in any order, change it.
   std::optional<Animation> animation;
@@ -34,10 +36,16 @@ struct RenderOptions {
   std::optional<int> jobs;    // --jobs: the drawing threads of a batch (the processors by default)
   std::vector<Animation> sweeps;  // --sweep: each a field over --steps values, every combination a picture
   std::optional<int> steps;
+  std::optional<int> rowSteps;  // --steps C,R: a grid's rows
+  std::optional<Grid> grid;     // --grid: a contact sheet of every combination
+  std::optional<int> cellSize;  // --cell-size: a sheet's cells
   bool trace = false;
   bool help = false;
   bool version = false;
 };
+
+// What the pipeline is asked for by the options: their recipe, size, outputs and animation.
+OutputRequest requestOf(const RenderOptions& options);
 
 // A command line that cannot be read; its message says why.
 class UsageError : public std::runtime_error {
@@ -67,6 +75,7 @@ struct RecipeChange {
   StylePart part = StylePart::Circles;
   Animation animation;
   Edges edges = Edges::Sharp;
+  int row = 0, column = 0;  // --cell after --from: the recipe of this cell of a contact sheet
   bool operator==(const RecipeChange&) const = default;
 
   static RecipeChange readFrom(const std::string& path) { return of(Kind::ReadFrom, path); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "canvas/paint_op.h"
+#include "encode/sheet_document.h"
 #include "fonts/text_layout.h"
 #include "recipe/recipe_text.h"
 
@@ -17,6 +18,9 @@ struct PdfModule {
   // As pdfDocument; throws PdfError.
   std::vector<std::uint8_t> (*document)(const PaintOps& ops, const Recipe& recipe, TextLayout& text, double inches,
                                         int side);
+  // As pdfSheetDocument; throws PdfError.
+  std::vector<std::uint8_t> (*sheet)(const SheetPage& page, const std::string& keywords, const std::string& subject,
+                                     TextLayout& text, double inchesPerPixel);
 };
 
 }  // namespace goldspiral

@@ -1,14 +1,10 @@
-// A bounded queue between two threads: push waits while it is full, pop while it is empty (and
-// tryPop, for a consumer that must not wait, gives nothing), and either side may close it, after
-// which push refuses and pop drains what is left.
+// How many frames a video's drawing and encoding hand round in their bounded queues.
 #pragma once
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
-#include <mutex>
-#include <optional>
+
+#include "base/bounded_queue.h"
 
 namespace goldspiral {
 
@@ -18,56 +14,5 @@ inline int framesInFlight(std::size_t frameBytes) {
   constexpr std::size_t budget = std::size_t{64} << 20;
   return static_cast<int>(std::clamp<std::size_t>(budget / std::max<std::size_t>(frameBytes, 1), 1, 3));
 }
-
-template <typename T>
-class BoundedQueue {
- public:
-  explicit BoundedQueue(std::size_t capacity) : capacity_(capacity) {}
-
-  // False once the queue is closed: the item was not taken.
-  bool push(T item) {
-    std::unique_lock lock(mutex_);
-    notFull_.wait(lock, [&] { return closed_ || items_.size() < capacity_; });
-    if (closed_) return false;
-    items_.push_back(std::move(item));
-    notEmpty_.notify_one();
-    return true;
-  }
-
-  // Nothing once the queue is closed and empty.
-  std::optional<T> pop() {
-    std::unique_lock lock(mutex_);
-    notEmpty_.wait(lock, [&] { return closed_ || !items_.empty(); });
-    if (items_.empty()) return std::nullopt;
-    T item = std::move(items_.front());
-    items_.pop_front();
-    notFull_.notify_one();
-    return item;
-  }
-
-  // The front item if there is one, at once.
-  std::optional<T> tryPop() {
-    std::lock_guard lock(mutex_);
-    if (items_.empty()) return std::nullopt;
-    T item = std::move(items_.front());
-    items_.pop_front();
-    notFull_.notify_one();
-    return item;
-  }
-
-  void close() {
-    std::lock_guard lock(mutex_);
-    closed_ = true;
-    notFull_.notify_all();
-    notEmpty_.notify_all();
-  }
-
- private:
-  const std::size_t capacity_;
-  std::mutex mutex_;
-  std::condition_variable notFull_, notEmpty_;
-  std::deque<T> items_;
-  bool closed_ = false;
-};
 
 }  // namespace goldspiral

@@ -3,6 +3,7 @@
 // string of it.
 #include <array>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,10 +52,15 @@ std::string plainText(const std::string& s) {
 // /Keywords the white space and comments before its value, a literal string (escapes undone,
 // nested brackets kept) or a hexadecimal one. Everything else passes by. Each byte is looked at
 // once, so a file costs the time of reading it, whatever it holds.
+template <typename Found>
 class KeywordScanner {
  public:
-  // Takes the next bytes; the recipe once a /Keywords string holds one.
-  std::optional<Recipe> feed(const std::uint8_t* p, std::size_t n) {
+  // What a /Keywords string's text holds, or nothing.
+  using Interpret = std::function<std::optional<Found>(std::string_view)>;
+  explicit KeywordScanner(Interpret interpret) : interpret_(std::move(interpret)) {}
+
+  // Takes the next bytes; what interpret found once a /Keywords string holds it.
+  std::optional<Found> feed(const std::uint8_t* p, std::size_t n) {
     const std::uint8_t* const end = p + n;
     while (p < end) {
       if (state_ == State::Between) {  // quickly to the next name
@@ -217,7 +223,7 @@ class KeywordScanner {
 
   void finish() {
     state_ = State::Between;
-    found_ = recipeFromLine(plainText(text_));
+    found_ = interpret_(plainText(text_));
   }
 
   State state_ = State::Between;
@@ -227,8 +233,24 @@ class KeywordScanner {
   int depth_ = 0;
   int digits_ = 0;
   int code_ = 0;
-  std::optional<Recipe> found_;
+  Interpret interpret_;
+  std::optional<Found> found_;
 };
+
+// The first /Keywords string that interpret takes, read to the file's end within the prefix
+// every reader keeps to; throws RecipeRefused `none` where there is no such string.
+template <typename Found>
+Found scanKeywords(RecipeInput& input, typename KeywordScanner<Found>::Interpret interpret, const char* none) {
+  KeywordScanner<Found> scanner(std::move(interpret));
+  std::vector<std::uint8_t> block(wholeBlock);
+  for (;;) {
+    const std::size_t n = input.read(block.data(), block.size());
+    if (n == 0) break;
+    if (auto found = scanner.feed(block.data(), n)) return *found;
+    if (input.consumed() > maxRecipePrefix) throw tooLargeRefusal();
+  }
+  throw RecipeRefused(none);
+}
 
 }  // namespace
 
@@ -239,15 +261,9 @@ bool looksLikePdf(std::span<const std::uint8_t> bytes) {
 // A PDF keeps its document information near its end: it is read to its end, within the prefix
 // every reader keeps to.
 FoundRecipe readPdfRecipe(RecipeInput& input) {
-  KeywordScanner scanner;
-  std::vector<std::uint8_t> block(wholeBlock);
-  for (;;) {
-    const std::size_t n = input.read(block.data(), block.size());
-    if (n == 0) break;
-    if (auto recipe = scanner.feed(block.data(), n)) return {*recipe, std::nullopt};
-    if (input.consumed() > maxRecipePrefix) throw tooLargeRefusal();
-  }
-  throw RecipeRefused(noRecipe);
+  return {scanKeywords<Recipe>(input, recipeFromLine, noRecipe), std::nullopt};
 }
+
+SheetRecipes readPdfSheet(RecipeInput& input) { return scanKeywords<SheetRecipes>(input, sheetFromLine, noSheet); }
 
 }  // namespace goldspiral

@@ -123,4 +123,27 @@ FoundRecipe readPngRecipe(RecipeInput& input) {
   }
 }
 
+// The sheet's text comes before the image data, as a picture's recipe does.
+SheetRecipes readPngSheet(RecipeInput& input) {
+  PngChunks chunks(input);
+  const std::string keyword = sheetPngKeyword;
+  for (;;) {
+    const PngChunks::Chunk& chunk = chunks.next();
+    if (chunk.is("IDAT") || chunk.is("IEND")) break;
+    if (!isText(chunk) || chunk.length < keyword.size() + 1) {
+      chunks.skip();
+      continue;
+    }
+    const std::vector<std::uint8_t> data = chunks.data(std::min<std::size_t>(chunk.length, maxRecipeChunk));
+    if (std::memcmp(data.data(), keyword.c_str(), keyword.size() + 1) != 0) continue;
+    if (chunk.length > maxRecipeChunk)
+      throw RecipeRefused("too large: a " + std::string(chunk.type) + " chunk of " + std::to_string(chunk.length) +
+                          " bytes (at most " + std::to_string(maxRecipeChunk) + ")");
+    const auto sheet = sheetFromLine(textOf(chunk.type, data, keyword.size() + 1, maxRecipeText));
+    if (!sheet) throw RecipeRefused("damaged: the contact sheet's text");
+    return *sheet;
+  }
+  throw RecipeRefused(noSheet);
+}
+
 }  // namespace goldspiral

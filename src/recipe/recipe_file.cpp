@@ -10,10 +10,15 @@
 
 #include "errors/file_errors.h"
 #include "errors/shown_text.h"
+#include "recipe/recipe_formats.h"
 
 namespace goldspiral {
 
-FoundRecipe readRecipeOrAnimationFile(const std::string& path) {
+namespace {
+
+// What read makes of the file's bytes; a refusal is thrown as refusedAs makes it of the shown name.
+template <typename Read, typename RefusedAs>
+auto readFile(const std::string& path, Read read, RefusedAs refusedAs) {
   const std::string shown = oneLine(path);
   // Not waiting for a pipe's writer to open it; it is read as a file once open.
   const int fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
@@ -35,15 +40,29 @@ FoundRecipe readRecipeOrAnimationFile(const std::string& path) {
     }
   });
   try {
-    return readRecipeOrAnimation(input);
+    return read(input);
   } catch (const FileRefused& e) {
-    throw RecipeError(shown, e.kind(), e.what());
+    throw refusedAs(shown, e);
   } catch (const std::bad_alloc&) {
     // Said in the message itself, which the window shows without the reason beside it.
     throw FileError(shown + " を読めません: メモリが足りません (cannot read the file: out of memory)", 0, path);
   }
 }
 
+}  // namespace
+
+FoundRecipe readRecipeOrAnimationFile(const std::string& path) {
+  return readFile(
+      path, [](RecipeInput& input) { return readRecipeOrAnimation(input); },
+      [](const std::string& shown, const FileRefused& e) { return RecipeError(shown, e.kind(), e.what()); });
+}
+
 Recipe readRecipeFile(const std::string& path) { return readRecipeOrAnimationFile(path).recipe; }
+
+SheetRecipes readSheetFile(const std::string& path) {
+  return readFile(
+      path, [](RecipeInput& input) { return readSheet(input); },
+      [](const std::string& shown, const FileRefused& e) { return SheetError(shown, e.kind(), e.what()); });
+}
 
 }  // namespace goldspiral

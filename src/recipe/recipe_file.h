@@ -4,6 +4,7 @@
 #include <string>
 
 #include "recipe/recipe_text.h"
+#include "recipe/sheet_recipes.h"
 
 namespace goldspiral {
 
@@ -16,5 +17,17 @@ namespace goldspiral {
 FoundRecipe readRecipeOrAnimationFile(const std::string& path);
 // The recipe alone: a picture's, or a video's first frame's.
 Recipe readRecipeFile(const std::string& path);
+
+// A file that holds no contact sheet, and why, on one line.
+class SheetError : public UserError {
+ public:
+  SheetError(const std::string& path, const std::string& kind, const std::string& why)
+      : UserError(path + " は goldspiral のコンタクトシートではありません (no goldspiral contact sheet in this " + kind +
+                  (why == noSheet ? std::string() : ": " + oneLine(why, RecipeError::maxShownReason)) + ")") {}
+};
+
+// The recipes of a contact sheet goldspiral wrote (a PNG, SVG or PDF), read as a recipe is;
+// throws FileError, or SheetError where the file holds no sheet.
+SheetRecipes readSheetFile(const std::string& path);
 
 }  // namespace goldspiral

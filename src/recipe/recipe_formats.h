@@ -8,6 +8,7 @@
 #include <string>
 
 #include "recipe/recipe_text.h"
+#include "recipe/sheet_recipes.h"
 
 namespace goldspiral {
 
@@ -47,6 +48,12 @@ FoundRecipe readMp4Recipe(RecipeInput& input);
 FoundRecipe readPdfRecipe(RecipeInput& input);
 FoundRecipe readDxfRecipe(RecipeInput& input);
 FoundRecipe readSvgRecipe(RecipeInput& input);
+
+// A contact sheet's readers, over the same walks and within the same limits; noSheet where the
+// file holds none.
+SheetRecipes readPngSheet(RecipeInput& input);
+SheetRecipes readPdfSheet(RecipeInput& input);
+SheetRecipes readSvgSheet(RecipeInput& input);
 
 // The bytes begin as a PDF file does.
 bool looksLikePdf(std::span<const std::uint8_t> bytes);

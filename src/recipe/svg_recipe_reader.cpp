@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -63,9 +64,16 @@ void* countedRealloc(void* p, std::size_t size) {
   return grown + blockHeader;
 }
 
+struct SvgReading;
+// What a reading does at the elements it looks for.
+using ElementStart = std::function<void(SvgReading& reading, const XML_Char* name, const XML_Char** attributes)>;
+using ElementEnd = std::function<void(SvgReading& reading, const XML_Char* name)>;
+
 struct SvgReading {
   XML_Parser parser = nullptr;
-  Entries entries;
+  ElementStart start;
+  ElementEnd end;
+  std::size_t text = 0;  // the attributes' text taken so far
   bool found = false;
   int depth = 0;
   std::uint32_t elements = 0;
@@ -86,28 +94,39 @@ void startElement(void* user, const XML_Char* name, const XML_Char** attributes)
     reading->svg = std::strcmp(name, "http://www.w3.org/2000/svg svg") == 0 || std::strcmp(name, "svg") == 0;
   if (++reading->elements > maxSvgElements)
     return stop(reading, "too many elements before the recipe (more than " + std::to_string(maxSvgElements) + ")");
-  static const std::string recipeElement = std::string(recipeNamespace) + " recipe";
-  if (recipeElement != name) return;
-  std::size_t text = 0;
-  for (const XML_Char** a = attributes; a[0] != nullptr; a += 2) {
-    text += std::strlen(a[0]) + std::strlen(a[1]);
-    if (text > maxRecipeText)
-      return stop(reading, "too large: more than " + std::to_string(maxRecipeText) + " bytes of recipe text");
-    reading->entries.emplace_back(a[0], a[1]);
-  }
-  reading->found = true;
-  XML_StopParser(reading->parser, XML_FALSE);
+  reading->start(*reading, name, attributes);
+  if (reading->found && reading->refusal.empty()) XML_StopParser(reading->parser, XML_FALSE);
 }
 
-void endElement(void* user, const XML_Char*) { --static_cast<SvgReading*>(user)->depth; }
+void endElement(void* user, const XML_Char* name) {
+  auto* reading = static_cast<SvgReading*>(user);
+  --reading->depth;
+  if (!reading->end) return;
+  reading->end(*reading, name);
+  if (reading->found && reading->refusal.empty()) XML_StopParser(reading->parser, XML_FALSE);
+}
+
+// The element's attributes as entries, within the text every reader keeps to; false where that
+// is passed (the reading then stopped).
+bool takeAttributes(SvgReading& reading, const XML_Char** attributes, Entries& entries) {
+  for (const XML_Char** a = attributes; a[0] != nullptr; a += 2) {
+    reading.text += std::strlen(a[0]) + std::strlen(a[1]);
+    if (reading.text > maxRecipeText) {
+      stop(&reading, "too large: more than " + std::to_string(maxRecipeText) + " bytes of recipe text");
+      return false;
+    }
+    entries.emplace_back(a[0], a[1]);
+  }
+  return true;
+}
 
 struct ParserFree {
   void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
 };
 
-}  // namespace
-
-FoundRecipe readSvgRecipe(RecipeInput& input) {
+// Parses the document until the reading has found what it looks for; throws FileRefused saying
+// why it did not, `none` where the document simply ends without it.
+void parseSvg(RecipeInput& input, SvgReading& reading, const char* none) {
   Allocated counted;
   Allocated* const outer = allocated;
   allocated = &counted;
@@ -121,7 +140,6 @@ FoundRecipe readSvgRecipe(RecipeInput& input) {
   // No encoding of ours: the document's declaration (or its byte order mark) says which.
   std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate_MM(nullptr, &memory, separator));
   if (!parser) throw std::bad_alloc();
-  SvgReading reading;
   reading.parser = parser.get();
   XML_SetUserData(parser.get(), &reading);
   XML_SetElementHandler(parser.get(), startElement, endElement);
@@ -147,14 +165,74 @@ FoundRecipe readSvgRecipe(RecipeInput& input) {
       throw refused("not well-formed XML (line " + std::to_string(XML_GetCurrentLineNumber(parser.get())) + ": " +
                     XML_ErrorString(XML_GetErrorCode(parser.get())) + ")");
     }
-    if (n == 0) throw refused(noRecipe);
+    if (n == 0) throw refused(none);
     if (input.consumed() > maxRecipePrefix) throw refused(tooLargeRefusal().what());
   }
+}
+
+// The number an attribute's text holds, 1 or more; 0 for any other text.
+int placeOf(const std::string& text) {
+  if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) return 0;
+  return std::stoi(text);
+}
+
+}  // namespace
+
+FoundRecipe readSvgRecipe(RecipeInput& input) {
+  static const std::string recipeElement = std::string(recipeNamespace) + " recipe";
+  Entries entries;
+  SvgReading reading;
+  reading.start = [&](SvgReading& r, const XML_Char* name, const XML_Char** attributes) {
+    if (recipeElement != name) return;
+    r.found = takeAttributes(r, attributes, entries);
+  };
+  parseSvg(input, reading, noRecipe);
   try {
-    return {recipeOfEntries(reading.entries), std::nullopt};
+    return {recipeOfEntries(entries), std::nullopt};
   } catch (const RecipeRefused& e) {
-    throw refused(e.what());
+    throw FileRefused(reading.svg ? "SVG document" : "XML document", e.what());
   }
+}
+
+// The sheet element's rows and columns, then its cells, each a recipe's entries beside its row
+// and column; read to the sheet's end.
+SheetRecipes readSvgSheet(RecipeInput& input) {
+  static const std::string sheetElement = std::string(sheetNamespace) + " sheet";
+  static const std::string cellElement = std::string(sheetNamespace) + " cell";
+  SheetRecipes sheet;
+  bool inSheet = false;
+  std::string damage;
+  SvgReading reading;
+  reading.start = [&](SvgReading& r, const XML_Char* name, const XML_Char** attributes) {
+    const bool isSheet = sheetElement == name;
+    if (!isSheet && !(inSheet && cellElement == name)) return;
+    Entries entries;
+    if (!takeAttributes(r, attributes, entries)) return;
+    int row = 0, column = 0;
+    Entries recipe;
+    for (auto& [key, text] : entries) {
+      if (key == (isSheet ? "rows" : "row")) row = placeOf(text);
+      else if (key == (isSheet ? "columns" : "column")) column = placeOf(text);
+      else if (key != "command") recipe.emplace_back(std::move(key), std::move(text));
+    }
+    if (isSheet) {
+      inSheet = true;
+      sheet.rows = row;
+      sheet.columns = column;
+      if (row == 0 || column == 0) damage = "damaged: the contact sheet's rows and columns";
+      return;
+    }
+    const auto cellRecipe = recipeFromEntries(recipe);
+    if (row == 0 || column == 0 || row > sheet.rows || column > sheet.columns || !cellRecipe)
+      damage = "damaged: the contact sheet's cell " + std::to_string(sheet.cells.size() + 1);
+    else sheet.cells.push_back({row, column, *cellRecipe});
+  };
+  reading.end = [&](SvgReading& r, const XML_Char* name) {
+    if (inSheet && sheetElement == name) r.found = true;
+  };
+  parseSvg(input, reading, noSheet);
+  if (!damage.empty()) throw FileRefused(reading.svg ? "SVG document" : "XML document", damage);
+  return sheet;
 }
 
 }  // namespace goldspiral

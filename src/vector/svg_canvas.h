@@ -31,6 +31,13 @@ class SvgCanvas : public Canvas {
   void setPhysicalSize(std::string length) { physicalSize_ = std::move(length); }
   // An element placed first in the document, such as a <metadata>.
   void setMetadata(std::string element) { metadata_ = std::move(element); }
+  // Another canvas's elements with their top-left at (x, y), clipped to its size (a nested svg
+  // element, which clips what it holds): one drawing among others on a page.
+  void place(const SvgCanvas& drawing, int x, int y) {
+    body_ += "<svg x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
+             std::to_string(drawing.width_) + "\" height=\"" + std::to_string(drawing.height_) + "\" viewBox=\"0 0 " +
+             std::to_string(drawing.width_) + " " + std::to_string(drawing.height_) + "\">\n" + drawing.body_ + "</svg>\n";
+  }
   // The whole document: the XML declaration, the svg element and every element so far.
   std::string document() const;
 
