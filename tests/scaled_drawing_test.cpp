@@ -75,7 +75,7 @@ TEST(ScaledDrawing, LabelsFromExactValuesNotRoundedOnes) {
   };
   for (const Case& c : cases) {
     RecordingCanvas canvas;
-    labelCircle(canvas, DrawingScale(c.size), c.number, {500, 0}, {500, 0}, c.rr, 0);
+    labelCircle(canvas, DrawingScale(c.size), c.number, {500, 0}, {500, 0}, {c.rr, 0}, 0);
     EXPECT_EQ(canvas.fontSize(), c.fontSize) << c.size << " " << c.number;
     if (c.rr <= 4) {
       EXPECT_TRUE(canvas.ops().empty());

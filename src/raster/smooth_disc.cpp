@@ -18,25 +18,9 @@ namespace {
 // to rounding on huge discs).
 constexpr double exactBelowRadius = 32;
 
-// The integral of sqrt(r^2 - t^2) - h over t from 0 to x, |x| <= r.
-double capIntegral(double x, double h, double r) {
-  return 0.5 * (x * std::sqrt(std::max(0.0, (r - x) * (r + x))) + r * r * std::asin(std::clamp(x / r, -1.0, 1.0))) -
-         h * x;
-}
-
-// The part of the disc about the origin above the line y = h (h >= 0) between x0 and x1.
-double capArea(double x0, double x1, double h, double r) {
-  if (h >= r) return 0;
-  const double s = std::sqrt((r - h) * (r + h));
-  const double a = std::clamp(x0, -s, s), b = std::clamp(x1, -s, s);
-  return capIntegral(b, h, r) - capIntegral(a, h, r);
-}
-
-// The part of the disc about the origin inside x0 … x1 by y0 … y1 (y0 < y1).
-double boxArea(double x0, double x1, double y0, double y1, double r) {
-  if (y1 <= 0) return boxArea(x0, x1, -y1, -y0, r);
-  if (y0 < 0) return 2 * capArea(x0, x1, 0, r) - capArea(x0, x1, -y0, r) - capArea(x0, x1, y1, r);
-  return capArea(x0, x1, y0, r) - capArea(x0, x1, y1, r);
+// The integral of sqrt(r^2 - t^2) over t from 0 to x, |x| <= r.
+double halfChordIntegral(double x, double r) {
+  return 0.5 * (x * std::sqrt(std::max(0.0, (r - x) * (r + x))) + r * r * std::asin(std::clamp(x / r, -1.0, 1.0)));
 }
 
 // The part of the unit square about the origin where n . p <= d, for a unit normal n.
@@ -53,17 +37,70 @@ double halfPlaneArea(double nx, double ny, double d) {
 
 }  // namespace
 
-double discCoverage(double cx, double cy, double r, std::int64_t x, std::int64_t y) {
+// The disc's height at t is 2 s(t), s(t) = sqrt(r^2 - t^2); the row u0 … u1 holds
+// min(u1, s) - max(u0, -s) of it where that is positive, which is a sum or difference of terms
+// min(h, s) for heights h >= 0. Each is integrated as the half chord's integral S up to where s
+// falls below h, and h times the width beyond: only S at the column itself depends on the
+// column, and it is shared by the row's two terms.
+DiscRowArea::DiscRowArea(double u0, double u1, double r) : r_(r) {
+  if (u1 <= 0) {  // the mirror image below the centre
+    const double low = -u1;
+    u1 = -u0, u0 = low;
+  }
+  straddles_ = u0 < 0;
+  terms_[0] = term(u1);
+  terms_[1] = term(straddles_ ? -u0 : u0);
+}
+
+DiscRowArea::Term DiscRowArea::term(double h) const {
+  const double start = -halfChordIntegral(r_, r_);
+  if (h >= r_) return {h, -1, 0, start};
+  const double c = std::sqrt((r_ - h) * (r_ + h));
+  return {h, c, halfChordIntegral(c, r_), start};
+}
+
+// The integral of min(h, s(t)) over t from -r to x, given S(x).
+double DiscRowArea::Term::below(double x, double s) const {
+  if (c < 0 || x <= -c) return s - start;
+  if (x <= c) return -sc - start + h * (x + c);
+  return -sc - start + 2 * h * c + s - sc;
+}
+
+double DiscRowArea::leftOf(double t) const {
+  const double x = std::clamp(t, -r_, r_);
+  const double s = halfChordIntegral(x, r_);
+  const double a = terms_[0].below(x, s), b = terms_[1].below(x, s);
+  return straddles_ ? a + b : a - b;
+}
+
+DiscRowCoverage::DiscRowCoverage(const Disc& disc, std::int64_t y)
+    : disc_(disc),
+      py_(static_cast<double>(y) + 0.5 - disc.cy),
+      exact_(disc.r < exactBelowRadius),
+      area_(exact_ ? DiscRowArea(static_cast<double>(y) - disc.cy, static_cast<double>(y + 1) - disc.cy, disc.r)
+                   : DiscRowArea()) {}
+
+double DiscRowCoverage::coverage(std::int64_t x) {
+  const double r = disc_.r;
   if (!(r > 0)) return 0;
-  const double px = static_cast<double>(x) + 0.5 - cx, py = static_cast<double>(y) + 0.5 - cy;
-  const double distance = std::hypot(px, py);
+  const double px = static_cast<double>(x) + 0.5 - disc_.cx;
+  const double distance = std::sqrt(px * px + py_ * py_);
   // Half the square's diagonal: a centre farther than that inside or outside decides it whole.
   constexpr double halfDiagonal = 0.70710678118654757;
   const double d = r - distance;
   if (d >= halfDiagonal) return 1;
   if (d <= -halfDiagonal) return 0;
-  if (r < exactBelowRadius) return std::clamp(boxArea(px - 0.5, px + 0.5, py - 0.5, py + 0.5, r), 0.0, 1.0);
-  return halfPlaneArea(px / distance, py / distance, d);
+  if (!exact_) return halfPlaneArea(px / distance, py_ / distance, d);
+  const double left = shared_ && x == nextX_ ? nextLeft_ : area_.leftOf(static_cast<double>(x) - disc_.cx);
+  const double right = area_.leftOf(static_cast<double>(x + 1) - disc_.cx);
+  shared_ = true, nextX_ = x + 1, nextLeft_ = right;
+  return std::clamp(right - left, 0.0, 1.0);
+}
+
+unsigned DiscRowCoverage::alpha(std::int64_t x) { return static_cast<unsigned>(std::lround(coverage(x) * 255)); }
+
+double discCoverage(double cx, double cy, double r, std::int64_t x, std::int64_t y) {
+  return DiscRowCoverage({cx, cy, r}, y).coverage(x);
 }
 
 Disc exactDisc(const CoveredBox& box, ExactPlace exact) {
@@ -100,9 +137,7 @@ DiscRow discRow(const Disc& d, int y, int width) {
   return {from, to, wholeFrom, wholeTo};
 }
 
-unsigned discAlpha(const Disc& d, std::int64_t x, std::int64_t y) {
-  return static_cast<unsigned>(std::lround(discCoverage(d.cx, d.cy, d.r, x, y) * 255));
-}
+unsigned discAlpha(const Disc& d, std::int64_t x, std::int64_t y) { return DiscRowCoverage(d, y).alpha(x); }
 
 void paintSmoothDisc(Picture& picture, double cx, double cy, double r, std::uint32_t pixel) {
   const Disc disc{cx, cy, r};
@@ -110,9 +145,10 @@ void paintSmoothDisc(Picture& picture, double cx, double cy, double r, std::uint
   for (int y = rows.from; y <= rows.to; ++y) {
     const DiscRow row = discRow(disc, y, picture.width);
     std::uint32_t* line = picture.row(y);
+    DiscRowCoverage coverage(disc, y);
     const auto edge = [&](int x) {
-      const unsigned a = discAlpha(disc, x, y);
-      if (a > 0) line[x] = blend(line[x], pixel, a);
+      const unsigned a = coverage.alpha(x);
+      if (a > 0) line[x] = blendOver(line[x], pixel, a);
     };
     for (int x = row.from; x < row.wholeFrom; ++x) edge(x);
     if (row.wholeFrom <= row.wholeTo)
