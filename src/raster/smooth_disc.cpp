@@ -18,6 +18,9 @@ namespace {
 // to rounding on huge discs).
 constexpr double exactBelowRadius = 32;
 
+// asin(1), as the library gives it.
+constexpr double halfPi = 1.5707963267948966;
+
 // The integral of sqrt(r^2 - t^2) over t from 0 to x, |x| <= r.
 double halfChordIntegral(double x, double r) {
   return 0.5 * (x * std::sqrt(std::max(0.0, (r - x) * (r + x))) + r * r * std::asin(std::clamp(x / r, -1.0, 1.0)));
@@ -53,7 +56,7 @@ DiscRowArea::DiscRowArea(double u0, double u1, double r) : r_(r) {
 }
 
 DiscRowArea::Term DiscRowArea::term(double h) const {
-  const double start = -halfChordIntegral(r_, r_);
+  const double start = -0.5 * (r_ * r_ * halfPi);  // -S(r), as halfChordIntegral(r, r) gives it
   if (h >= r_) return {h, -1, 0, start};
   const double c = std::sqrt((r_ - h) * (r_ + h));
   return {h, c, halfChordIntegral(c, r_), start};
@@ -97,7 +100,7 @@ double DiscRowCoverage::coverage(std::int64_t x) {
   return std::clamp(right - left, 0.0, 1.0);
 }
 
-unsigned DiscRowCoverage::alpha(std::int64_t x) { return static_cast<unsigned>(std::lround(coverage(x) * 255)); }
+unsigned DiscRowCoverage::alpha(std::int64_t x) { return static_cast<unsigned>(coverage(x) * 255 + 0.5); }
 
 double discCoverage(double cx, double cy, double r, std::int64_t x, std::int64_t y) {
   return DiscRowCoverage({cx, cy, r}, y).coverage(x);
@@ -121,20 +124,44 @@ DiscRows discRows(const Disc& d, int first, int last) {
   return {heldTo(std::floor(d.cy - d.r), first, last + 1), heldTo(std::ceil(d.cy + d.r) - 1, first - 1, last)};
 }
 
-DiscRow discRow(const Disc& d, int y, int width) {
+namespace {
+
+// floor(v) and ceil(v) held to low … high, without the library's calls: v is held first, which
+// gives the same for whole bounds, and then fits an int.
+int floorHeld(double v, int low, int high) {
+  v = std::clamp(v, double(low), double(high));
+  const auto i = static_cast<int>(v);
+  return i - (i > v);
+}
+int ceilHeld(double v, int low, int high) {
+  v = std::clamp(v, double(low), double(high));
+  const auto i = static_cast<int>(v);
+  return i + (i < v);
+}
+
+}  // namespace
+
+DiscRow discRowReach(const Disc& d, int y, int width) {
   const double above = y - d.cy, below = y + 1 - d.cy;
   const double near = above <= 0 && below >= 0 ? 0 : std::min(std::abs(above), std::abs(below));
-  const double far = std::max(std::abs(above), std::abs(below));
   if (near >= d.r) return {0, -1, 0, -1};
   const double outer = std::sqrt((d.r - near) * (d.r + near));
-  const int from = heldTo(std::floor(d.cx - outer), 0, width), to = heldTo(std::ceil(d.cx + outer) - 1, -1, width - 1);
-  int wholeFrom = to + 1, wholeTo = to;
-  if (far < d.r) {
-    const double inner = std::sqrt((d.r - far) * (d.r + far));
-    wholeFrom = heldTo(std::ceil(d.cx - inner), from, to + 1);
-    wholeTo = std::max(heldTo(std::floor(d.cx + inner) - 1, from - 1, to), wholeFrom - 1);
-  }
-  return {from, to, wholeFrom, wholeTo};
+  const int from = floorHeld(d.cx - outer, 0, width), to = ceilHeld(d.cx + outer, 0, width) - 1;
+  return {from, to, to + 1, to};
+}
+
+void discRowWhole(const Disc& d, int y, DiscRow& row) {
+  const double far = std::max(std::abs(y - d.cy), std::abs(y + 1 - d.cy));
+  if (row.from > row.to || far >= d.r) return;
+  const double inner = std::sqrt((d.r - far) * (d.r + far));
+  row.wholeFrom = ceilHeld(d.cx - inner, row.from, row.to + 1);
+  row.wholeTo = std::max(floorHeld(d.cx + inner, row.from, row.to + 1) - 1, row.wholeFrom - 1);
+}
+
+DiscRow discRow(const Disc& d, int y, int width) {
+  DiscRow row = discRowReach(d, y, width);
+  discRowWhole(d, y, row);
+  return row;
 }
 
 unsigned discAlpha(const Disc& d, std::int64_t x, std::int64_t y) { return DiscRowCoverage(d, y).alpha(x); }

@@ -33,6 +33,9 @@ struct DiscRow {
   int from, to, wholeFrom, wholeTo;
 };
 DiscRow discRow(const Disc& disc, int y, int width);
+// The same in two steps: the pixels reached (the whole ones left empty), then the whole ones.
+DiscRow discRowReach(const Disc& disc, int y, int width);
+void discRowWhole(const Disc& disc, int y, DiscRow& row);
 
 // The part of the disc in row y … y + 1 to the left of each column, from which the pixels of a
 // small disc's edge take their areas (see smooth_disc.cpp).

@@ -156,6 +156,9 @@ void TextPainter::paintSmooth(Picture& picture, std::int32_t x, std::int32_t y, 
   const auto blendRun = [](void* user, int row, int from, const std::uint8_t* coverage, int length) {
     const auto* t = static_cast<Target*>(user);
     std::uint32_t* line = t->picture->row(row) + from;
+    std::uint32_t opaque = 0xFF000000u;
+    for (int i = 0; i < length; ++i) opaque &= line[i];
+    if (opaque == 0xFF000000u) return blendBox(line, 0, coverage, length, 1, t->pixel);  // blendOver's own pixels
     for (int i = 0; i < length; ++i)
       if (coverage[i] > 0) line[i] = blendOver(line[i], t->pixel, coverage[i]);
   };

@@ -114,8 +114,9 @@ void paintSmoothRows(const PaintOps& ops, Picture& picture, TextPainter& text, i
         }
       };
       const auto row = [&](int y) {
-        const DiscRow r = discRow(disc, y, picture.width);
+        DiscRow r = discRowReach(disc, y, picture.width);
         if (r.from > r.to || mask.covered(y, r.from, r.to)) return;
+        discRowWhole(disc, y, r);
         paintWhole(y, r.wholeFrom, r.wholeTo, pixel);
         DiscRowCoverage coverage(disc, y);
         edges(y, coverage, r.from, std::min(r.to, r.wholeFrom - 1));

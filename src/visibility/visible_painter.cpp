@@ -133,6 +133,8 @@ int paintSmooth(const PaintOps& ops, Picture& picture, TextPainter& text) {
   }
   std::exception_ptr lowerFailed;
   {
+    // The lead's face is opened here: the partner's is opened from its file, on the other thread.
+    text.face();
     TextPainter& lowerText = text.partner();
     std::jthread lower([&] {
       try {
