@@ -45,14 +45,23 @@ double halfPlaneArea(double nx, double ny, double d) {
 // min(h, s) for heights h >= 0. Each is integrated as the half chord's integral S up to where s
 // falls below h, and h times the width beyond: only S at the column itself depends on the
 // column, and it is shared by the row's two terms.
-DiscRowArea::DiscRowArea(double u0, double u1, double r) : r_(r) {
+DiscRowArea::DiscRowArea(double u0, double u1, double r, Shared* shared) : r_(r) {
   if (u1 <= 0) {  // the mirror image below the centre
     const double low = -u1;
     u1 = -u0, u0 = low;
   }
   straddles_ = u0 < 0;
-  terms_[0] = term(u1);
-  terms_[1] = term(straddles_ ? -u0 : u0);
+  terms_[0] = term(u1, shared);
+  terms_[1] = term(straddles_ ? -u0 : u0, shared);
+}
+
+DiscRowArea::Term DiscRowArea::term(double h, Shared* shared) const {
+  if (shared == nullptr) return term(h);
+  for (int i = 0; i < 2; ++i)
+    if (shared->h_[i] == h) return shared->terms_[i];
+  const Term t = term(h);
+  shared->h_[shared->next_] = h, shared->terms_[shared->next_] = t, shared->next_ ^= 1;
+  return t;
 }
 
 DiscRowArea::Term DiscRowArea::term(double h) const {
@@ -76,11 +85,11 @@ double DiscRowArea::leftOf(double t) const {
   return straddles_ ? a + b : a - b;
 }
 
-DiscRowCoverage::DiscRowCoverage(const Disc& disc, std::int64_t y)
+DiscRowCoverage::DiscRowCoverage(const Disc& disc, std::int64_t y, DiscRowArea::Shared* shared)
     : disc_(disc),
       py_(static_cast<double>(y) + 0.5 - disc.cy),
       exact_(disc.r < exactBelowRadius),
-      area_(exact_ ? DiscRowArea(static_cast<double>(y) - disc.cy, static_cast<double>(y + 1) - disc.cy, disc.r)
+      area_(exact_ ? DiscRowArea(static_cast<double>(y) - disc.cy, static_cast<double>(y + 1) - disc.cy, disc.r, shared)
                    : DiscRowArea()) {}
 
 double DiscRowCoverage::coverage(std::int64_t x) {
@@ -169,10 +178,11 @@ unsigned discAlpha(const Disc& d, std::int64_t x, std::int64_t y) { return DiscR
 void paintSmoothDisc(Picture& picture, double cx, double cy, double r, std::uint32_t pixel) {
   const Disc disc{cx, cy, r};
   const DiscRows rows = discRows(disc, picture.top, picture.top + picture.rows - 1);
+  DiscRowArea::Shared shared;
   for (int y = rows.from; y <= rows.to; ++y) {
     const DiscRow row = discRow(disc, y, picture.width);
     std::uint32_t* line = picture.row(y);
-    DiscRowCoverage coverage(disc, y);
+    DiscRowCoverage coverage(disc, y, &shared);
     const auto edge = [&](int x) {
       const unsigned a = coverage.alpha(x);
       if (a > 0) line[x] = blendOver(line[x], pixel, a);

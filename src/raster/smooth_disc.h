@@ -40,18 +40,29 @@ void discRowWhole(const Disc& disc, int y, DiscRow& row);
 // The part of the disc in row y … y + 1 to the left of each column, from which the pixels of a
 // small disc's edge take their areas (see smooth_disc.cpp).
 class DiscRowArea {
- public:
-  DiscRowArea() = default;  // for a disc whose edges are not integrated
-  DiscRowArea(double u0, double u1, double r);
-  // The area left of t, relative to the centre.
-  double leftOf(double t) const;
-
- private:
   struct Term {
     double h, c, sc, start;
     double below(double x, double s) const;
   };
+
+ public:
+  // What the rows of one disc share: each line between two rows is a side of both, and what it
+  // takes to integrate up to it is worked out once for them.
+  class Shared {
+    friend class DiscRowArea;
+    double h_[2] = {-1, -1};
+    Term terms_[2]{};
+    int next_ = 0;
+  };
+
+  DiscRowArea() = default;  // for a disc whose edges are not integrated
+  DiscRowArea(double u0, double u1, double r, Shared* shared = nullptr);
+  // The area left of t, relative to the centre.
+  double leftOf(double t) const;
+
+ private:
   Term term(double h) const;
+  Term term(double h, Shared* shared) const;
 
   double r_ = 0;
   bool straddles_ = false;
@@ -63,7 +74,7 @@ class DiscRowArea {
 // integral a pixel. Each answer is discCoverage's for the same pixel, bit for bit.
 class DiscRowCoverage {
  public:
-  DiscRowCoverage(const Disc& disc, std::int64_t y);
+  DiscRowCoverage(const Disc& disc, std::int64_t y, DiscRowArea::Shared* shared = nullptr);
   double coverage(std::int64_t x);
   // The 0 … 255 the pixel is blended by.
   unsigned alpha(std::int64_t x);

@@ -18,9 +18,9 @@
 namespace goldspiral {
 namespace {
 
-// A pixel of a circle's or a glyph's edge that shows, and the part of it covered.
+// A pixel of a circle's or a glyph's edge that shows, its colour and the part of it covered.
 struct Kept {
-  std::uint32_t op;
+  std::uint32_t pixel;
   std::int32_t x, y;
   std::uint32_t alpha;
 };
@@ -31,7 +31,6 @@ struct KeepGlyph {
   Picture* picture;
   CoverMask* mask;
   std::vector<Kept>* kept;
-  std::uint32_t op;
   std::uint32_t pixel;
 
   static void run(void* user, int y, int from, const std::uint8_t* coverage, int length) {
@@ -50,7 +49,7 @@ struct KeepGlyph {
           whole |= CoverMask::Bits{1} << i;
           line[x + i] = k->pixel;
         } else if (alpha > 0) {
-          k->kept->push_back({k->op, x + i, y, alpha});
+          k->kept->push_back({k->pixel, x + i, y, alpha});
         }
       }
       mask.coverBits(y, x, whole);
@@ -67,6 +66,26 @@ bool smoothPassPaints(const PaintOps& ops) {
   });
 }
 
+namespace {
+
+// A text's glyphs, from the last back: where glyphs overlap, the later one's pixels are on top.
+// A glyph whose box later layers cover whole is not rendered.
+[[gnu::noinline]] void keepText(const PaintOp& op, PassRows& rows, TextPainter& text, std::vector<Kept>& kept,
+                                std::vector<PlacedGlyph>& placed) {
+  if (!text.face().loaded()) return;
+  const TextScale scale = textScale(op.size, text.face());
+  if (scale.ppem <= 0 || scale.ppem > maxPixelsPerEm) return;
+  text.smoothGlyphs().place(text.face(), op.x1, op.y1, op.size, scale.ppem, op.exact, op.text, rows.picture.width, placed);
+  KeepGlyph keep{&rows.picture, &rows.mask, &kept, pixelOf(op.colour)};
+  for (auto glyph = placed.rbegin(); glyph != placed.rend(); ++glyph) {
+    const LoopRange box = rows.inRows(glyph->box);
+    if (box.empty() || rows.coverOfBox(box) == CoverMask::Cover::All) continue;
+    text.smoothGlyphs().render(text.face(), *glyph, box, KeepGlyph::run, &keep);
+  }
+}
+
+}  // namespace
+
 void paintSmoothRows(const PaintOps& ops, Picture& picture, TextPainter& text, int top, int bottom) {
   PassRows rows(picture, false, top, bottom);
   CoverMask& mask = rows.mask;
@@ -82,7 +101,6 @@ void paintSmoothRows(const PaintOps& ops, Picture& picture, TextPainter& text, i
 
   for (std::size_t i = ops.size(); i-- > 0 && !mask.full();) {
     const PaintOp& op = ops[i];
-    const auto index = static_cast<std::uint32_t>(i);
     if (op.kind == PaintOp::Kind::Rectangle && op.brush == BrushStyle::Solid) {
       const LoopRange loop = rows.inRows(coveredBox(op.x1, op.y1, op.x2, op.y2));
       if (loop.empty()) continue;
@@ -107,18 +125,19 @@ void paintSmoothRows(const PaintOps& ops, Picture& picture, TextPainter& text, i
               whole |= CoverMask::Bits{1} << i;
               picture.row(y)[x + i] = pixel;
             } else if (alpha > 0) {
-              kept.push_back({index, x + i, y, alpha});
+              kept.push_back({pixel, x + i, y, alpha});
             }
           }
           mask.coverBits(y, x, whole);
         }
       };
+      DiscRowArea::Shared shared;
       const auto row = [&](int y) {
         DiscRow r = discRowReach(disc, y, picture.width);
         if (r.from > r.to || mask.covered(y, r.from, r.to)) return;
         discRowWhole(disc, y, r);
         paintWhole(y, r.wholeFrom, r.wholeTo, pixel);
-        DiscRowCoverage coverage(disc, y);
+        DiscRowCoverage coverage(disc, y, &shared);
         edges(y, coverage, r.from, std::min(r.to, r.wholeFrom - 1));
         edges(y, coverage, std::max(r.wholeTo + 1, r.wholeFrom), r.to);
       };
@@ -138,24 +157,14 @@ void paintSmoothRows(const PaintOps& ops, Picture& picture, TextPainter& text, i
         y = last + 1;
       }
     } else if (op.kind == PaintOp::Kind::Text) {
-      if (!text.face().loaded()) continue;
-      const TextScale scale = textScale(op.size, text.face());
-      if (scale.ppem <= 0 || scale.ppem > maxPixelsPerEm) continue;
-      text.smoothGlyphs().place(text.face(), op.x1, op.y1, op.size, scale.ppem, op.exact, op.text, picture.width, placed);
-      // From the last glyph back: where glyphs overlap, the later one's pixels are on top.
-      KeepGlyph keep{&picture, &mask, &kept, index, pixelOf(op.colour)};
-      for (auto glyph = placed.rbegin(); glyph != placed.rend(); ++glyph) {
-        const LoopRange box = rows.inRows(glyph->box);
-        if (box.empty() || rows.coverOfBox(box) == CoverMask::Cover::All) continue;
-        text.smoothGlyphs().render(text.face(), *glyph, box, KeepGlyph::run, &keep);
-      }
+      keepText(op, rows, text, kept, placed);
     }
   }
 
   // Bottom up: the edges in the drawing's order.
   for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
     std::uint32_t& p = picture.row(it->y)[it->x];
-    p = blendOver(p, pixelOf(ops[it->op].colour), it->alpha);
+    p = blendOver(p, it->pixel, it->alpha);
   }
 }
 
