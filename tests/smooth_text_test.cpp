@@ -111,6 +111,32 @@ TEST(SmoothText, EdgesOverATransparentPictureArePartlyTransparent) {
   }
 }
 
+// Sizes and places at the ends of their ranges, with exact places and sizes beyond them, paint
+// without crashing or hanging; a huge number rendered straight still shows where it falls, at
+// its exact place as a cached size's glyph would be.
+TEST(SmoothText, ExtremeSizesAndPlacesNeitherCrashNorHang) {
+  TextPainter text;
+  Picture picture(200, 200);
+  RasterCanvas canvas(picture, text, Edges::Smooth);
+  canvas.setBrushStyle(BrushStyle::Clear);
+  canvas.setFontColour(0);
+  for (const std::int32_t size : {INT32_MIN, -100000, -1, 0, 1, 2000, 49151, 49152, 100000, INT32_MAX})
+    for (const std::int32_t x : {INT32_MIN, -30000, 0, 150, INT32_MAX})
+      for (const float rest : {0.0f, 0.49f, -0.5f, 1e6f}) {
+        canvas.setFontSize(size);
+        canvas.setExactPlace({rest, -rest, rest});
+        canvas.textOut(x, x == 150 ? -20000 : 10, "123");
+      }
+  Picture big(200, 200);
+  RasterCanvas huge(big, text, Edges::Smooth);
+  huge.setBrushStyle(BrushStyle::Clear);
+  huge.setFontColour(0);
+  huge.setFontSize(3000);  // 4000 pixels per em, more than the cache holds
+  huge.setExactPlace({0.5f, 0.25f, 0.5f});
+  huge.textOut(-1150, -2500, "1");  // its stem crosses the picture
+  EXPECT_GT(inkOf(big).amount, 100);
+}
+
 // Source over a pixel that is partly transparent: the alpha and colour of the compositing
 // formula, to one level; over an opaque pixel, the opaque blend.
 TEST(SmoothText, BlendOverFollowsSourceOverWithAlpha) {

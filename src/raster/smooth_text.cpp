@@ -18,7 +18,7 @@ namespace {
 
 // What is kept before it is all dropped and kept again from nothing.
 constexpr std::size_t maxOutlines = 1 << 16;
-constexpr std::size_t maxCoverageBytes = std::size_t{64} << 20;
+constexpr std::size_t maxCoverageBytes = std::size_t{16} << 20;
 
 // x / 64 rounded down, and up.
 std::int64_t floor64(std::int64_t x) { return x >= 0 ? x / 64 : -((-x + 63) / 64); }
