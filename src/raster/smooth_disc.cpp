@@ -96,13 +96,16 @@ double DiscRowCoverage::coverage(std::int64_t x) {
   const double r = disc_.r;
   if (!(r > 0)) return 0;
   const double px = static_cast<double>(x) + 0.5 - disc_.cx;
-  const double distance = std::sqrt(px * px + py_ * py_);
-  // Half the square's diagonal: a centre farther than that inside or outside decides it whole.
+  const double squared = px * px + py_ * py_;
+  // Half the square's diagonal: a centre farther than that inside or outside decides it whole
+  // (compared squared: the integral needs no distance).
   constexpr double halfDiagonal = 0.70710678118654757;
-  const double d = r - distance;
-  if (d >= halfDiagonal) return 1;
-  if (d <= -halfDiagonal) return 0;
-  if (!exact_) return halfPlaneArea(px / distance, py_ / distance, d);
+  if (r >= halfDiagonal && squared <= (r - halfDiagonal) * (r - halfDiagonal)) return 1;
+  if (squared >= (r + halfDiagonal) * (r + halfDiagonal)) return 0;
+  if (!exact_) {
+    const double distance = std::sqrt(squared), toCentre = 1 / distance;
+    return halfPlaneArea(px * toCentre, py_ * toCentre, r - distance);
+  }
   const double left = shared_ && x == nextX_ ? nextLeft_ : area_.leftOf(static_cast<double>(x) - disc_.cx);
   const double right = area_.leftOf(static_cast<double>(x + 1) - disc_.cx);
   shared_ = true, nextX_ = x + 1, nextLeft_ = right;
