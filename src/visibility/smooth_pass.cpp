@@ -92,7 +92,7 @@ void paintSmoothRows(const PaintOps& ops, Picture& picture, TextPainter& text, i
   std::vector<Kept> kept;
   std::vector<PlacedGlyph> placed;
   const auto paintWhole = [&](int y, int from, int to, std::uint32_t pixel) {
-    if (from > to) return;
+    if (from > to || mask.covered(y, from, to)) return;
     mask.forEachUncovered(y, from, to, [&](int a, int b) {
       fillPixels(picture.row(y) + a, static_cast<std::size_t>(b - a + 1), pixel);
     });
