@@ -22,6 +22,7 @@ floors = {
     "RendererHelpFloor": "ProcessFloor", "RendererTraceOnly": "RendererHelpFloor",
     "RendererToDevNull": "RendererHelpFloor", "RendererProcess": "RendererHelpFloor",
     "Bands4000Unnumbered": "Bands4000SpansFloor", "Bands4000Numbered": "Bands4000SpansFloor",
+    "Bands4000NumberedSmooth": "Bands4000Numbered", "Bands4000UnnumberedSmooth": "Bands4000Unnumbered",
     "Png16000Process": "Png16000EncoderFloor",
     "ExportLargePng/real_time": "RendererLargePng/real_time",
     # 1000 PNGs: one batch against the encoder alone, and a process each against the batch

@@ -392,7 +392,7 @@ void BM_Bands4000SpansFloor(benchmark::State& state) {
   state.counters["spans"] = static_cast<double>(spans.size());
 }
 
-void bandsOf(benchmark::State& state, int size, bool numbered) {
+void bandsOf(benchmark::State& state, int size, bool numbered, Edges edges = Edges::Sharp) {
   const PaintOps ops = scaledOps(FieldTexts{}, size, numbered);
   TextPainter text;
   const int rows = bandRowsOf(size);
@@ -400,7 +400,7 @@ void bandsOf(benchmark::State& state, int size, bool numbered) {
   // floor's picture is.
   BandMemory memory(ops, size, rows);
   for (auto _ : state) {
-    BandPainter painter(ops, text);
+    BandPainter painter(ops, text, edges);
     for (int top = 0; top < size; top += rows) {
       Picture& band = memory.band(top, std::min(rows, size - top));
       painter.paint(band);
@@ -410,6 +410,8 @@ void bandsOf(benchmark::State& state, int size, bool numbered) {
 }
 void BM_Bands4000Unnumbered(benchmark::State& state) { bandsOf(state, mediumSize, false); }
 void BM_Bands4000Numbered(benchmark::State& state) { bandsOf(state, mediumSize, true); }
+void BM_Bands4000NumberedSmooth(benchmark::State& state) { bandsOf(state, mediumSize, true, Edges::Smooth); }
+void BM_Bands4000UnnumberedSmooth(benchmark::State& state) { bandsOf(state, mediumSize, false, Edges::Smooth); }
 
 // Floor of the 16000-pixel PNG: libpng and zlib alone encoding the default drawing's rows, with
 // the renderer's settings (8-bit RGB, sRGB, pHYs, default filters and compression); the rows are
@@ -533,6 +535,8 @@ BENCHMARK_CAPTURE(BM_RendererProcessOutput, svg_heavy, "--svg", "goldspiral-benc
 BENCHMARK(BM_Bands4000SpansFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bands4000Unnumbered)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bands4000Numbered)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bands4000NumberedSmooth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bands4000UnnumberedSmooth)->Unit(benchmark::kMillisecond);
 // Seconds a run: a few repetitions of one run each.
 BENCHMARK(BM_Png16000EncoderFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_Png16000Process)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "canvas/recording_canvas.h"
@@ -76,7 +77,7 @@ TEST(ScaledDrawing, LabelsFromExactValuesNotRoundedOnes) {
   };
   for (const Case& c : cases) {
     RecordingCanvas canvas;
-    labelCircle(canvas, DrawingScale(c.size), c.number, {500, 0}, {500, 0}, c.rr, 0);
+    labelCircle(canvas, DrawingScale(c.size), c.number, {500, 0}, {500, 0}, {c.rr, 0}, 0);
     EXPECT_EQ(canvas.fontSize(), c.fontSize) << c.size << " " << c.number;
     if (c.rr <= 4) {
       EXPECT_TRUE(canvas.ops().empty());
@@ -84,6 +85,37 @@ TEST(ScaledDrawing, LabelsFromExactValuesNotRoundedOnes) {
     }
     ASSERT_EQ(canvas.ops().size(), 1u);
     EXPECT_EQ(std::make_pair(canvas.ops()[0].x1, canvas.ops()[0].y1), std::make_pair(c.x, c.y)) << c.size << " " << c.number;
+  }
+}
+
+// Each number carries its exact place and size, from the exact centre and radius at the size:
+// the rounded place plus the exact place is the centre less 7/10 and 3/4 of the radius, and the
+// font size plus its rest is the radius's share (6/5, 1 or 7/10 by the digits) at the size.
+TEST(ScaledDrawing, NumbersCarryTheirExactPlaceAndSize) {
+  struct Case {
+    int size;
+    std::int32_t number;
+    Rounded cx, cy, r;
+    double sizeShare;
+  };
+  const Case cases[] = {
+      {800, 100, {500, 0.25L}, {400, -0.375L}, {45, 0.3L}, 0.7},
+      {1000, 7, {300, -0.125L}, {320, 0.5L}, {21, -0.45L}, 1.2},
+      {333, 42, {610, 0.4L}, {200, 0.1L}, {12, 0.2L}, 1.0},
+      {4000, 512, {123, 0}, {456, 0}, {30, 0}, 0.7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size) + " " + std::to_string(c.number));
+    RecordingCanvas canvas;
+    labelCircle(canvas, DrawingScale(c.size), c.number, c.cx, c.cy, c.r, 0);
+    ASSERT_EQ(canvas.ops().size(), 1u);
+    const PaintOp& op = canvas.ops()[0];
+    const double scale = c.size / 800.0, r = static_cast<double>(c.r.value + c.r.rest);
+    EXPECT_NEAR(op.x1 + op.exact.dx, (static_cast<double>(c.cx.value + c.cx.rest) - 0.7 * r) * scale, 1e-4 * c.size / 800);
+    EXPECT_NEAR(op.y1 + op.exact.dy, (static_cast<double>(c.cy.value + c.cy.rest) - 0.75 * r) * scale, 1e-4 * c.size / 800);
+    EXPECT_NEAR(op.size + op.exact.dr, c.sizeShare * r * scale, 1e-4 * c.size / 800);
+    EXPECT_LE(std::abs(op.exact.dx), 0.5f + 0.7f * 0.5f * scale);
+    EXPECT_EQ(canvas.exactPlace(), ExactPlace{});  // not left on for what follows
   }
 }
 

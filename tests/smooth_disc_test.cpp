@@ -84,7 +84,7 @@ TEST(SmoothDisc, PaintsEachPixelByItsCoverage) {
       paintSmoothDisc(picture, d.cx, d.cy, d.r, pixel);
       for (int y = picture.top; y < picture.top + picture.rows; ++y)
         for (int x = 0; x < picture.width; ++x) {
-          const auto a = static_cast<unsigned>(std::lround(discCoverage(d.cx, d.cy, d.r, x, y) * 255));
+          const auto a = static_cast<unsigned>(discCoverage(d.cx, d.cy, d.r, x, y) * 255 + 0.5);
           ASSERT_EQ(picture.at(x, y), blend(Picture::white, pixel, a))
               << "disc (" << d.cx << ", " << d.cy << ") r " << d.r << " pixel " << x << ", " << y;
         }

@@ -1,10 +1,12 @@
 // The painter that paints only what shows, against painting every operation in order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "raster/raster_canvas.h"
 #include "canvas/recording_canvas.h"
+#include "visibility/smooth_pass.h"
 #include "visibility/visible_painter.h"
 #include "drawing/drawing_scale.h"
 #include "drawing/picture_geometry.h"
@@ -186,6 +188,7 @@ TEST(VisiblePainter, SmoothPassPaintsWhatPaintingInOrderPaints) {
   std::mt19937 random(20261217);
   const auto between = [&](std::int32_t lo, std::int32_t hi) { return std::uniform_int_distribution<std::int32_t>(lo, hi)(random); };
   std::uniform_real_distribution<float> rest(-0.5f, 0.5f);
+  int partlyClearScenes = 0;
   for (int scene = 0; scene < 120; ++scene) {
     const int size = scene % 2 == 0 ? 200 : 333;
     RecordingCanvas canvas;
@@ -194,7 +197,9 @@ TEST(VisiblePainter, SmoothPassPaintsWhatPaintingInOrderPaints) {
     if (scene % 3 != 0) canvas.rectangle(0, 0, size + 1, size + 1);
     const int ops = between(1, 400);
     for (int k = 0; k < ops; ++k) {
-      const std::int32_t r = between(0, 9) == 0 ? between(0, 3) : between(0, 9) == 0 ? between(200, 3000000) : between(2, 60);
+      // Huge circles only where there is a background: a picture left clear is left partly so.
+      const std::int32_t huge = scene % 3 != 0 ? 3000000 : 60;
+      const std::int32_t r = between(0, 9) == 0 ? between(0, 3) : between(0, 9) == 0 ? between(std::min(200, huge), huge) : between(2, 60);
       const std::int32_t x = between(-100, size + 100), y = between(-100, size + 100);
       canvas.setBrushColour(between(0, 0xFFFFFF));
       canvas.setExactPlace({rest(random), rest(random), rest(random)});
@@ -207,8 +212,21 @@ TEST(VisiblePainter, SmoothPassPaintsWhatPaintingInOrderPaints) {
         canvas.ellipse(x - r, y - r, x + r, y + r);
       }
     }
-    expectSamePictures(canvas.ops(), size, "smooth scene " + std::to_string(scene), Edges::Smooth);
+    const std::string what = "smooth scene " + std::to_string(scene);
+    expectSamePictures(canvas.ops(), size, what, Edges::Smooth);
+    // The pass itself, whatever the overdraw, over a picture left transparent where there is no
+    // background: edges and glyphs blended over clear pixels keep their coverage as alpha.
+    static TextPainter text;
+    const std::uint32_t blank = scene % 3 == 0 ? 0x00FFFFFFu : Picture::white;
+    Picture reference(size, size, blank), pass(size, size, blank);
+    RasterCanvas inOrder(reference, text, Edges::Smooth);
+    replay(canvas.ops(), inOrder);
+    ASSERT_TRUE(smoothPassPaints(canvas.ops()));
+    paintSmoothRows(canvas.ops(), pass, text, 0, size - 1);
+    EXPECT_EQ(reference.pixels, pass.pixels) << what << ", the pass alone";
+    partlyClearScenes += std::any_of(pass.pixels.begin(), pass.pixels.end(), [](std::uint32_t p) { return p >> 24 > 0 && p >> 24 < 255; });
   }
+  EXPECT_GT(partlyClearScenes, 30);
 }
 
 // The drawings themselves, smooth: the default, extreme fields, the overdraw classes, and the

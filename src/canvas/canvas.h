@@ -15,7 +15,8 @@ enum class BrushStyle { Solid, Clear };
 // What rounding took off the next shape's or text's place, in the canvas's pixels, for a canvas
 // that paints at exact places: a shape's exact centre lies (dx, dy) from the middle of the box
 // it covers and its exact radius dr beyond half that box's width; a text's exact top-left lies
-// (dx, dy) from its place. Zero where the place is exact.
+// (dx, dy) from its place and its exact size dr points beyond its font size. Zero where the place
+// is exact.
 struct ExactPlace {
   float dx = 0, dy = 0, dr = 0;
   bool operator==(const ExactPlace&) const = default;

@@ -18,9 +18,11 @@ void labelCircle(Canvas& canvas, std::int32_t number, std::int32_t cx, std::int3
                  Colour colour);
 
 // The same at a scale: the centre and radius are those of the 800-pixel drawing, and which
-// circles get a number is decided there; places and sizes are then scaled.
+// circles get a number is decided there; places and sizes are then scaled. Each text also
+// carries what rounding took off its place and size (its exact place), from the exact centre and
+// radius: a canvas that paints at exact places puts the number there.
 void labelFirstCircle(Canvas& canvas, const DrawingScale& scale, Rounded cx, Rounded cy, std::int32_t r, Colour colour);
 void labelCircle(Canvas& canvas, const DrawingScale& scale, std::int32_t number, Rounded cx, Rounded cy,
-                 std::int32_t rr, Colour colour);
+                 Rounded rr, Colour colour);
 
 }  // namespace goldspiral

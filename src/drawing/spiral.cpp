@@ -81,7 +81,7 @@ void drawSpiral(const DrawingParameters& p, Canvas& canvas, const CaptionSink& s
     radius = static_cast<double>(static_cast<long double>(radius) * ratio);
     const Rounded rr = toRadius(radius);
     circle(canvas, scale, cx, cy, rr);
-    if (p.numbered) labelCircle(canvas, scale, i + 2, cx, cy, rr.value, colours.number(colour));
+    if (p.numbered) labelCircle(canvas, scale, i + 2, cx, cy, rr, colours.number(colour));
   }
 }
 

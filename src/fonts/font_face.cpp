@@ -35,12 +35,26 @@ FontFace::FontFace(const FontFile& file) : file_(file) {
 
 bool FontFace::setPixelSize(int ppem) {
   if (face_ == nullptr) return false;
-  if (ppem == pixelSize_) return true;
+  if (ppem == pixelSize_ && exactSize_ == 0) return true;
+  exactSize_ = 0;
   if (FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(ppem)) != 0) {
     pixelSize_ = 0;
     return false;
   }
   pixelSize_ = ppem;
+  return true;
+}
+
+bool FontFace::setExactPixelSize(long ppem64) {
+  if (face_ == nullptr || ppem64 <= 0) return false;
+  if (ppem64 == exactSize_) return true;
+  pixelSize_ = 0;
+  // A character size in 64ths of a point at 72 dots per inch is that many 64ths of a pixel.
+  if (FT_Set_Char_Size(face_, ppem64, ppem64, 72, 72) != 0) {
+    exactSize_ = 0;
+    return false;
+  }
+  exactSize_ = ppem64;
   return true;
 }
 

@@ -34,6 +34,8 @@ class FontFace {
   // FreeType run the font's size program again before the next glyph, so the size in effect is
   // kept and set only when it changes.
   bool setPixelSize(int ppem);
+  // The same at a fractional size, in 64ths of a pixel per em, for glyphs loaded unhinted.
+  bool setExactPixelSize(long ppem64);
   // The character cell above and below the baseline, in font units: the face's Windows
   // ascent and descent (OS/2 usWinAscent, usWinDescent), or its ascender and descender.
   int cellAscent() const { return cellAscent_; }
@@ -48,7 +50,8 @@ class FontFace {
   FT_LibraryRec_* library_ = nullptr;
   FT_FaceRec_* face_ = nullptr;
   int unitsPerEm_ = 1;
-  int pixelSize_ = 0;  // the size in effect, 0 before the first
+  int pixelSize_ = 0;  // the whole size in effect, 0 before the first
+  long exactSize_ = 0;  // the fractional size in effect, 0 where it is a whole one
   int cellAscent_ = 1;
   int cellDescent_ = 0;
   FontFile file_;

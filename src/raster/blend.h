@@ -18,4 +18,20 @@ inline std::uint32_t blend(std::uint32_t dst, std::uint32_t src, unsigned a) {
   return 0xFF000000u | rb | (g << 8);
 }
 
+// src over a pixel that may be transparent (its top byte the alpha, 0 … 255, the colour not
+// premultiplied), by coverage a: the result's alpha is a + da (255 - a) / 255 and its colour
+// (s a + d da (255 - a) / 255) over that, each rounded. Over an opaque pixel it is blend.
+inline std::uint32_t blendOver(std::uint32_t dst, std::uint32_t src, unsigned a) {
+  const unsigned da = dst >> 24;
+  if (da == 255) return blend(dst, src, a);
+  if (a >= 255) return src;
+  if (a == 0) return dst;
+  const unsigned kept = da * (255 - a), total = a * 255 + kept;  // 255 times the result's alpha
+  const auto channel = [&](int shift) {
+    const unsigned s = (src >> shift) & 0xFFu, d = (dst >> shift) & 0xFFu;
+    return ((s * a * 255 + d * kept + total / 2) / total) << shift;
+  };
+  return ((total + 127) / 255) << 24 | channel(16) | channel(8) | channel(0);
+}
+
 }  // namespace goldspiral

@@ -45,6 +45,8 @@ void RasterCanvas::ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, st
 void RasterCanvas::textOut(std::int32_t x, std::int32_t y, std::string_view text) {
   std::optional<Colour> background;
   if (brushStyle() == BrushStyle::Solid) background = brushColour();
+  if (edges_ == Edges::Smooth)
+    return text_.paintSmooth(picture_, x, y, fontSize(), exactPlace(), fontColour(), background, text);
   text_.paint(picture_, x, y, fontSize(), fontColour(), background, text);
 }
 

@@ -18,25 +18,12 @@ namespace {
 // to rounding on huge discs).
 constexpr double exactBelowRadius = 32;
 
-// The integral of sqrt(r^2 - t^2) - h over t from 0 to x, |x| <= r.
-double capIntegral(double x, double h, double r) {
-  return 0.5 * (x * std::sqrt(std::max(0.0, (r - x) * (r + x))) + r * r * std::asin(std::clamp(x / r, -1.0, 1.0))) -
-         h * x;
-}
+// asin(1), as the library gives it.
+constexpr double halfPi = 1.5707963267948966;
 
-// The part of the disc about the origin above the line y = h (h >= 0) between x0 and x1.
-double capArea(double x0, double x1, double h, double r) {
-  if (h >= r) return 0;
-  const double s = std::sqrt((r - h) * (r + h));
-  const double a = std::clamp(x0, -s, s), b = std::clamp(x1, -s, s);
-  return capIntegral(b, h, r) - capIntegral(a, h, r);
-}
-
-// The part of the disc about the origin inside x0 … x1 by y0 … y1 (y0 < y1).
-double boxArea(double x0, double x1, double y0, double y1, double r) {
-  if (y1 <= 0) return boxArea(x0, x1, -y1, -y0, r);
-  if (y0 < 0) return 2 * capArea(x0, x1, 0, r) - capArea(x0, x1, -y0, r) - capArea(x0, x1, y1, r);
-  return capArea(x0, x1, y0, r) - capArea(x0, x1, y1, r);
+// The integral of sqrt(r^2 - t^2) over t from 0 to x, |x| <= r.
+double halfChordIntegral(double x, double r) {
+  return 0.5 * (x * std::sqrt(std::max(0.0, (r - x) * (r + x))) + r * r * std::asin(std::clamp(x / r, -1.0, 1.0)));
 }
 
 // The part of the unit square about the origin where n . p <= d, for a unit normal n.
@@ -53,17 +40,82 @@ double halfPlaneArea(double nx, double ny, double d) {
 
 }  // namespace
 
-double discCoverage(double cx, double cy, double r, std::int64_t x, std::int64_t y) {
+// The disc's height at t is 2 s(t), s(t) = sqrt(r^2 - t^2); the row u0 … u1 holds
+// min(u1, s) - max(u0, -s) of it where that is positive, which is a sum or difference of terms
+// min(h, s) for heights h >= 0. Each is integrated as the half chord's integral S up to where s
+// falls below h, and h times the width beyond: only S at the column itself depends on the
+// column, and it is shared by the row's two terms.
+DiscRowArea::DiscRowArea(double u0, double u1, double r, Shared* shared) : r_(r) {
+  if (u1 <= 0) {  // the mirror image below the centre
+    const double low = -u1;
+    u1 = -u0, u0 = low;
+  }
+  straddles_ = u0 < 0;
+  terms_[0] = term(u1, shared);
+  terms_[1] = term(straddles_ ? -u0 : u0, shared);
+}
+
+DiscRowArea::Term DiscRowArea::term(double h, Shared* shared) const {
+  if (shared == nullptr) return term(h);
+  for (int i = 0; i < 2; ++i)
+    if (shared->h_[i] == h) return shared->terms_[i];
+  const Term t = term(h);
+  shared->h_[shared->next_] = h, shared->terms_[shared->next_] = t, shared->next_ ^= 1;
+  return t;
+}
+
+DiscRowArea::Term DiscRowArea::term(double h) const {
+  const double start = -0.5 * (r_ * r_ * halfPi);  // -S(r), as halfChordIntegral(r, r) gives it
+  if (h >= r_) return {h, -1, 0, start};
+  const double c = std::sqrt((r_ - h) * (r_ + h));
+  return {h, c, halfChordIntegral(c, r_), start};
+}
+
+// The integral of min(h, s(t)) over t from -r to x, given S(x).
+double DiscRowArea::Term::below(double x, double s) const {
+  if (c < 0 || x <= -c) return s - start;
+  if (x <= c) return -sc - start + h * (x + c);
+  return -sc - start + 2 * h * c + s - sc;
+}
+
+double DiscRowArea::leftOf(double t) const {
+  const double x = std::clamp(t, -r_, r_);
+  const double s = halfChordIntegral(x, r_);
+  const double a = terms_[0].below(x, s), b = terms_[1].below(x, s);
+  return straddles_ ? a + b : a - b;
+}
+
+DiscRowCoverage::DiscRowCoverage(const Disc& disc, std::int64_t y, DiscRowArea::Shared* shared)
+    : disc_(disc),
+      py_(static_cast<double>(y) + 0.5 - disc.cy),
+      exact_(disc.r < exactBelowRadius),
+      area_(exact_ ? DiscRowArea(static_cast<double>(y) - disc.cy, static_cast<double>(y + 1) - disc.cy, disc.r, shared)
+                   : DiscRowArea()) {}
+
+double DiscRowCoverage::coverage(std::int64_t x) {
+  const double r = disc_.r;
   if (!(r > 0)) return 0;
-  const double px = static_cast<double>(x) + 0.5 - cx, py = static_cast<double>(y) + 0.5 - cy;
-  const double distance = std::hypot(px, py);
-  // Half the square's diagonal: a centre farther than that inside or outside decides it whole.
+  const double px = static_cast<double>(x) + 0.5 - disc_.cx;
+  const double squared = px * px + py_ * py_;
+  // Half the square's diagonal: a centre farther than that inside or outside decides it whole
+  // (compared squared: the integral needs no distance).
   constexpr double halfDiagonal = 0.70710678118654757;
-  const double d = r - distance;
-  if (d >= halfDiagonal) return 1;
-  if (d <= -halfDiagonal) return 0;
-  if (r < exactBelowRadius) return std::clamp(boxArea(px - 0.5, px + 0.5, py - 0.5, py + 0.5, r), 0.0, 1.0);
-  return halfPlaneArea(px / distance, py / distance, d);
+  if (r >= halfDiagonal && squared <= (r - halfDiagonal) * (r - halfDiagonal)) return 1;
+  if (squared >= (r + halfDiagonal) * (r + halfDiagonal)) return 0;
+  if (!exact_) {
+    const double distance = std::sqrt(squared), toCentre = 1 / distance;
+    return halfPlaneArea(px * toCentre, py_ * toCentre, r - distance);
+  }
+  const double left = shared_ && x == nextX_ ? nextLeft_ : area_.leftOf(static_cast<double>(x) - disc_.cx);
+  const double right = area_.leftOf(static_cast<double>(x + 1) - disc_.cx);
+  shared_ = true, nextX_ = x + 1, nextLeft_ = right;
+  return std::clamp(right - left, 0.0, 1.0);
+}
+
+unsigned DiscRowCoverage::alpha(std::int64_t x) { return static_cast<unsigned>(coverage(x) * 255 + 0.5); }
+
+double discCoverage(double cx, double cy, double r, std::int64_t x, std::int64_t y) {
+  return DiscRowCoverage({cx, cy, r}, y).coverage(x);
 }
 
 namespace {
@@ -78,35 +130,59 @@ DiscRows discRows(const Disc& d, int first, int last) {
   return {heldTo(std::floor(d.cy - d.r), first, last + 1), heldTo(std::ceil(d.cy + d.r) - 1, first - 1, last)};
 }
 
-DiscRow discRow(const Disc& d, int y, int width) {
-  const double above = y - d.cy, below = y + 1 - d.cy;
-  const double near = above <= 0 && below >= 0 ? 0 : std::min(std::abs(above), std::abs(below));
-  const double far = std::max(std::abs(above), std::abs(below));
-  if (near >= d.r) return {0, -1, 0, -1};
-  const double outer = std::sqrt((d.r - near) * (d.r + near));
-  const int from = heldTo(std::floor(d.cx - outer), 0, width), to = heldTo(std::ceil(d.cx + outer) - 1, -1, width - 1);
-  int wholeFrom = to + 1, wholeTo = to;
-  if (far < d.r) {
-    const double inner = std::sqrt((d.r - far) * (d.r + far));
-    wholeFrom = heldTo(std::ceil(d.cx - inner), from, to + 1);
-    wholeTo = std::max(heldTo(std::floor(d.cx + inner) - 1, from - 1, to), wholeFrom - 1);
-  }
-  return {from, to, wholeFrom, wholeTo};
+namespace {
+
+// floor(v) and ceil(v) held to low … high, without the library's calls: v is held first, which
+// gives the same for whole bounds, and then fits an int.
+int floorHeld(double v, int low, int high) {
+  v = std::clamp(v, double(low), double(high));
+  const auto i = static_cast<int>(v);
+  return i - (i > v);
+}
+int ceilHeld(double v, int low, int high) {
+  v = std::clamp(v, double(low), double(high));
+  const auto i = static_cast<int>(v);
+  return i + (i < v);
 }
 
-unsigned discAlpha(const Disc& d, std::int64_t x, std::int64_t y) {
-  return static_cast<unsigned>(std::lround(discCoverage(d.cx, d.cy, d.r, x, y) * 255));
+}  // namespace
+
+DiscRow discRowReach(const Disc& d, int y, int width) {
+  const double above = y - d.cy, below = y + 1 - d.cy;
+  const double near = above <= 0 && below >= 0 ? 0 : std::min(std::abs(above), std::abs(below));
+  if (near >= d.r) return {0, -1, 0, -1};
+  const double outer = std::sqrt((d.r - near) * (d.r + near));
+  const int from = floorHeld(d.cx - outer, 0, width), to = ceilHeld(d.cx + outer, 0, width) - 1;
+  return {from, to, to + 1, to};
 }
+
+void discRowWhole(const Disc& d, int y, DiscRow& row) {
+  const double far = std::max(std::abs(y - d.cy), std::abs(y + 1 - d.cy));
+  if (row.from > row.to || far >= d.r) return;
+  const double inner = std::sqrt((d.r - far) * (d.r + far));
+  row.wholeFrom = ceilHeld(d.cx - inner, row.from, row.to + 1);
+  row.wholeTo = std::max(floorHeld(d.cx + inner, row.from, row.to + 1) - 1, row.wholeFrom - 1);
+}
+
+DiscRow discRow(const Disc& d, int y, int width) {
+  DiscRow row = discRowReach(d, y, width);
+  discRowWhole(d, y, row);
+  return row;
+}
+
+unsigned discAlpha(const Disc& d, std::int64_t x, std::int64_t y) { return DiscRowCoverage(d, y).alpha(x); }
 
 void paintSmoothDisc(Picture& picture, double cx, double cy, double r, std::uint32_t pixel) {
   const Disc disc{cx, cy, r};
   const DiscRows rows = discRows(disc, picture.top, picture.top + picture.rows - 1);
+  DiscRowArea::Shared shared;
   for (int y = rows.from; y <= rows.to; ++y) {
     const DiscRow row = discRow(disc, y, picture.width);
     std::uint32_t* line = picture.row(y);
+    DiscRowCoverage coverage(disc, y, &shared);
     const auto edge = [&](int x) {
-      const unsigned a = discAlpha(disc, x, y);
-      if (a > 0) line[x] = blend(line[x], pixel, a);
+      const unsigned a = coverage.alpha(x);
+      if (a > 0) line[x] = blendOver(line[x], pixel, a);
     };
     for (int x = row.from; x < row.wholeFrom; ++x) edge(x);
     if (row.wholeFrom <= row.wholeTo)

@@ -143,6 +143,30 @@ void TextPainter::paint(Picture& picture, std::int32_t x, std::int32_t y, std::i
   paintCached(picture, scale.ppem, x, baseline, pixel, text);
 }
 
+void TextPainter::paintSmooth(Picture& picture, std::int32_t x, std::int32_t y, std::int32_t points, ExactPlace exact,
+                              Colour colour, std::optional<Colour> background, std::string_view text) {
+  if (!face().loaded()) return;
+  const TextScale scale = textScale(points, face());
+  if (scale.ppem <= 0 || scale.ppem > maxPixelsPerEm) return;
+  if (background) fillBox(picture, textCell(x, y, scale, measure(scale.ppem, text)), pixelOf(*background));
+  struct Target {
+    Picture* picture;
+    std::uint32_t pixel;
+  } target{&picture, pixelOf(colour)};
+  const auto blendRun = [](void* user, int row, int from, const std::uint8_t* coverage, int length) {
+    const auto* t = static_cast<Target*>(user);
+    std::uint32_t* line = t->picture->row(row) + from;
+    std::uint32_t opaque = 0xFF000000u;
+    for (int i = 0; i < length; ++i) opaque &= line[i];
+    if (opaque == 0xFF000000u) return blendBox(line, 0, coverage, length, 1, t->pixel);  // blendOver's own pixels
+    for (int i = 0; i < length; ++i)
+      if (coverage[i] > 0) line[i] = blendOver(line[i], t->pixel, coverage[i]);
+  };
+  smooth_.place(face(), x, y, points, scale.ppem, exact, text, picture.width, placed_);
+  const LoopRange held = picture.heldBox();
+  for (const PlacedGlyph& glyph : placed_) smooth_.render(face(), glyph, held, blendRun, &target);
+}
+
 void TextPainter::paintCached(Picture& picture, std::int64_t ppem, std::int64_t x, std::int64_t baseline,
                               std::uint32_t pixel, std::string_view text) {
   forEachGlyph(ppem, x, text, picture.width, [&](const Glyph& glyph, char32_t, std::int64_t penX) {

@@ -12,6 +12,7 @@
 #include "geometry/box.h"
 #include "raster/picture.h"
 #include "raster/shown_pixels.h"
+#include "raster/smooth_text.h"
 #include "raster/text_caching.h"
 
 namespace goldspiral {
@@ -34,6 +35,13 @@ class TextPainter : public TextLayout {
   void paint(Picture& picture, std::int32_t x, std::int32_t y, std::int32_t points, Colour colour,
              std::optional<Colour> background, std::string_view text, Caching caching = Caching::Cached,
              const ShownPixels* shown = nullptr, const LoopRange* clip = nullptr);
+  // The same with smooth edges: each glyph at the exact size and place (see smooth_text.h), blended
+  // source over (a pixel left transparent takes the glyph's coverage as its alpha). The cell is
+  // filled at the rounded place and size.
+  void paintSmooth(Picture& picture, std::int32_t x, std::int32_t y, std::int32_t points, ExactPlace exact,
+                   Colour colour, std::optional<Colour> background, std::string_view text);
+  // The glyphs at exact sizes and places, kept from drawing to drawing.
+  SmoothGlyphs& smoothGlyphs() { return smooth_; }
   // Which texts the visibility pass takes from the cache; kept from drawing to drawing.
   TextCachingPolicy& cachingPolicy() { return cachingPolicy_; }
   // A second painter for a second thread: a face of its own from the same font file, a cache of
@@ -62,6 +70,8 @@ class TextPainter : public TextLayout {
 
   std::unique_ptr<TextPainter> partner_;
   TextCachingPolicy cachingPolicy_;
+  SmoothGlyphs smooth_{cacheMaxPpem()};
+  std::vector<PlacedGlyph> placed_;
 };
 
 }  // namespace goldspiral

@@ -18,42 +18,81 @@
 namespace goldspiral {
 namespace {
 
-// A pixel of a circle's edge that shows, or (alpha 0) a text that may: x 1 where no later circle
-// covers any of its glyphs' ink, so that it shows whole.
+// A pixel of a circle's or a glyph's edge that shows, its colour and the part of it covered.
 struct Kept {
-  std::uint32_t op;
+  std::uint32_t pixel;
   std::int32_t x, y;
   std::uint32_t alpha;
+};
+
+// A glyph's runs of pixels, where no later layer covers them whole: painted and covered where the
+// glyph covers them whole, kept with their coverage otherwise.
+struct KeepGlyph {
+  Picture* picture;
+  CoverMask* mask;
+  std::vector<Kept>* kept;
+  std::uint32_t pixel;
+
+  static void run(void* user, int y, int from, const std::uint8_t* coverage, int length) {
+    auto* k = static_cast<KeepGlyph*>(user);
+    CoverMask& mask = *k->mask;
+    if (mask.covered(y, from, from + length - 1)) return;
+    std::uint32_t* line = k->picture->row(y);
+    for (int x = from; x < from + length; x += 64) {
+      CoverMask::Bits open = ~mask.bitsAt(y, x);
+      if (from + length - x < 64) open &= (CoverMask::Bits{1} << (from + length - x)) - 1;
+      CoverMask::Bits whole = 0;
+      for (; open != 0; open &= open - 1) {
+        const int i = __builtin_ctzll(open);
+        const unsigned alpha = coverage[x - from + i];
+        if (alpha >= 255) {
+          whole |= CoverMask::Bits{1} << i;
+          line[x + i] = k->pixel;
+        } else if (alpha > 0) {
+          k->kept->push_back({k->pixel, x + i, y, alpha});
+        }
+      }
+      mask.coverBits(y, x, whole);
+    }
+  }
 };
 
 }  // namespace
 
 bool smoothPassPaints(const PaintOps& ops) {
-  std::size_t texts = 0;
-  for (const PaintOp& op : ops) {
-    if (op.kind == PaintOp::Kind::Caption) continue;
-    if (op.kind == PaintOp::Kind::Text) {
-      if (op.brush == BrushStyle::Solid) return false;
-      ++texts;
-    } else if (op.pen != PenStyle::Clear) {
-      return false;
-    }
-  }
-  return texts < std::numeric_limits<std::uint16_t>::max();
+  return std::none_of(ops.begin(), ops.end(), [](const PaintOp& op) {
+    if (op.kind == PaintOp::Kind::Caption) return false;
+    return op.kind == PaintOp::Kind::Text ? op.brush == BrushStyle::Solid : op.pen != PenStyle::Clear;
+  });
 }
 
-void paintSmoothRows(const PaintOps& ops, Picture& picture, TextPainter& text, int top, int bottom) {
-  std::vector<std::uint16_t> textsBefore(ops.size());
-  std::uint16_t texts = 0;
-  for (std::size_t i = 0; i < ops.size(); ++i) {
-    textsBefore[i] = texts;
-    if (ops[i].kind == PaintOp::Kind::Text) ++texts;
+namespace {
+
+// A text's glyphs, from the last back: where glyphs overlap, the later one's pixels are on top.
+// A glyph whose box later layers cover whole is not rendered.
+[[gnu::noinline]] void keepText(const PaintOp& op, PassRows& rows, TextPainter& text, std::vector<Kept>& kept,
+                                std::vector<PlacedGlyph>& placed) {
+  if (!text.face().loaded()) return;
+  const TextScale scale = textScale(op.size, text.face());
+  if (scale.ppem <= 0 || scale.ppem > maxPixelsPerEm) return;
+  text.smoothGlyphs().place(text.face(), op.x1, op.y1, op.size, scale.ppem, op.exact, op.text, rows.picture.width, placed);
+  KeepGlyph keep{&rows.picture, &rows.mask, &kept, pixelOf(op.colour)};
+  for (auto glyph = placed.rbegin(); glyph != placed.rend(); ++glyph) {
+    const LoopRange box = rows.inRows(glyph->box);
+    if (box.empty() || rows.coverOfBox(box) == CoverMask::Cover::All) continue;
+    text.smoothGlyphs().render(text.face(), *glyph, box, KeepGlyph::run, &keep);
   }
-  PassRows rows(picture, texts > 0, top, bottom);
+}
+
+}  // namespace
+
+void paintSmoothRows(const PaintOps& ops, Picture& picture, TextPainter& text, int top, int bottom) {
+  PassRows rows(picture, false, top, bottom);
   CoverMask& mask = rows.mask;
   std::vector<Kept> kept;
+  std::vector<PlacedGlyph> placed;
   const auto paintWhole = [&](int y, int from, int to, std::uint32_t pixel) {
-    if (from > to) return;
+    if (from > to || mask.covered(y, from, to)) return;
     mask.forEachUncovered(y, from, to, [&](int a, int b) {
       fillPixels(picture.row(y) + a, static_cast<std::size_t>(b - a + 1), pixel);
     });
@@ -62,8 +101,6 @@ void paintSmoothRows(const PaintOps& ops, Picture& picture, TextPainter& text, i
 
   for (std::size_t i = ops.size(); i-- > 0 && !mask.full();) {
     const PaintOp& op = ops[i];
-    mask.setOwner(textsBefore[i]);
-    const auto index = static_cast<std::uint32_t>(i);
     if (op.kind == PaintOp::Kind::Rectangle && op.brush == BrushStyle::Solid) {
       const LoopRange loop = rows.inRows(coveredBox(op.x1, op.y1, op.x2, op.y2));
       if (loop.empty()) continue;
@@ -73,78 +110,61 @@ void paintSmoothRows(const PaintOps& ops, Picture& picture, TextPainter& text, i
       const Disc disc = exactDisc(coveredBox(op.x1, op.y1, op.x2, op.y2), op.exact);
       const DiscRows span = discRows(disc, top, bottom);
       if (span.from > span.to) continue;
-      const auto column = [&](double v) { return static_cast<std::int64_t>(std::clamp(v, -1.0, double(picture.width))); };
-      const LoopRange box = rows.inRows(
-          CoveredBox{column(std::floor(disc.cx - disc.r)), span.from, column(std::ceil(disc.cx + disc.r)), span.to});
-      if (box.empty()) continue;
       const std::uint32_t pixel = pixelOf(op.colour);
-      const auto edge = [&](int x, int y) {
-        if (mask.covered(y, x, x)) return;
-        const unsigned alpha = discAlpha(disc, x, y);
-        if (alpha >= 255) return paintWhole(y, x, x, pixel);
-        if (alpha > 0) kept.push_back({index, x, y, alpha});
+      // The pixels of from … to of row y that no later layer covers whole: those the disc covers
+      // whole painted and covered, 64 at a time, the others kept with their coverage.
+      const auto edges = [&](int y, DiscRowCoverage& coverage, int from, int to) {
+        for (int x = from; x <= to; x += 64) {
+          CoverMask::Bits open = ~mask.bitsAt(y, x);
+          if (to - x < 63) open &= (CoverMask::Bits{1} << (to - x + 1)) - 1;
+          CoverMask::Bits whole = 0;
+          for (; open != 0; open &= open - 1) {
+            const int i = __builtin_ctzll(open);
+            const unsigned alpha = coverage.alpha(x + i);
+            if (alpha >= 255) {
+              whole |= CoverMask::Bits{1} << i;
+              picture.row(y)[x + i] = pixel;
+            } else if (alpha > 0) {
+              kept.push_back({pixel, x + i, y, alpha});
+            }
+          }
+          mask.coverBits(y, x, whole);
+        }
       };
-      rows.forEachRowOutsideCover(
-          box,
-          [&](int y) {
-            const DiscRow row = discRow(disc, y, picture.width);
-            if (row.from > row.to || mask.covered(y, row.from, row.to)) return;
-            paintWhole(y, row.wholeFrom, row.wholeTo, pixel);
-            for (int x = row.from; x < row.wholeFrom; ++x) edge(x, y);
-            for (int x = std::max(row.wholeTo + 1, row.wholeFrom); x <= row.to; ++x) edge(x, y);
-          },
-          [](int, int) {});
-    } else if (op.kind == PaintOp::Kind::Text) {
-      if (!text.face().loaded()) continue;
-      const TextScale scale = textScale(op.size, text.face());
-      if (scale.ppem <= 0 || scale.ppem > maxPixelsPerEm) continue;
-      // Passed over where later whole covers hide the ink of every glyph; a text larger than the
-      // cache holds is checked by a box an em wider all round than its em squares, which holds
-      // its ink.
-      bool shows = false, whole = false;
-      if (scale.ppem <= text.cacheMaxPpem()) {
-        const std::int64_t baseline = std::int64_t{op.y1} + scale.ascent;
-        whole = true;
-        text.forEachGlyph(scale.ppem, op.x1, op.text, picture.width, [&](const Glyph& glyph, char32_t, std::int64_t penX) {
-          const LoopRange ink = rows.inRows(glyph.inkAt(penX, baseline));
-          if (ink.empty()) return;
-          const CoverMask::Cover cover = rows.coverOfBox(ink);
-          shows = shows || cover != CoverMask::Cover::All;
-          whole = whole && cover == CoverMask::Cover::None;
-        });
-      } else {
-        const std::int64_t em = scale.ppem + 2;
-        const LoopRange box = rows.inRows({std::int64_t{op.x1} - em, std::int64_t{op.y1} - em,
-                                           op.x1 + em * (static_cast<std::int64_t>(op.text.size()) + 1),
-                                           std::int64_t{op.y1} + 2 * em});
-        shows = !box.empty() && rows.coverOfBox(box) != CoverMask::Cover::All;
+      DiscRowArea::Shared shared;
+      const auto row = [&](int y) {
+        DiscRow r = discRowReach(disc, y, picture.width);
+        if (r.from > r.to || mask.covered(y, r.from, r.to)) return;
+        discRowWhole(disc, y, r);
+        paintWhole(y, r.wholeFrom, r.wholeTo, pixel);
+        DiscRowCoverage coverage(disc, y, &shared);
+        edges(y, coverage, r.from, std::min(r.to, r.wholeFrom - 1));
+        edges(y, coverage, std::max(r.wholeTo + 1, r.wholeFrom), r.to);
+      };
+      // Eight rows at a time, passed over where later layers cover the disc's widest row there.
+      for (int y = span.from; y <= span.to;) {
+        const int band = y / CoverMask::bandRows;
+        const int last = std::min(span.to, band * CoverMask::bandRows + CoverMask::bandRows - 1);
+        const double above = y - disc.cy, below = last + 1 - disc.cy;
+        const double near = above <= 0 && below >= 0 ? 0 : std::min(std::abs(above), std::abs(below));
+        if (near < disc.r) {
+          const double half = std::sqrt((disc.r - near) * (disc.r + near));
+          const auto from = static_cast<int>(std::clamp(std::floor(disc.cx - half), 0.0, double(picture.width)));
+          const auto to = static_cast<int>(std::clamp(std::ceil(disc.cx + half) - 1, -1.0, double(picture.width - 1)));
+          if (from <= to && !mask.bandCovered(band, from, to))
+            for (int r = y; r <= last; ++r) row(r);
+        }
+        y = last + 1;
       }
-      if (shows) kept.push_back({index, whole ? 1 : 0, 0, 0});
+    } else if (op.kind == PaintOp::Kind::Text) {
+      keepText(op, rows, text, kept, placed);
     }
   }
 
-  // Bottom up: the edges and texts in the drawing's order.
+  // Bottom up: the edges in the drawing's order.
   for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
-    const PaintOp& op = ops[it->op];
-    if (it->alpha > 0) {
-      std::uint32_t& p = picture.row(it->y)[it->x];
-      p = blend(p, pixelOf(op.colour), it->alpha);
-      continue;
-    }
-    if (!text.face().loaded()) continue;
-    const ShownPixels shown{mask.owners(), picture.width, top, textsBefore[it->op]};
-    const TextScale scale = textScale(op.size, text.face());
-    if (scale.ppem <= 0 || scale.ppem > maxPixelsPerEm) continue;
-    if (scale.ppem > text.cacheMaxPpem()) {
-      text.paint(picture, op.x1, op.y1, op.size, op.colour, std::nullopt, op.text, TextPainter::Caching::Uncached,
-                 &shown, &rows.rows);
-      continue;
-    }
-    const std::int64_t baseline = std::int64_t{op.y1} + scale.ascent;
-    text.forEachGlyph(scale.ppem, op.x1, op.text, picture.width, [&](const Glyph& glyph, char32_t code, std::int64_t penX) {
-      if (!rows.inRows(glyph.inkAt(penX, baseline)).empty())
-        text.paintGlyph(picture, scale.ppem, code, penX, baseline, op.colour, it->x == 1 ? nullptr : &shown, top, bottom);
-    });
+    std::uint32_t& p = picture.row(it->y)[it->x];
+    p = blendOver(p, it->pixel, it->alpha);
   }
 }
 

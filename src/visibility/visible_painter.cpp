@@ -121,7 +121,7 @@ void paintRows(const Layers& layers, Picture& picture, TextPainter& text, bool t
 
 // The smooth pass, in two halves on two threads for a long drawing.
 int paintSmooth(const PaintOps& ops, Picture& picture, TextPainter& text) {
-  if (!smoothPassPaints(ops)) {
+  if (!smoothPassPaints(ops) || overdrawOf(ops, picture) < overdrawWorthAPass) {
     RasterCanvas canvas(picture, text, Edges::Smooth);
     replay(ops, canvas);
     return 0;
@@ -133,6 +133,8 @@ int paintSmooth(const PaintOps& ops, Picture& picture, TextPainter& text) {
   }
   std::exception_ptr lowerFailed;
   {
+    // The lead's face is opened here: the partner's is opened from its file, on the other thread.
+    text.face();
     TextPainter& lowerText = text.partner();
     std::jthread lower([&] {
       try {
@@ -212,7 +214,7 @@ void BandPainter::paint(Picture& band) {
     // Decided once for the whole picture (a band knows its width and height).
     const PaintOps& ops = *held.ops;
     const auto texts = std::count_if(ops.begin(), ops.end(), [](const PaintOp& op) { return op.kind == PaintOp::Kind::Text; });
-    held.smoothPass = edges_ == Edges::Smooth && smoothPassPaints(ops);
+    held.smoothPass = edges_ == Edges::Smooth && smoothPassPaints(ops) && overdrawOf(ops, band) >= overdrawWorthAPass;
     held.inOrder = edges_ == Edges::Smooth || overdrawOf(ops, band) < overdrawWorthAPass || texts >= std::numeric_limits<std::uint16_t>::max();
     if (!held.inOrder) {
       held.layers = layersOf(ops, text_);
