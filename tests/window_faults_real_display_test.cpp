@@ -1,11 +1,16 @@
 // The faults a user meets in the window, tried on a real X display with a window manager
-// (tests/with_xvfb.sh): error boxes that must fit the screen and give the keyboard back.
+// (tests/with_xvfb.sh): error boxes that must fit the screen and give the keyboard back, and the
+// zoom, at whose every step the controls keep apart and the focused field in view.
 #include <QDropEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyleOptionGroupBox>
 #include <QUrl>
+#include <cmath>
+#include <map>
 
 #include "real_display.h"
 #include "scratch_dir.h"
@@ -107,6 +112,108 @@ TEST_F(RealDisplay, ErrorBoxesFitTheScreenAndGiveTheKeyboardBack) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form->Edit3; }, 2000));
     typeKeys({"End", "9"});
     EXPECT_TRUE(QTest::qWaitFor([&] { return form->Edit3->text() == "409"; }, 2000)) << form->Edit3->text().toStdString();
+  }
+}
+
+// Where a control is inside the scroll area's viewport.
+QRect inViewport(TForm1& form, QWidget* control) {
+  return {control->mapTo(form.scrollArea()->viewport(), QPoint(0, 0)), control->size()};
+}
+
+// Where the controls are laid out, at 1.
+using LaidOut = std::map<const QWidget*, QRect>;
+LaidOut laidOutPlaces(TForm1& form) {
+  LaidOut places;
+  for (const QWidget* w : form.scrollArea()->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) places[w] = w->geometry();
+  return places;
+}
+
+// What overlaps at a zoom: a control out of the laid-out area, two controls over each other
+// further than the layout has them (the fields of a row share their border; the angle caption
+// lies over the blank stretch of its line), a choice outside its frame or over its caption, or
+// two choices over each other.
+QStringList overlapsAt(TForm1& form, const LaidOut& laidOut) {
+  QStringList found;
+  QWidget* client = form.scrollArea()->widget();
+  const QList<QWidget*> controls = client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  const auto name = [](const QWidget* w) {
+    if (const auto* caption = qobject_cast<const QLabel*>(w)) return "caption " + caption->text();
+    return w->objectName();
+  };
+  const auto scaled = [&](int v) { return static_cast<int>(std::lround(v * form.zoom())) + 1; };  // a pixel of rounding
+  for (qsizetype i = 0; i < controls.size(); ++i) {
+    QWidget* a = controls[i];
+    if (a->isHidden()) continue;
+    if (!client->rect().contains(a->geometry())) found << name(a) + " outside the window's controls";
+    for (qsizetype j = i + 1; j < controls.size(); ++j) {
+      QWidget* b = controls[j];
+      if (b->isHidden() || (a == form.Label11 && b == form.Label12)) continue;
+      const QRect over = a->geometry() & b->geometry(), laid = laidOut.at(a) & laidOut.at(b);
+      const bool asLaidOut = !laid.isEmpty() && over.width() <= scaled(laid.width()) && over.height() <= scaled(laid.height());
+      if (!over.isEmpty() && !asLaidOut) found << name(a) + " over " + name(b);
+    }
+  }
+  RadioGroup* group = form.RadioGroup1;
+  QStyleOptionGroupBox option;
+  option.initFrom(group);
+  option.text = group->title();
+  option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+  const QRect caption = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+  const int frameWidth = 1;  // the frame's line, inside the group's rectangle
+  const QRect inside = group->rect().adjusted(frameWidth, caption.bottom() + 1, -frameWidth, -frameWidth);
+  for (int i = 0; i < group->count(); ++i) {
+    const QRect item = group->item(i)->geometry();
+    if (!inside.contains(item)) found << QString("item %1 outside its frame or over the caption").arg(i);
+    if (i > 0 && item.intersects(group->item(i - 1)->geometry())) found << QString("item %1 over item %2").arg(i).arg(i - 1);
+  }
+  return found;
+}
+
+// Every step of the zoom, down to the least and up to the most, lays the controls out with none
+// over another and the choices inside their frame; zoomed in, the field that has the keyboard is
+// in view, as are the typed key and every control the tab key reaches.
+TEST_F(RealDisplay, EveryZoomStepKeepsTheControlsApartAndTheFocusedFieldInView) {
+  form->Edit12->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form->Edit12; }, 2000));
+  const LaidOut laidOut = laidOutPlaces(*form);
+  std::vector<double> zooms;
+  const auto walk = [&](const char* key) {
+    for (int step = 0; step < 20; ++step) {
+      const double before = form->zoom();
+      typeKeys({key});
+      if (!QTest::qWaitFor([&] { return form->zoom() != before; }, 1000)) return;  // at the end of the range
+      QTest::qWait(100);
+      zooms.push_back(form->zoom());
+      SCOPED_TRACE(QString("zoom %1").arg(form->zoom()).toStdString());
+      EXPECT_EQ(overlapsAt(*form, laidOut).join("; ").toStdString(), "");
+      const QRect viewport = form->scrollArea()->viewport()->rect();
+      EXPECT_TRUE(viewport.contains(inViewport(*form, form->Edit12)));
+    }
+  };
+  EXPECT_EQ(overlapsAt(*form, laidOut).join("; ").toStdString(), "");  // as laid out
+  walk("ctrl+minus");
+  EXPECT_DOUBLE_EQ(form->zoom(), 0.25);
+  typeKeys({"ctrl+0"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->zoom() == 1.0; }, 2000));
+  walk("ctrl+equal");
+  EXPECT_DOUBLE_EQ(form->zoom(), 4.0);
+  EXPECT_EQ(zooms.size(), 14u);  // six steps down to a quarter and the quarter, six up to four and four
+
+  // Typed at the most zoom, the key lands in the field in view.
+  typeKeys({"End", "7"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->Edit12->text() == "07"; }, 2000)) << form->Edit12->text().toStdString();
+  // The keyboard moved by the tab key, and by the program, brings each control into view.
+  for (int stop = 0; stop < 18; ++stop) {
+    typeKeys({"Tab"});
+    QTest::qWait(80);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(form->scrollArea()->viewport()->rect().contains(inViewport(*form, focused))) << focused->objectName().toStdString();
+  }
+  for (QLineEdit* field : {form->Edit14, form->Edit9, form->Edit1}) {
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == field; }, 2000));
+    EXPECT_TRUE(form->scrollArea()->viewport()->rect().contains(inViewport(*form, field))) << field->objectName().toStdString();
   }
 }
 

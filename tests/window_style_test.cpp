@@ -316,6 +316,9 @@ TEST_F(StyleFixture, StartingAgainGivesTheDefaultStyle) {
 // put, beside the main window, a real display's test checks: the offscreen screen is too small.)
 TEST_F(StyleFixture, OpeningItLeavesTheMainWindowAsItWas) {
   click(form->Button1);
+  // The keyboard goes to the style window, and the focus frame of "draw" (scrolled into view)
+  // with it, as it goes with any window that takes the keyboard: the rest is as it was.
+  form->Button1->clearFocus();
   const QRect geometry = form->geometry();
   const QImage before = form->grab().toImage();
   openStyleWindow();

@@ -144,6 +144,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   connect(Image1, &PictureView::dragStarted, this, &TForm1::startDrag);
   connect(Image1, &PictureView::ratioChanged, this, &TForm1::showSharp, Qt::QueuedConnection);
   connect(&model_, &WindowModel::recalled, this, &TForm1::drawRecalled);
+  connect(qApp, &QApplication::focusChanged, this, [this] { showFocused(); });
 
   // Where a drawing was remembered, the folders the dialogs start in.
   {
@@ -159,7 +160,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   BitBtn1->setFocus();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+  // The controls go with the window: none of them is to be scrolled to as the keyboard leaves it.
+  disconnect(qApp, nullptr, this, nullptr);
+}
 
 void TForm1::buildControls() {
   client_ = new QWidget;
@@ -199,8 +203,7 @@ void TForm1::buildControls() {
   scroll_->setFocusPolicy(Qt::NoFocus);  // the scroll area is no stop of its own
 
   for (QWidget* w : client_->findChildren<QWidget*>()) {
-    const int pixels = w->font().pixelSize();
-    laidOut_.push_back({w, w->geometry(), pixels});
+    laidOut_.push_back({w, w->geometry(), w->font(), w->font().pixelSize()});
   }
   // 再生 covers the picture, whatever its zoom: it is not laid out with the rest.
   Player1 = new AnimationPlayer(Image1);

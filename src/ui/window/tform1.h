@@ -214,6 +214,9 @@ class TForm1 : public QMainWindow {
 
   // The zoom (zoom.cpp). Scroll bars only where the laid-out controls do not fit.
   void updateScrollBars();
+  // The control that has the keyboard scrolled into view, after a zoom and whenever the keyboard
+  // moves to another.
+  void showFocused();
 
   // Assistive technology (accessibility.cpp): names and roles, so that each field says what it
   // holds, and after a drawing what the picture shows and a word that it changed.
@@ -228,6 +231,7 @@ class TForm1 : public QMainWindow {
   struct LaidOut {
     QPointer<QWidget> widget;
     QRect geometry;
+    QFont face;
     int pixelSize;
   };
   std::vector<LaidOut> laidOut_;
