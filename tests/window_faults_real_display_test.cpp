@@ -7,11 +7,14 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSettings>
+#include <QStatusBar>
 #include <QStyleOptionGroupBox>
 #include <QUrl>
 #include <cmath>
 #include <map>
 
+#include "command_runner.h"
 #include "real_display.h"
 #include "scratch_dir.h"
 #include "window_fixture.h"
@@ -214,6 +217,70 @@ TEST_F(RealDisplay, EveryZoomStepKeepsTheControlsApartAndTheFocusedFieldInView) 
     field->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == field; }, 2000));
     EXPECT_TRUE(form->scrollArea()->viewport()->rect().contains(inViewport(*form, field))) << field->objectName().toStdString();
+  }
+}
+
+// Settings that cannot be written, made so in ways that hold for root too: the settings' folder
+// under a regular file, and the settings' file a folder. The status line says so once, in the
+// window's words, no box comes up, and the note goes when they can be written again.
+TEST_F(RealDisplay, SettingsThatCannotBeWrittenAreSaidOnceInTheStatusLine) {
+  const fs::path dir = scratchDir("unwritable_settings");
+  const fs::path png = dir / "spiral.png";
+  const CommandResult rendered = runCommand(GOLDSPIRAL_RENDER, {"--png", png.string()});
+  ASSERT_EQ(rendered.exitCode, 0) << rendered.err;
+  const QString writable = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
+  ASSERT_FALSE(writable.isEmpty());
+  struct Restore {
+    QString path;
+    ~Restore() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path); }
+  } restore{writable};
+  const struct {
+    const char* what;
+    std::function<fs::path()> make;  // the folder the settings are looked for in
+  } cases[] = {
+      {"the folder under a file", [&] {
+         writeText(dir / "a-file", "not a folder");
+         return dir / "a-file" / "config";
+       }},
+      {"the file a folder", [&] {
+         fs::create_directories(dir / "config" / "goldspiral" / "goldspiral.conf");
+         return dir / "config";
+       }},
+  };
+  const QString said = QString::fromUtf8("設定を保存できません");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(c.make().string()));
+    ErrorBoxWatcher watcher;
+    const int laidOutHeight = form->height(), laidOutRoom = form->scrollArea()->height();
+    ASSERT_FALSE(form->statusBar()->isVisible());
+    form->Edit3->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form->Edit3; }, 2000));
+    // ライブ描画 on from the keyboard, the first item of 表示: its setting cannot be kept.
+    typeKeys({"alt+v", "Return"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->LivePreview1->isChecked(); }, 5000));
+    QLabel* note = form->settingsNote();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return note->isVisible(); }, 2000));
+    const QString first = note->text();
+    EXPECT_TRUE(first.startsWith(said)) << first.toStdString();
+    EXPECT_TRUE(first.contains("goldspiral.conf")) << first.toStdString();  // the file it could not write
+    EXPECT_EQ(first.count(said), 1);
+    // More changes that cannot be kept: the same note, no box, no second line.
+    form->openFile(QString::fromStdString(png.string()));  // the recent list
+    typeKeys({"alt+v", "Return"});                         // ライブ描画 off again
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->LivePreview1->isChecked(); }, 5000));
+    QTest::qWait(200);
+    EXPECT_EQ(note->text(), first);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(watcher.seen.empty());
+    EXPECT_EQ(form->scrollArea()->height(), laidOutRoom);  // one line under the layout, which keeps its room
+    // Writable again: the next change is kept, and the note goes with its line.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, writable);
+    typeKeys({"alt+v", "Return", "alt+v", "Return"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return note->text().isEmpty() && !form->statusBar()->isVisible(); }, 5000))
+        << note->text().toStdString();
+    EXPECT_FALSE(form->LivePreview1->isChecked());
+    EXPECT_EQ(form->height(), laidOutHeight);
   }
 }
 

@@ -132,6 +132,18 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   announcement_->setParent(this);
   announcement_->hide();
   statusBar()->addWidget(status_, 1);
+  settingsNote_ = new QLabel;
+  settingsNote_->setObjectName("SettingsStatus");
+  settingsNote_->setAccessibleName(QString::fromUtf8("設定"));
+  settingsNote_->setMinimumWidth(1);  // a long path is cut at the window's edge, never widens it
+  statusBar()->addPermanentWidget(settingsNote_);
+  // The line is as high as a line of Japanese, whatever it says: a face that the window's face
+  // falls back on may be taller, and the line would grow into the layout's room.
+  status_->setText(QString::fromUtf8("設定を保存できません: 描画中… Ag"));
+  const int lineHeight = status_->sizeHint().height();
+  status_->clear();
+  status_->setMinimumHeight(lineHeight);
+  settingsNote_->setMinimumHeight(lineHeight);
   statusBar()->setSizeGripEnabled(false);
   statusBar()->hide();
   connectLivePreview();
@@ -318,6 +330,15 @@ void TForm1::showSharpDrawn(const std::shared_ptr<Picture>& sharp) {
 
 void TForm1::showFileInTitle(const QString& path) {
   setWindowTitle(QString::fromStdString(titleWithFile(shownApplicationTitle().toStdString(), path.toStdString())));
+}
+
+void TForm1::store(const std::function<void(QSettings&)>& change) { noteSettings(storeSettings(change)); }
+
+void TForm1::noteSettings(bool stored) {
+  const QString note = stored ? QString() : settingsRefusal();
+  if (settingsNote_->text() == note) return;  // said already, or nothing to say
+  settingsNote_->setText(note);
+  updateStatusLine();
 }
 
 void TForm1::updateCommands() {

@@ -1,9 +1,23 @@
 // The window's settings.
 #include "ui/window/window_settings.h"
 
+#include <QDir>
+
 namespace goldspiral {
 
 QSettings settings() { return QSettings(QStringLiteral("goldspiral"), QStringLiteral("goldspiral")); }
+
+bool storeSettings(const std::function<void(QSettings&)>& change) {
+  QSettings s = settings();
+  change(s);
+  s.sync();
+  return s.status() == QSettings::NoError;
+}
+
+QString settingsRefusal() {
+  return QString::fromUtf8("設定を保存できません: %1 に書き込めません (この実行のあいだだけ覚えています)")
+      .arg(QDir::toNativeSeparators(settings().fileName()));
+}
 
 QStringList recentFileList() {
   QSettings s = settings();
@@ -16,20 +30,22 @@ QStringList recentFileList() {
   return files;
 }
 
-void removeRecentFile(const QString& path) {
+bool removeRecentFile(const QString& path) {
   QStringList files = recentFileList();
   files.removeAll(path);
-  settings().setValue(recentKey, files);
+  return storeSettings([&](QSettings& s) { s.setValue(recentKey, files); });
 }
 
-void clearRecentFiles() { settings().remove(recentKey); }
+bool clearRecentFiles() {
+  return storeSettings([](QSettings& s) { s.remove(recentKey); });
+}
 
-void addRecentFile(const QString& path) {
+bool addRecentFile(const QString& path) {
   QStringList files = recentFileList();
   files.removeAll(path);
   files.prepend(path);
   while (files.size() > recentMost) files.removeLast();
-  settings().setValue(recentKey, files);
+  return storeSettings([&](QSettings& s) { s.setValue(recentKey, files); });
 }
 
 }  // namespace goldspiral
