@@ -8,10 +8,12 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QStyleOptionGroupBox>
 #include <QUrl>
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include "command_runner.h"
@@ -282,6 +284,92 @@ TEST_F(RealDisplay, SettingsThatCannotBeWrittenAreSaidOnceInTheStatusLine) {
     EXPECT_FALSE(form->LivePreview1->isChecked());
     EXPECT_EQ(form->height(), laidOutHeight);
   }
+}
+
+// A hand-edited settings file: each value out of range or not what the window writes is refused
+// and the default used, never wrapped into the range (4294967297 is not a pace of 1), nor guessed at (2 is
+// not yes).
+TEST_F(RealDisplay, HandEditedSettingsOutOfRangeGiveTheDefaults) {
+  const QString exported = QString::fromStdString((scratchDir("hand_edited") / "kept.ini").string());
+  // What the export dialog restored, as it writes it back.
+  const auto exportValue = [&](const TForm1& f, const char* key) {
+    QSettings out(exported, QSettings::IniFormat);
+    f.exportDialog().store(out);
+    return out.value(key).toString();
+  };
+  const Animation defaults;
+  const struct {
+    const char* key;
+    QVariant stored;  // as a hand-edited file gives it: text
+    std::function<bool(const TForm1&)> defaulted;
+  } cases[] = {
+      {"view/live", "2", [](const TForm1& f) { return !f.LivePreview1->isChecked(); }},
+      {"view/live", "yes", [](const TForm1& f) { return !f.LivePreview1->isChecked(); }},
+      {"recent/files", "relative.png", [](const TForm1& f) { return f.recentFiles().isEmpty(); }},
+      {"animation/fps", "4294967297", [&](const TForm1& f) { return f.animationDialog().last().fps == defaults.fps; }},
+      {"animation/fps", "0", [&](const TForm1& f) { return f.animationDialog().last().fps == defaults.fps; }},
+      {"animation/fps", "30.5", [&](const TForm1& f) { return f.animationDialog().last().fps == defaults.fps; }},
+      {"animation/frames", "4294967297", [&](const TForm1& f) { return f.animationDialog().last().frames == defaults.frames; }},
+      {"animation/frames", "-1", [&](const TForm1& f) { return f.animationDialog().last().frames == defaults.frames; }},
+      {"animation/frames", "1e3", [&](const TForm1& f) { return f.animationDialog().last().frames == defaults.frames; }},
+      {"animation/hold", "-4294966296", [&](const TForm1& f) { return f.animationDialog().last().holdMilliseconds == defaults.holdMilliseconds; }},
+      {"animation/size", "4294967696", [](const TForm1& f) { return f.animationDialog().last().size == 800; }},
+      {"animation/size", "99999999999999999999", [](const TForm1& f) { return f.animationDialog().last().size == 800; }},
+      {"animation/hold", "4294967796", [&](const TForm1& f) { return f.animationDialog().last().holdMilliseconds == defaults.holdMilliseconds; }},
+      {"animation/from", "4294967296", [](const TForm1& f) { return f.animationDialog().last().from == AnimationDialog::Choice{}.from; }},
+      {"animation/to", "+5", [](const TForm1& f) { return f.animationDialog().last().to == AnimationDialog::Choice{}.to; }},
+      {"animation/kind", "4294967298", [](const TForm1& f) { return f.animationDialog().last().kind == Animation::Kind::Growth; }},
+      {"animation/format", "7", [](const TForm1& f) { return f.animationDialog().last().format == VideoFormat::WebM; }},
+      {"export/size", "4294967297", [&](const TForm1& f) { return exportValue(f, "export/size") == "800"; }},
+      {"export/dpi", "-96", [&](const TForm1& f) { return exportValue(f, "export/dpi") == "96"; }},
+  };
+  QSettings stored("goldspiral", "goldspiral");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + c.stored.toString().toStdString());
+    stored.clear();
+    stored.setValue(c.key, c.stored);
+    stored.sync();
+    const TForm1 again;
+    EXPECT_TRUE(c.defaulted(again));
+  }
+  // Values in range are taken, the least and the most among them.
+  stored.clear();
+  stored.setValue("animation/fps", QString::number(Animation::maxFps));
+  stored.setValue("animation/frames", "0");
+  stored.setValue("animation/from", "-2147483648");
+  stored.setValue("view/live", "true");
+  stored.sync();
+  {
+    const TForm1 again;
+    EXPECT_EQ(again.animationDialog().last().fps, Animation::maxFps);
+    EXPECT_EQ(again.animationDialog().last().frames, 0);
+    EXPECT_EQ(again.animationDialog().last().from, std::numeric_limits<std::int32_t>::min());
+    EXPECT_TRUE(again.LivePreview1->isChecked());
+  }
+
+  // On the screen: the animation dialog of a window started from a wrapped pace shows the default.
+  stored.clear();
+  stored.setValue("animation/fps", "4294967297");
+  stored.sync();
+  auto shown = std::make_unique<TForm1>();
+  shown->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(shown.get(), 5000));
+  int fps = -1;
+  ModalScript script({[&](QWidget* modal) {
+    auto* box = modal->findChild<QSpinBox*>("Fps");
+    if (box == nullptr || !modal->isVisible()) return false;
+    fps = box->value();
+    if (QApplication::activeWindow() != modal) {
+      modal->activateWindow();
+      return false;
+    }
+    typeKeys({"Escape"});
+    return true;
+  }});
+  shown->Animation1->trigger();
+  EXPECT_TRUE(script.finished());
+  EXPECT_EQ(fps, defaults.fps);
+  stored.clear();
 }
 
 }  // namespace

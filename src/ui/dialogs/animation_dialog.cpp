@@ -24,6 +24,7 @@
 #include "ui/dialogs/export_dialog.h"
 #include "ui/dialogs/name_icon_provider.h"
 #include "ui/window/opened_recipe.h"
+#include "ui/window/window_settings.h"
 #include "ui/dialogs/save_dialog.h"
 
 namespace goldspiral {
@@ -55,9 +56,7 @@ const QString pathKey = QStringLiteral("animation/path");
 
 // A number kept in the settings, where it is one in range; `otherwise` where not.
 int storedInt(const QSettings& settings, const QString& key, int first, int last, int otherwise) {
-  bool ok = false;
-  const int v = settings.value(key).toInt(&ok);
-  return ok && v >= first && v <= last ? v : otherwise;
+  return goldspiral::storedInt(settings, key, first, last).value_or(otherwise);
 }
 
 class AnimationForm : public QDialog {

@@ -168,7 +168,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 
   placeOnScreen();
   updateCommands();
-  setLivePreview(settings().value(livePreviewKey, false).toBool());
+  setLivePreview(storedBool(settings(), livePreviewKey).value_or(false));
   BitBtn1->setFocus();
 }
 

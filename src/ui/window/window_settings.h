@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace goldspiral {
 
@@ -16,6 +17,12 @@ QSettings settings();
 bool storeSettings(const std::function<void(QSettings&)>& change);
 // What the status line says when they cannot, naming their file.
 QString settingsRefusal();
+
+// What a hand-edited or foreign settings file holds is taken only where it is what the window
+// writes: a whole number in [lowest, highest] (never one wrapped into it from beyond), a yes or
+// no; nothing otherwise, and the caller's default stands.
+std::optional<int> storedInt(const QSettings& settings, const QString& key, int lowest, int highest);
+std::optional<bool> storedBool(const QSettings& settings, const QString& key);
 
 inline const QString saveFolderKey = QStringLiteral("save/folder");
 inline const QString openFolderKey = QStringLiteral("open/folder");
