@@ -323,7 +323,7 @@ TEST_F(RealDisplay, HandEditedSettingsOutOfRangeGiveTheDefaults) {
       {"export/size", "4294967297", [&](const TForm1& f) { return exportValue(f, "export/size") == "800"; }},
       {"export/dpi", "-96", [&](const TForm1& f) { return exportValue(f, "export/dpi") == "96"; }},
   };
-  QSettings stored("goldspiral", "goldspiral");
+  QSettings stored = storedSettings();
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " = " + c.stored.toString().toStdString());
     stored.clear();
