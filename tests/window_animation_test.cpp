@@ -14,22 +14,11 @@
 
 #include "command_runner.h"
 #include "scratch_dir.h"
+#include "scripted_dialogs.h"
 #include "window_fixture.h"
 
 namespace goldspiral::testing {
 namespace {
-
-class ScriptedAnimationDialog : public AnimationDialog {
- public:
-  std::optional<Choice> answer;
-  std::optional<Choice> offered;  // what the dialog was shown with
-
- protected:
-  std::optional<Choice> ask(QWidget*, const Choice& last) override {
-    offered = last;
-    return answer;
-  }
-};
 
 // ffprobe's view of a video's first stream, every frame counted.
 std::map<std::string, std::string> probe(const fs::path& video) {

@@ -102,20 +102,28 @@ TEST(WindowStyles, FieldsShowTheirTextsWhole) {
   QApplication::setStyle(beforeName);
 }
 
-// A display that cannot be reached is a message and exit status 1, not Qt's abort.
+// A display that cannot be reached is a message in the window's language and exit status 1, not
+// Qt's abort: what was tried, and the renderer for drawing without a window.
 TEST(WindowStart, AnUnreachableDisplayIsAMessage) {
   const fs::path runtime = scratchDir("no_display");
-  const std::vector<std::vector<std::string>> environments = {
-      {"-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM", "DISPLAY=:97"},
-      {"-u", "DISPLAY", "-u", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY=wayland-97", "XDG_RUNTIME_DIR=" + runtime.string()},
-      {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM"},
+  const struct {
+    std::vector<std::string> environment;
+    std::string says;
+  } cases[] = {
+      {{"-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM", "DISPLAY=:97"}, "goldspiral: X のディスプレイ :97 に接続できません。\n"},
+      {{"-u", "DISPLAY", "-u", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY=wayland-97", "XDG_RUNTIME_DIR=" + runtime.string()},
+       "goldspiral: Wayland のディスプレイ wayland-97 に接続できません。\n"},
+      {{"-u", "QT_QPA_PLATFORM", "DISPLAY=:97", "WAYLAND_DISPLAY=wayland-97", "XDG_RUNTIME_DIR=" + runtime.string()},
+       "goldspiral: Wayland のディスプレイ wayland-97 にも X のディスプレイ :97 にも接続できません。\n"},
+      {{"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM"},
+       "goldspiral: ウィンドウを開くディスプレイがありません (DISPLAY も WAYLAND_DISPLAY も設定されていません)。\n"},
   };
-  for (std::vector<std::string> args : environments) {
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.environment;
     args.push_back(GOLDSPIRAL_WINDOW);
     const CommandResult r = runCommand("/usr/bin/env", args);
     EXPECT_EQ(r.exitCode, 1) << r.err;
-    EXPECT_EQ(r.err.rfind("goldspiral: ", 0), 0u) << r.err;
-    EXPECT_NE(r.err.find("goldspiral-render"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err, c.says + "デスクトップのセッションから起動するか、ウィンドウなしで描いてください: goldspiral-render -o picture.bmp\n");
   }
 }
 

@@ -12,18 +12,11 @@
 #include "command_runner.h"
 #include "requirement.h"
 #include "scratch_dir.h"
+#include "scripted_dialogs.h"
 #include "window_fixture.h"
 
 namespace goldspiral::testing {
 namespace {
-
-class ScriptedExportDialog : public ExportDialog {
- public:
-  std::optional<Choice> answer;
-
- protected:
-  std::optional<Choice> ask(QWidget*) override { return answer; }
-};
 
 struct ExportFixture : WindowFixture {
   ScriptedExportDialog* dialog = nullptr;

@@ -207,7 +207,7 @@ TEST_F(FilesFixture, DialogsThatFailSayWhyAndStayOpen) {
          d->findChild<QLineEdit*>("fileNameEdit")->setText(gone);
          QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
        },
-       "がありません (no such folder)", "fileNameEdit", "ExportSize", "640"},
+       "がありません", "fileNameEdit", "ExportSize", "640"},
       {"a tween whose target is no picture", form->Animation1,
        [&](QWidget* d) {
          auto* kind = d->findChild<QComboBox*>("Kind");
@@ -224,7 +224,7 @@ TEST_F(FilesFixture, DialogsThatFailSayWhyAndStayOpen) {
          d->findChild<QLineEdit*>("Path")->setText(QString::fromStdString((dir / "gone" / "v.webm").string()));
          d->findChild<QPushButton*>("Write")->click();
        },
-       "がありません (no such folder)", "Path", "Path", QString::fromStdString((dir / "gone" / "v.webm").string())},
+       "がありません", "Path", "Path", QString::fromStdString((dir / "gone" / "v.webm").string())},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -16,6 +17,9 @@
 #include "ui/window/tform1.h"
 
 namespace goldspiral::testing {
+
+// The window's settings as this test run keeps them (in a folder of its own, never the user's).
+inline QSettings storedSettings() { return QSettings(QStringLiteral("goldspiral"), QStringLiteral("goldspiral")); }
 
 // What error boxes came up while it watched; each is read and closed with its OK button.
 class ErrorBoxWatcher {

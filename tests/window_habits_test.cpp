@@ -21,12 +21,10 @@
 namespace goldspiral::testing {
 namespace {
 
-QSettings stored() { return QSettings("goldspiral", "goldspiral"); }
-
 struct HabitsFixture : WindowFixture {
   fs::path dir = scratchDir("habits");
-  HabitsFixture() { stored().clear(); }
-  ~HabitsFixture() override { stored().clear(); }
+  HabitsFixture() { storedSettings().clear(); }
+  ~HabitsFixture() override { storedSettings().clear(); }
 
   void draw(const char* x0, int index = 0) {
     form->Edit1->setText(x0);
@@ -212,7 +210,7 @@ TEST_F(HabitsFixture, SettingsOutlastTheWindowButTheFieldsStartAtTheDefaults) {
   for (const FieldInfo& info : fieldTable) EXPECT_EQ(again.edit(info.field)->text().toStdString(), info.defaultText);
   EXPECT_EQ(again.saveDialog().fileName(), "");  // the save's name is this run's alone
   again.LivePreview1->setChecked(false);
-  EXPECT_FALSE(stored().value("view/live").toBool());
+  EXPECT_FALSE(storedSettings().value("view/live").toBool());
 }
 
 TEST_F(HabitsFixture, LivePreviewDrawsAfterAPauseAndNamesABadFieldWithoutABox) {

@@ -3,6 +3,8 @@
 // asks for. ctest runs them only there (window_real_display_*); on any other platform they need
 // one (tests/requirement.h).
 #include <QAbstractItemView>
+#include <QComboBox>
+#include <QSpinBox>
 #include <QCompleter>
 #include <QFileDialog>
 #include <QLabel>
@@ -25,6 +27,7 @@
 #include "encode/bmp.h"
 #include "errors/full_stop.h"
 #include "ui/dialogs/error_box.h"
+#include "ui/dialogs/export_dialog.h"
 #include "requirement.h"
 #include "scratch_dir.h"
 #include "real_display.h"
@@ -352,6 +355,68 @@ TEST_F(RealDisplay, KeysAndWheelStepAFieldTheTitleNamesTheFileAndCtrlQQuits) {
   if (form->menuBar()->activeAction() != nullptr) typeKeys({"Escape"});
   typeKeys({"ctrl+q"});
   EXPECT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+}
+
+// The English words a text of the program's own may hold: the window's field names and the
+// recipe's entries (the document's and the files' own words), the names of formats and units.
+bool onlyNamesInEnglish(const QString& text) {
+  QStringList allowed = {"WebM", "VP9", "MP4", "H.264", "GIF", "PNG", "SVG", "PDF", "DXF", "dpi", "px", "in", "mm", "fps", "goldspiral"};
+  for (const FieldInfo& info : fieldTable)
+    allowed << QString::fromUtf8(info.name).split(QRegularExpression("[^A-Za-z0-9.]+"), Qt::SkipEmptyParts)
+            << QString::fromUtf8(info.entry).split(QRegularExpression("[^A-Za-z0-9]+"), Qt::SkipEmptyParts);
+  static const QRegularExpression word("[A-Za-z][A-Za-z0-9.]*[A-Za-z0-9]");
+  for (auto found = word.globalMatch(text); found.hasNext();) {
+    const QString w = found.next().captured();
+    if (!allowed.contains(w, Qt::CaseInsensitive) && !allowed.contains(w.split('.').constFirst(), Qt::CaseInsensitive)) return false;
+  }
+  return true;
+}
+
+// Every text a widget of a dialog shows: captions, items of its lists, its boxes' words.
+QStringList shownTexts(QWidget* dialog) {
+  QStringList texts{dialog->windowTitle()};
+  for (auto* label : dialog->findChildren<QLabel*>()) texts << label->text().remove('&');
+  for (auto* button : dialog->findChildren<QAbstractButton*>()) texts << button->text().remove('&');
+  for (auto* box : dialog->findChildren<QComboBox*>())
+    for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
+  for (auto* box : dialog->findChildren<QAbstractSpinBox*>()) texts << box->specialValueText();
+  for (auto* box : dialog->findChildren<QSpinBox*>()) texts << box->suffix();
+  for (auto* box : dialog->findChildren<QDoubleSpinBox*>()) texts << box->suffix();
+  texts.removeAll(QString());
+  texts.removeIf([](const QString& text) { return text.startsWith('/'); });  // the folder shown, a path
+  return texts;
+}
+
+// The animation and export dialogs speak Japanese as the menus do, on the screen as they are
+// opened: no English beside the document's own words and the names of formats and units, the
+// refusals of the export dialog as well.
+TEST_F(RealDisplay, TheAnimationAndExportDialogsSpeakJapanese) {
+  click(form->Button1);
+  for (QAction* command : {form->Animation1, form->Export1}) {
+    SCOPED_TRACE(command->text().toStdString());
+    QStringList texts;
+    ModalScript script({[&](QWidget* modal) {
+      if (!modal->isVisible()) return false;
+      QTest::qWait(200);
+      texts = shownTexts(modal);
+      if (QApplication::activeWindow() != modal) modal->activateWindow();
+      typeKeys({"Escape"});
+      return true;
+    }});
+    command->trigger();
+    ASSERT_TRUE(script.finished());
+    EXPECT_GT(texts.size(), 10);
+    for (const QString& text : texts) EXPECT_TRUE(onlyNamesInEnglish(text)) << text.toStdString();
+  }
+  const fs::path dir = scratchDir("japanese_refusals");
+  writeText(dir / "a-file", "");
+  EXPECT_TRUE(onlyNamesInEnglish(sizeRangeMessage())) << sizeRangeMessage().toStdString();
+  EXPECT_TRUE(onlyNamesInEnglish(dpiRangeMessage())) << dpiRangeMessage().toStdString();
+  for (const fs::path& folder : {dir / "gone", dir / "a-file"}) {
+    const std::optional<QString> refusal = folderRefusal(QString::fromStdString((folder / "a.png").string()));
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_TRUE(onlyNamesInEnglish(QString(*refusal).remove(QString::fromStdString(folder.string())))) << refusal->toStdString();
+  }
 }
 
 }  // namespace

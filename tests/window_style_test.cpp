@@ -13,20 +13,14 @@
 
 #include "command_runner.h"
 #include "default_drawing.h"
+#include "real_display.h"
 #include "requirement.h"
 #include "scratch_dir.h"
+#include "scripted_dialogs.h"
 #include "window_fixture.h"
 
 namespace goldspiral::testing {
 namespace {
-
-class ScriptedExportDialog : public ExportDialog {
- public:
-  std::optional<Choice> answer;
-
- protected:
-  std::optional<Choice> ask(QWidget*) override { return answer; }
-};
 
 struct StyleFixture : WindowFixture {
   StyleWindow* window = nullptr;
@@ -211,14 +205,6 @@ TEST_F(StyleFixture, ExportAndCopyCarryTheStyleAndOpenBringsItBack) {
   EXPECT_EQ(form->StyleWindow1->Arms1->value(), 8);
 }
 
-class ScriptedAnimationDialog : public AnimationDialog {
- public:
-  std::optional<Choice> answer;
-
- protected:
-  std::optional<Choice> ask(QWidget*, const Choice&) override { return answer; }
-};
-
 // The animation, written or played (再生), is drawn in the window's style, and the video's recipe
 // carries it.
 TEST_F(StyleFixture, TheAnimationWrittenAndPlayedHasTheStyle) {
@@ -316,6 +302,9 @@ TEST_F(StyleFixture, StartingAgainGivesTheDefaultStyle) {
 // put, beside the main window, a real display's test checks: the offscreen screen is too small.)
 TEST_F(StyleFixture, OpeningItLeavesTheMainWindowAsItWas) {
   click(form->Button1);
+  // The keyboard goes to the style window, and the focus frame of "draw" (scrolled into view)
+  // with it, as it goes with any window that takes the keyboard: the rest is as it was.
+  form->Button1->clearFocus();
   const QRect geometry = form->geometry();
   const QImage before = form->grab().toImage();
   openStyleWindow();
@@ -426,7 +415,6 @@ struct StyleRealDisplay : StyleFixture {
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form.get(); }, 20000));
     QTest::qWait(300);  // the window manager has placed and framed the window
   }
-  static void typeKeys(const QStringList& keys) { QProcess::execute("xdotool", QStringList{"key", "--delay", "40"} + keys); }
 };
 
 TEST_F(StyleRealDisplay, OpensBesideTheMainWindowFromTheKeyboard) {

@@ -9,26 +9,11 @@
 
 #include "command_runner.h"
 #include "scratch_dir.h"
+#include "scripted_dialogs.h"
 #include "window_fixture.h"
 
 namespace goldspiral::testing {
 namespace {
-
-class ScriptedAnimationDialog : public AnimationDialog {
- public:
-  std::optional<Choice> answer;
-
- protected:
-  std::optional<Choice> ask(QWidget*, const Choice&) override { return answer; }
-};
-
-class ScriptedExportDialog : public ExportDialog {
- public:
-  std::optional<Choice> answer;
-
- protected:
-  std::optional<Choice> ask(QWidget*) override { return answer; }
-};
 
 const char* const videos[] = {"a.webm", "a.mp4", "a.gif", "a.png"};
 

@@ -27,8 +27,8 @@ int main(int argc, char** argv) {
     const goldspiral::DisplayChoice display = goldspiral::chooseDisplay(waylandPluginInstalled());
     if (display.platform.empty()) {
       std::fprintf(stderr,
-                   "goldspiral: %s.\n"
-                   "Start it from a desktop session, or draw without a window: goldspiral-render -o picture.bmp\n",
+                   "goldspiral: %s。\n"
+                   "デスクトップのセッションから起動するか、ウィンドウなしで描いてください: goldspiral-render -o picture.bmp\n",
                    display.problem.c_str());
       return 1;
     }

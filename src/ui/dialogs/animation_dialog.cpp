@@ -24,6 +24,7 @@
 #include "ui/dialogs/export_dialog.h"
 #include "ui/dialogs/name_icon_provider.h"
 #include "ui/window/opened_recipe.h"
+#include "ui/window/window_settings.h"
 #include "ui/dialogs/save_dialog.h"
 
 namespace goldspiral {
@@ -37,7 +38,7 @@ constexpr FormatInfo formats[] = {
     {VideoFormat::WebM, "WebM (VP9)"},
     {VideoFormat::Mp4, "MP4 (H.264)"},
     {VideoFormat::Gif, "GIF"},
-    {VideoFormat::Apng, "アニメーション PNG (animated PNG)"},
+    {VideoFormat::Apng, "アニメーション PNG"},
 };
 
 // The settings' names, under one group.
@@ -55,9 +56,7 @@ const QString pathKey = QStringLiteral("animation/path");
 
 // A number kept in the settings, where it is one in range; `otherwise` where not.
 int storedInt(const QSettings& settings, const QString& key, int first, int last, int otherwise) {
-  bool ok = false;
-  const int v = settings.value(key).toInt(&ok);
-  return ok && v >= first && v <= last ? v : otherwise;
+  return goldspiral::storedInt(settings, key, first, last).value_or(otherwise);
 }
 
 class AnimationForm : public QDialog {
@@ -68,35 +67,35 @@ class AnimationForm : public QDialog {
     auto* form = new QFormLayout;
 
     kind_ = named(new QComboBox, "Kind");
-    kind_->addItem(QString::fromUtf8("成長 (n= grows from 1)"), int(Animation::Kind::Growth));
-    kind_->addItem(QString::fromUtf8("掃引 (one field swept)"), int(Animation::Kind::Sweep));
-    kind_->addItem(QString::fromUtf8("補間 (tween to a saved recipe)"), int(Animation::Kind::Tween));
-    form->addRow(QString::fromUtf8("種類 (kind)"), kind_);
+    kind_->addItem(QString::fromUtf8("成長 (n= が 1 から増える)"), int(Animation::Kind::Growth));
+    kind_->addItem(QString::fromUtf8("掃引 (1 つのフィールドを動かす)"), int(Animation::Kind::Sweep));
+    kind_->addItem(QString::fromUtf8("補間 (保存した図のレシピへ)"), int(Animation::Kind::Tween));
+    form->addRow(QString::fromUtf8("種類"), kind_);
 
     field_ = named(new QComboBox, "Field");
     for (const FieldInfo& info : fieldTable)
       field_->addItem(QString::fromUtf8("%1 (%2)").arg(QString::fromUtf8(info.name), QString::fromStdString(fieldEntryName(info.field))),
                       int(indexOf(info.field)));
-    form->addRow(QString::fromUtf8("フィールド (field)"), field_);
+    form->addRow(QString::fromUtf8("フィールド"), field_);
     from_ = named(integer(), "From");
     to_ = named(integer(), "To");
     auto* range = new QHBoxLayout;
     range->addWidget(from_);
     range->addWidget(new QLabel(QStringLiteral("..")));
     range->addWidget(to_);
-    form->addRow(QString::fromUtf8("始め .. 終わり (from .. to)"), range);
+    form->addRow(QString::fromUtf8("始め .. 終わり"), range);
 
     target_ = named(new QLineEdit, "Target");
     auto* targetBrowse = named(new QPushButton(QString::fromUtf8("参照…")), "TargetBrowse");
     auto* targetRow = new QHBoxLayout;
     targetRow->addWidget(target_, 1);
     targetRow->addWidget(targetBrowse);
-    form->addRow(QString::fromUtf8("補間先 (saved recipe)"), targetRow);
+    form->addRow(QString::fromUtf8("補間先"), targetRow);
 
     frames_ = named(new QSpinBox, "Frames");
     frames_->setRange(0, Animation::maxFrames);
-    frames_->setSpecialValueText(QString::fromUtf8("自動 (n= for a growth, 60 otherwise)"));
-    form->addRow(QString::fromUtf8("フレーム数 (frames)"), frames_);
+    frames_->setSpecialValueText(QString::fromUtf8("自動 (成長は n=、ほかは 60)"));
+    form->addRow(QString::fromUtf8("フレーム数"), frames_);
     fps_ = named(new QSpinBox, "Fps");
     fps_->setRange(1, Animation::maxFps);
     form->addRow(QStringLiteral("fps"), fps_);
@@ -105,21 +104,21 @@ class AnimationForm : public QDialog {
     hold_->setDecimals(3);
     hold_->setSingleStep(0.5);
     hold_->setSuffix(QString::fromUtf8(" 秒"));
-    form->addRow(QString::fromUtf8("最後の保持 (hold)"), hold_);
+    form->addRow(QString::fromUtf8("最後の保持"), hold_);
     size_ = named(new QSpinBox, "Size");
     size_->setRange(1, maxVideoSize);
     size_->setSuffix(QStringLiteral(" px"));
-    form->addRow(QString::fromUtf8("サイズ (size)"), size_);
+    form->addRow(QString::fromUtf8("サイズ"), size_);
     format_ = named(new QComboBox, "Format");
     for (const FormatInfo& info : formats) format_->addItem(QString::fromUtf8(info.label), int(info.format));
-    form->addRow(QString::fromUtf8("形式 (format)"), format_);
+    form->addRow(QString::fromUtf8("形式"), format_);
     path_ = named(new QLineEdit, "Path");
     path_->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('x')) * 40);  // room for a folder and a name
     auto* pathBrowse = named(new QPushButton(QString::fromUtf8("参照…")), "PathBrowse");
     auto* pathRow = new QHBoxLayout;
     pathRow->addWidget(path_, 1);
     pathRow->addWidget(pathBrowse);
-    form->addRow(QString::fromUtf8("ファイル (file)"), pathRow);
+    form->addRow(QString::fromUtf8("ファイル"), pathRow);
 
     auto* buttons = new QDialogButtonBox;
     play_ = named(buttons->addButton(QString::fromUtf8("再生"), QDialogButtonBox::ActionRole), "Play");

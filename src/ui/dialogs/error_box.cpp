@@ -46,6 +46,9 @@ class ErrorBox : public QMessageBox {
   bool event(QEvent* event) override {
     const bool handled = QMessageBox::event(event);
     if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show) keepWords();
+    // The window manager places the box after it is shown, centred over the window it belongs to,
+    // which may put its edge past the screen's.
+    if (event->type() == QEvent::Move) keepOnScreen();
     return handled;
   }
   void changeEvent(QEvent* event) override {

@@ -70,9 +70,9 @@ class ExportFileDialog : public QFileDialog {
     dpi_->setAccessibleName(QString::fromUtf8("dpi (1インチあたりのドット数)"));
     physical_ = new QLabel(this);
     physical_->setObjectName("ExportPhysicalSize");
-    auto* sizeLabel = new QLabel(QString::fromUtf8("サイズ (&pixels):"), this);
+    auto* sizeLabel = new QLabel(QString::fromUtf8("サイズ (ピクセル)(&S):"), this);
     sizeLabel->setBuddy(size_);
-    auto* dpiLabel = new QLabel(QStringLiteral("&dpi:"), this);
+    auto* dpiLabel = new QLabel(QStringLiteral("dpi(&D):"), this);
     dpiLabel->setBuddy(dpi_);
     auto* sizeRange = new QLabel(QString::fromUtf8("%1 – %2").arg(minPictureSize).arg(maxPictureSize), this);
     auto* dpiRange = new QLabel(QString::fromUtf8("%1 – %2").arg(minDpi).arg(maxDpi), this);
@@ -172,14 +172,14 @@ std::optional<QString> folderRefusal(const QString& path) {
   const QString folder = QFileInfo(path).absolutePath();
   const QFileInfo info(folder);
   const QString shown = QDir::toNativeSeparators(folder);
-  if (!info.exists()) return QString::fromUtf8("フォルダ %1 がありません (no such folder)").arg(shown);
-  if (!info.isDir()) return QString::fromUtf8("%1 はフォルダではありません (not a folder)").arg(shown);
-  if (!info.isWritable()) return QString::fromUtf8("フォルダ %1 に書き込めません (the folder is not writable)").arg(shown);
+  if (!info.exists()) return QString::fromUtf8("フォルダ %1 がありません").arg(shown);
+  if (!info.isDir()) return QString::fromUtf8("%1 はフォルダではありません").arg(shown);
+  if (!info.isWritable()) return QString::fromUtf8("フォルダ %1 に書き込めません").arg(shown);
   return std::nullopt;
 }
 
 QString sizeRangeMessage() {
-  return QString::fromUtf8("サイズ (pixels) は %1 から %2 までの整数にしてください").arg(minPictureSize).arg(maxPictureSize);
+  return QString::fromUtf8("サイズ (ピクセル) は %1 から %2 までの整数にしてください").arg(minPictureSize).arg(maxPictureSize);
 }
 
 QString dpiRangeMessage() {

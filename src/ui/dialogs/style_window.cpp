@@ -112,7 +112,7 @@ StyleWindow::StyleWindow(QWidget* parent) : QDialog(parent), askColour_(askWithQ
   setWindowTitle(QString::fromUtf8("スタイル"));
   setModal(false);
   setAttribute(Qt::WA_QuitOnClose, false);  // closing the main window ends the program, this open or not
-  setAccessibleName(QString::fromUtf8("スタイル (how the drawing looks)"));
+  setAccessibleName(QString::fromUtf8("スタイル (図の見た目)"));
   const auto u = [](const char* text) { return QString::fromUtf8(text); };
 
   SharpEdges1 = choice(u("くっきり"), u("縁: くっきり (sharp edges)"), "SharpEdges1");

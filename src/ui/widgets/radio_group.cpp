@@ -2,6 +2,9 @@
 #include "ui/widgets/radio_group.h"
 
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <algorithm>
 
 namespace goldspiral {
 
@@ -10,7 +13,6 @@ RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget
   buttons_.setExclusive(true);
   for (int i = 0; i < items.size(); ++i) {
     auto* button = new QRadioButton(items[i], this);
-    button->setGeometry(8, 20 + i * 26, 105, 24);
     button->installEventFilter(this);
     buttons_.addButton(button, i);
   }
@@ -20,6 +22,32 @@ RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget
     if (!building_) emit selectionChanged(id);
   });
   updateTabStop();
+  layOutItems();
+}
+
+void RadioGroup::resizeEvent(QResizeEvent* event) {
+  QGroupBox::resizeEvent(event);
+  layOutItems();
+}
+
+void RadioGroup::changeEvent(QEvent* event) {
+  QGroupBox::changeEvent(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) layOutItems();
+}
+
+// The caption keeps its height however small the group is drawn (the style does not shrink it
+// below its least), so the items take their places from what the style leaves below it, never
+// from fixed offsets: at any size and zoom they stay inside the frame, under the caption.
+void RadioGroup::layOutItems() {
+  if (count() == 0) return;
+  QStyleOptionGroupBox option;
+  initStyleOption(&option);
+  const QRect room = style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, this);
+  const int indent = std::min(fontMetrics().height() / 4, room.width() / 8);
+  const int slot = room.height() / count();
+  const int rest = room.height() - slot * count();  // shared out above the first item and below the last
+  for (int i = 0; i < count(); ++i)
+    item(i)->setGeometry(room.left() + indent, room.top() + rest / 2 + i * slot, std::max(0, room.width() - indent), slot);
 }
 
 void RadioGroup::setItemIndex(int index) {

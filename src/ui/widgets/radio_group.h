@@ -26,6 +26,9 @@ class RadioGroup : public QGroupBox {
   void selectionChanged(int index);
 
  protected:
+  // The items follow the group's size and caption: they are laid out again whenever either changes.
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
   // Arrow keys inside the group: Up and Left select the previous item, Down and Right the next,
   // wrapping at the ends.
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -33,6 +36,8 @@ class RadioGroup : public QGroupBox {
  private:
   // The group is one tab stop: its selected item (the first when none is).
   void updateTabStop();
+  // The items stacked evenly in the room the style gives inside the frame, under the caption.
+  void layOutItems();
 
   QButtonGroup buttons_;
   bool building_ = false;

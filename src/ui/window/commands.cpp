@@ -43,7 +43,7 @@ OutputRequest TForm1::pictureRequest(std::vector<Output> outputs) const {
 
 void TForm1::SaveAs1Click() {
   if (!SaveDialog1->execute(this)) return;
-  settings().setValue(saveFolderKey, QFileInfo(SaveDialog1->fileName()).absolutePath());
+  store([this](QSettings& s) { s.setValue(saveFolderKey, QFileInfo(SaveDialog1->fileName()).absolutePath()); });
   if (!model_.picture() || !model_.recipe()) return;  // nothing drawn yet: nothing is written
   writeOutputs(pictureRequest({{OutputKind::Bmp, QFile::encodeName(SaveDialog1->fileName()).toStdString()}}));
   showFileInTitle(SaveDialog1->fileName());
@@ -53,10 +53,7 @@ void TForm1::Export1Click() {
   if (!model_.picture() || !model_.recipe()) return;  // nothing drawn yet: nothing to export
   const std::optional<ExportDialog::Choice> choice = ExportDialog1->execute(this);
   if (!choice) return;
-  {
-    QSettings s = settings();
-    ExportDialog1->store(s);
-  }
+  store([this](QSettings& s) { ExportDialog1->store(s); });
   // Drawn and encoded on a worker from what the picture was drawn from, as the renderer would
   // write it; the window goes on repainting, and a long export shows its progress and cancels.
   const ExportRequest request{*model_.recipe(), choice->type, choice->size, choice->dpi,
@@ -71,10 +68,7 @@ void TForm1::Export1Click() {
 void TForm1::Animation1Click() {
   const std::optional<AnimationDialog::Choice> choice = AnimationDialog1->execute(this);
   if (!choice) return;
-  {
-    QSettings s = settings();
-    AnimationDialog1->store(s);
-  }
+  store([this](QSettings& s) { AnimationDialog1->store(s); });
   // The fields as they stand: one that does not read is the error "draw" gives.
   const Recipe start = currentRecipe();
   readParameters(start.fields, start.numbered);
@@ -126,7 +120,7 @@ void TForm1::Open1Click() {
   if (!folder.isEmpty() && QFileInfo(folder).isDir()) dialog.setDirectory(folder);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const QString path = dialog.selectedFiles().constFirst();
-  settings().setValue(openFolderKey, QFileInfo(path).absolutePath());
+  store([&path](QSettings& s) { s.setValue(openFolderKey, QFileInfo(path).absolutePath()); });
   openFile(path);
 }
 
@@ -178,14 +172,14 @@ void TForm1::openRecent(const QString& path) {
     openFile(path);
   } catch (const UserError&) {
     // Gone, or no longer a picture goldspiral wrote: the box says why, and the list forgets it.
-    removeRecentFile(path);
+    noteSettings(removeRecentFile(path));
     updateRecentMenu();
     throw;
   }
 }
 
 void TForm1::addRecent(const QString& path) {
-  addRecentFile(path);
+  noteSettings(addRecentFile(path));
   updateRecentMenu();
 }
 

@@ -92,12 +92,13 @@ DisplayChoice chooseDisplay(bool waylandPluginInstalled) {
   if (waylandUp && waylandPluginInstalled) return {"wayland", ""};
   if (xAnswers(x)) return {"xcb", ""};
   if (waylandUp)
-    return {"", "the Wayland display " + wayland + " answers, but Qt's Wayland plugin is not installed (package qt6-wayland)"};
-  if (x.empty() && wayland.empty()) return {"", "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)"};
-  std::string tried;
-  if (!wayland.empty()) tried += "the Wayland display " + wayland;
-  if (!x.empty()) tried += (tried.empty() ? "the X display " : " nor the X display ") + x;
-  return {"", "cannot reach " + tried};
+    return {"", "Wayland のディスプレイ " + wayland +
+                    " は応答しますが、Qt の Wayland プラグインがインストールされていません (パッケージ qt6-wayland)"};
+  if (x.empty() && wayland.empty())
+    return {"", "ウィンドウを開くディスプレイがありません (DISPLAY も WAYLAND_DISPLAY も設定されていません)"};
+  if (wayland.empty()) return {"", "X のディスプレイ " + x + " に接続できません"};
+  if (x.empty()) return {"", "Wayland のディスプレイ " + wayland + " に接続できません"};
+  return {"", "Wayland のディスプレイ " + wayland + " にも X のディスプレイ " + x + " にも接続できません"};
 }
 
 }  // namespace goldspiral

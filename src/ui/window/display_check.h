@@ -8,7 +8,7 @@ namespace goldspiral {
 
 struct DisplayChoice {
   std::string platform;  // Qt's platform to ask for ("wayland" or "xcb"); empty when none will do
-  std::string problem;   // why none will do, in a sentence for the user
+  std::string problem;   // why none will do, in a sentence for the user, in the window's language
 };
 
 // From DISPLAY, WAYLAND_DISPLAY and XDG_RUNTIME_DIR: Wayland where its socket answers and Qt's

@@ -27,15 +27,22 @@ void TForm1::setLivePreview(bool on) {
     const QSignalBlocker quiet(LivePreview1);
     LivePreview1->setChecked(on);
   }
-  if (statusBar()->isVisible() == on) return;
-  // The status line adds its height below the layout, so the layout keeps its room.
-  const int line = statusBar()->sizeHint().height();
-  statusBar()->setVisible(on);
-  if (isVisible() || on) resize(width(), height() + (on ? line : -line));
   if (!on) {
     liveTimer_.stop();
     markField(nullptr);
+    status_->clear();  // the line may stay for a note of the settings: nothing of the preview is left in it
   }
+  updateStatusLine();
+}
+
+void TForm1::updateStatusLine() {
+  const bool on = LivePreview1->isChecked() || !settingsNote_->text().isEmpty();
+  if (statusBar()->isVisibleTo(this) == on) return;
+  // The status line adds its height below the layout, so the layout keeps its room; hidden, it
+  // gives back what it took.
+  if (on) statusLineRoom_ = statusBar()->sizeHint().height();
+  statusBar()->setVisible(on);
+  if (isVisible() || on) resize(width(), height() + (on ? statusLineRoom_ : -statusLineRoom_));
 }
 
 void TForm1::scheduleLiveDrawing() {

@@ -83,7 +83,7 @@ void TForm1::buildMenus() {
   Forward1->setEnabled(false);
   connect(LivePreview1, &QAction::toggled, this, [this](bool on) {
     setLivePreview(on);
-    settings().setValue(livePreviewKey, on);
+    store([on](QSettings& s) { s.setValue(livePreviewKey, on); });
   });
   connect(ZoomIn1, &QAction::triggered, this, [this] { setZoom(zoom_ * 1.25); });
   connect(ZoomOut1, &QAction::triggered, this, [this] { setZoom(zoom_ / 1.25); });
@@ -108,7 +108,7 @@ void TForm1::updateRecentMenu() {
     QAction* clear = Recent1->addAction(QString::fromUtf8("一覧を消去"));
     clear->setObjectName("ClearRecent1");
     connect(clear, &QAction::triggered, this, [this] {
-      clearRecentFiles();
+      noteSettings(clearRecentFiles());
       updateRecentMenu();
     });
   }

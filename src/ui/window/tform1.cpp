@@ -132,6 +132,18 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   announcement_->setParent(this);
   announcement_->hide();
   statusBar()->addWidget(status_, 1);
+  settingsNote_ = new QLabel;
+  settingsNote_->setObjectName("SettingsStatus");
+  settingsNote_->setAccessibleName(QString::fromUtf8("設定"));
+  settingsNote_->setMinimumWidth(1);  // a long path is cut at the window's edge, never widens it
+  statusBar()->addPermanentWidget(settingsNote_);
+  // The line is as high as a line of Japanese, whatever it says: a face that the window's face
+  // falls back on may be taller, and the line would grow into the layout's room.
+  status_->setText(QString::fromUtf8("設定を保存できません: 描画中… Ag"));
+  const int lineHeight = status_->sizeHint().height();
+  status_->clear();
+  status_->setMinimumHeight(lineHeight);
+  settingsNote_->setMinimumHeight(lineHeight);
   statusBar()->setSizeGripEnabled(false);
   statusBar()->hide();
   connectLivePreview();
@@ -144,6 +156,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   connect(Image1, &PictureView::dragStarted, this, &TForm1::startDrag);
   connect(Image1, &PictureView::ratioChanged, this, &TForm1::showSharp, Qt::QueuedConnection);
   connect(&model_, &WindowModel::recalled, this, &TForm1::drawRecalled);
+  connect(qApp, &QApplication::focusChanged, this, [this] { showFocused(); });
 
   // Where a drawing was remembered, the folders the dialogs start in.
   {
@@ -155,11 +168,14 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 
   placeOnScreen();
   updateCommands();
-  setLivePreview(settings().value(livePreviewKey, false).toBool());
+  setLivePreview(storedBool(settings(), livePreviewKey).value_or(false));
   BitBtn1->setFocus();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+  // The controls go with the window: none of them is to be scrolled to as the keyboard leaves it.
+  disconnect(qApp, nullptr, this, nullptr);
+}
 
 void TForm1::buildControls() {
   client_ = new QWidget;
@@ -199,8 +215,7 @@ void TForm1::buildControls() {
   scroll_->setFocusPolicy(Qt::NoFocus);  // the scroll area is no stop of its own
 
   for (QWidget* w : client_->findChildren<QWidget*>()) {
-    const int pixels = w->font().pixelSize();
-    laidOut_.push_back({w, w->geometry(), pixels});
+    laidOut_.push_back({w, w->geometry(), w->font(), w->font().pixelSize()});
   }
   // 再生 covers the picture, whatever its zoom: it is not laid out with the rest.
   Player1 = new AnimationPlayer(Image1);
@@ -315,6 +330,15 @@ void TForm1::showSharpDrawn(const std::shared_ptr<Picture>& sharp) {
 
 void TForm1::showFileInTitle(const QString& path) {
   setWindowTitle(QString::fromStdString(titleWithFile(shownApplicationTitle().toStdString(), path.toStdString())));
+}
+
+void TForm1::store(const std::function<void(QSettings&)>& change) { noteSettings(storeSettings(change)); }
+
+void TForm1::noteSettings(bool stored) {
+  const QString note = stored ? QString() : settingsRefusal();
+  if (settingsNote_->text() == note) return;  // said already, or nothing to say
+  settingsNote_->setText(note);
+  updateStatusLine();
 }
 
 void TForm1::updateCommands() {

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -106,6 +107,8 @@ class TForm1 : public QMainWindow {
   QScrollArea* scrollArea() const { return scroll_; }
   // The live preview's line under the window: the field that keeps it from drawing.
   QLabel* statusLine() const { return status_; }
+  // The note beside it while the settings cannot be written.
+  QLabel* settingsNote() const { return settingsNote_; }
   bool liveDrawingBusy() const { return live_.busy() || liveTimer_.isActive(); }
   // The recently opened and exported files, the newest first.
   QStringList recentFiles() const;
@@ -188,6 +191,13 @@ class TForm1 : public QMainWindow {
   void buildMenus();
   void updateRecentMenu();
 
+  // Settings written as a command changes them (window_settings.h). Where they cannot be, the
+  // status line says so once, and keeps saying it until they can be again.
+  void store(const std::function<void(QSettings&)>& change);
+  void noteSettings(bool stored);
+  // The line under the window shows while the live preview is on or it has a note.
+  void updateStatusLine();
+
   // The menus' commands (commands.cpp).
   void addRecent(const QString& path);
   // Opens a file of the recent list; one that no longer opens leaves the list.
@@ -214,6 +224,9 @@ class TForm1 : public QMainWindow {
 
   // The zoom (zoom.cpp). Scroll bars only where the laid-out controls do not fit.
   void updateScrollBars();
+  // The control that has the keyboard scrolled into view, after a zoom and whenever the keyboard
+  // moves to another.
+  void showFocused();
 
   // Assistive technology (accessibility.cpp): names and roles, so that each field says what it
   // holds, and after a drawing what the picture shows and a word that it changed.
@@ -228,11 +241,14 @@ class TForm1 : public QMainWindow {
   struct LaidOut {
     QPointer<QWidget> widget;
     QRect geometry;
+    QFont face;
     int pixelSize;
   };
   std::vector<LaidOut> laidOut_;
   double zoom_ = 1.0;
   QLabel* status_ = nullptr;
+  QLabel* settingsNote_ = nullptr;
+  int statusLineRoom_ = 0;  // the height the status line added to the window
   QLabel* announcement_ = nullptr;  // the screen readers' word after a drawing
   LiveDrawing live_{[this](std::shared_ptr<LiveResult> result) { showLiveResult(result); }};
   ScreenDrawing screenDrawing_{[this](std::shared_ptr<Picture> sharp) { showSharpDrawn(sharp); }};
