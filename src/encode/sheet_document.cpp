@@ -11,7 +11,7 @@ std::string svgSheetDocument(const SheetPage& page, const std::string& metadata,
   canvas.setMetadata(metadata);
   replay(*page.page, canvas);
   for (const PlacedDrawing& drawing : page.drawings) {
-    SvgCanvas cell(drawing.side, drawing.side, text, textAs);
+    SvgCanvas cell(drawing.side, drawing.side, text, textAs, drawing.edges);
     replay(*drawing.ops, cell);
     canvas.place(cell, drawing.x, drawing.y);
   }

@@ -13,10 +13,12 @@
 
 namespace goldspiral {
 
-// One drawing on the page: its operations at `side` pixels a side, its top-left at (x, y).
+// One drawing on the page: its operations at `side` pixels a side, its top-left at (x, y), and
+// its edges (smooth ones keep their exact places in the SVG).
 struct PlacedDrawing {
   const PaintOps* ops = nullptr;
   int x = 0, y = 0, side = 0;
+  Edges edges = Edges::Sharp;
 };
 
 // What a page holds: width x height pixels, the page's own operations painted first (its

@@ -152,7 +152,8 @@ void writeSheet(const SheetRequest& request, int jobs) {
   if (png) raster.painted.get();  // the page's own error, if it had one
   std::vector<PlacedDrawing> placed;
   for (std::size_t i = 0; i < cells.size(); ++i)
-    placed.push_back({&cells[i].recorder.ops(), request.places[i].first, request.places[i].second, request.cellSize});
+    placed.push_back({&cells[i].recorder.ops(), request.places[i].first, request.places[i].second, request.cellSize,
+                      request.recipes.cells[i].recipe.style.edges});
   const SheetPage page{request.width, request.height, &request.page, placed};
 
   std::vector<std::vector<std::uint8_t>> files;
