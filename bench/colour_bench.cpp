@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_drawings.h"
 #include "canvas/recording_canvas.h"
 #include "drawing/parameters.h"
 #include "drawing/picture_geometry.h"
@@ -22,15 +23,6 @@
 
 namespace goldspiral {
 namespace {
-
-// The default drawing, and the heavy ring: 10001 numbered circles of radius 70 at a ratio of 1.
-FieldTexts defaultFields() { return FieldTexts{}; }
-FieldTexts heavyRing() {
-  FieldTexts texts;
-  texts[Field::Count] = "10001";
-  texts[Field::Ratio] = "100000";
-  return texts;
-}
 
 // A scheme: the circles' colours as the renderer's --circle-colors takes them, the arms and the
 // numbers' colour.

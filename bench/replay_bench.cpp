@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_drawings.h"
 #include "canvas/recording_canvas.h"
 #include "drawing/parameters.h"
 #include "drawing/picture_geometry.h"
@@ -43,15 +44,6 @@
 
 namespace goldspiral {
 namespace {
-
-// The default drawing, and the heavy ring: 10001 numbered circles of radius 70 at a ratio of 1.
-FieldTexts defaultFields() { return FieldTexts{}; }
-FieldTexts heavyRing() {
-  FieldTexts texts;
-  texts[Field::Count] = "10001";
-  texts[Field::Ratio] = "100000";
-  return texts;
-}
 
 PaintOps recorded(const FieldTexts& texts) {
   DrawingParameters p = readParameters(texts, true);
