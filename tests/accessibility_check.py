@@ -137,12 +137,12 @@ def run(window):
 
 
 # The style window's controls, each with the name a screen reader reads.
-STYLE_CONTROLS = ["縁: くっきり (sharp edges)", "縁: なめらか (smooth edges)",
-                  "グラデーションの終わりの色 (the gradient's last colour)",
-                  "色のリスト (the list's colours, taken in turn)", "色を追加 (add a colour)",
-                  "色を変更 (change the selected colour)", "色を削除 (remove the selected colour)",
-                  "番号の色: 番号のcolor (the number colour)", "番号の色: コントラスト (black or white, against the circle)",
-                  "背景: 背景color (the background colour)", "背景: なし (transparent)"]
+STYLE_CONTROLS = ["縁: くっきり", "縁: なめらか", "グラデーションの終わりの色", "色のリスト (円に順に使う色)", "色を追加",
+                  "選んだ色を変更", "選んだ色を削除", "腕の数 (0 はなし。5, 8, 13, 21, 34, 55, 89 で渦巻きの腕が見えます)",
+                  "番号の色: 番号のcolor", "番号の色: コントラスト (円に合わせて白か黒)", "背景: 背景color", "背景: なし (透明)"]
+# An English gloss beside a Japanese name, "(sharp edges)": two English words in parentheses. The
+# field labels ("color red", "一色 (color)") and the angle's unit ("deg*0.0001") are none.
+GLOSS = re.compile(r"\([^)]*[A-Za-z]{2,}[ ,:;'][^)]*[A-Za-z]{2,}[^)]*\)")
 # The roles of the controls a user works.
 WORKED = {"push button", "radio button", "combo box", "spin button", "list", "list box"}
 
@@ -160,7 +160,8 @@ def check_style_window(app):
     names = {n.name for n in nodes}
     for name in STYLE_CONTROLS:
         check(name in names, f"the style window has a control named {name!r}")
-    check(any(n.name.startswith("腕の数 (arms") for n in nodes), "the arms' count is named")
+    glossed = sorted({n.name for n in nodes + list(tree(app)) if n.name and GLOSS.search(n.name)})
+    check(not glossed, f"no name of the window or the style window carries an English gloss: {glossed}")
     # Qt on Linux names a combo box by its current item and reads it with the caption that labels
     # it, as screen readers expect.
     labels = {}

@@ -51,6 +51,10 @@ TEST_F(RealDisplay, ErrorBoxesFitTheScreenAndGiveTheKeyboardBack) {
   fs::create_directories(deep);
   const fs::path notAPicture = deep / "notes.png";
   writeText(notAPicture, "these are notes, not a picture");
+  const fs::path sheet = deep / "sheet.png";
+  const CommandResult wrote = runCommand(GOLDSPIRAL_RENDER, {"--grid", "ratio=90000..99000xcount=10..40", "--steps", "3,2",
+                                                              "--cell-size", "48", "--png", sheet.string()});
+  ASSERT_EQ(wrote.exitCode, 0) << wrote.err;
   enum class Close { Mouse, Key, KeyAfterClickingTheWindow };
   const struct {
     const char* what;
@@ -67,6 +71,8 @@ TEST_F(RealDisplay, ErrorBoxesFitTheScreenAndGiveTheKeyboardBack) {
       {"a long path, the window clicked while the box is up",
        [&] { dropFile(form.get(), QString::fromStdString(notAPicture.string())); }, Close::KeyAfterClickingTheWindow,
        "no goldspiral recipe in this"},
+      {"a contact sheet under a long path", [&] { dropFile(form.get(), QString::fromStdString(sheet.string())); },
+       Close::Mouse, "コンタクトシート (2 行 × 3 列のセル)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

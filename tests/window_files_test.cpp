@@ -8,6 +8,8 @@
 #include <QUrl>
 #include <QWindow>
 
+#include "recipe/recipe_file.h"
+
 #include "command_runner.h"
 #include "scratch_dir.h"
 #include "window_fixture.h"
@@ -152,6 +154,71 @@ TEST_F(FilesFixture, EachRefusalSaysWhatTheFileIsAndWhy) {
   }
 }
 
+// A contact sheet holds no one picture's recipe: opened with 開く…, dropped on the picture or on
+// a field, it is refused as the sheet it is, its rows and columns, with the renderer's command
+// that reads one cell, which does; nothing is opened and the recent list does not take it.
+TEST_F(FilesFixture, AContactSheetIsSaidForWhatItIsAndHowOneCellIsRead) {
+  enum class How { OpenDialog, PictureDrop, FieldDrop };
+  const struct {
+    const char* name;  // a space in it, quoted in the command
+    const char* format;
+    How how;
+    const char* word;  // the name as the command has it
+  } cases[] = {
+      {"sheet.png", "--png", How::PictureDrop, nullptr},
+      {"a sheet.svg", "--svg", How::OpenDialog, "'"},
+      {"sheet.pdf", "--pdf", How::FieldDrop, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = dir / c.name;
+    // Two rows (n= down) of three cells (the ratio across).
+    const CommandResult wrote = runCommand(GOLDSPIRAL_RENDER, {"--grid", "ratio=90000..99000xcount=10..40", "--steps", "3,2",
+                                                                "--cell-size", "64", c.format, file.string()});
+    ASSERT_EQ(wrote.exitCode, 0) << wrote.err;
+    form->Edit7->setText("200");
+    const QStringList recentBefore = form->recentFiles();
+    ErrorBoxWatcher boxes;
+    switch (c.how) {
+      case How::OpenDialog: {
+        ModalScript script({[&](QWidget* modal) {
+          auto* dialog = qobject_cast<QFileDialog*>(modal);
+          if (dialog == nullptr) return false;
+          dialog->selectFile(QString::fromStdString(file.string()));
+          QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+          return true;
+        }});
+        form->Open1->trigger();
+        EXPECT_TRUE(script.finished());
+        break;
+      }
+      case How::PictureDrop: dropFileOn(*form, form->Image1, file); break;
+      case How::FieldDrop: dropFileOn(*form, form->Edit3, file); break;
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.seen.empty(); }, 5000));
+    const std::string text = boxes.seen.front().text.toStdString();
+    EXPECT_NE(text.find(file.string() + " は goldspiral のコンタクトシート (2 行 × 3 列のセル)"), std::string::npos) << text;
+    EXPECT_EQ(text.find("no goldspiral recipe"), std::string::npos) << text;
+    EXPECT_EQ(form->Edit7->text(), "200");  // nothing opened
+    EXPECT_EQ(form->recentFiles(), recentBefore);
+    // The command as the box gives it reads the cell in row 2, column 3: n= 40 at the ratio 99000.
+    const std::string command = "goldspiral-render --from ";
+    const std::size_t at = text.find(command), cell = text.find(" --cell 行,列");
+    ASSERT_TRUE(at != std::string::npos && cell != std::string::npos) << text;
+    const std::string word = text.substr(at + command.size(), cell - at - command.size());
+    if (c.word != nullptr) {
+      EXPECT_EQ(word.substr(0, 1), c.word) << word;
+    }
+    const fs::path out = dir / "cell.png";
+    const CommandResult read =
+        runCommand("/bin/sh", {"-c", std::string(GOLDSPIRAL_RENDER) + " --from " + word + " --cell 2,3 --png " + out.string()});
+    ASSERT_EQ(read.exitCode, 0) << read.err;
+    const Recipe recipe = readRecipeFile(out.string());
+    EXPECT_EQ(recipe.fields[Field::Count], "40");
+    EXPECT_EQ(recipe.fields[Field::Ratio], "99000");
+  }
+}
+
 // A drawing that stopped at its error is shown, but back and forth never come to it: walking
 // the history raises no box.
 TEST_F(FilesFixture, ADrawingThatStoppedIsNoStepOfTheHistory) {
@@ -192,6 +259,10 @@ TEST_F(FilesFixture, DialogsThatFailSayWhyAndStayOpen) {
   const QString gone = QString::fromStdString((dir / "gone" / "x.png").string());
   const QString notes = QString::fromStdString((dir / "notes.png").string());
   writeText(dir / "notes.png", "not a picture");
+  const QString sheet = QString::fromStdString((dir / "row.png").string());
+  const CommandResult wrote = runCommand(GOLDSPIRAL_RENDER, {"--grid", "radius=10..90", "--steps", "2", "--cell-size", "48",
+                                                              "--png", sheet.toStdString()});
+  ASSERT_EQ(wrote.exitCode, 0) << wrote.err;
   const struct {
     const char* what;
     QAction* command;
@@ -217,6 +288,15 @@ TEST_F(FilesFixture, DialogsThatFailSayWhyAndStayOpen) {
          d->findChild<QPushButton*>("Write")->click();
        },
        "no goldspiral recipe in this file", "Target", "Target", notes},
+      {"a tween whose target is a contact sheet", form->Animation1,
+       [&](QWidget* d) {
+         auto* kind = d->findChild<QComboBox*>("Kind");
+         kind->setCurrentIndex(kind->count() - 1);
+         d->findChild<QLineEdit*>("Target")->setText(sheet);
+         d->findChild<QLineEdit*>("Path")->setText(QString::fromStdString((dir / "v.webm").string()));
+         d->findChild<QPushButton*>("Write")->click();
+       },
+       "コンタクトシート (1 行 × 2 列のセル)", "Target", "Target", sheet},
       {"a video into a missing folder", form->Animation1,
        [&](QWidget* d) {
          auto* kind = d->findChild<QComboBox*>("Kind");

@@ -4,6 +4,7 @@
 #include <QMimeData>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <span>
 
@@ -356,6 +357,58 @@ TEST_F(StyleFixture, EveryControlIsNamedAndReachedByTheKeyboard) {
   QTest::keyClick(window->SharpEdges1, Qt::Key_Right);
   EXPECT_TRUE(window->SmoothEdges1->isChecked());
   EXPECT_EQ(window->style().edges, Edges::Smooth);
+}
+
+// What a screen reader reads or a pointer shows of a widget, and of its actions.
+void spokenTexts(QWidget* root, std::vector<std::pair<QString, QString>>& into) {
+  QList<QWidget*> widgets = root->findChildren<QWidget*>();
+  widgets.prepend(root);
+  for (QWidget* w : widgets) {
+    const QString who = QString::fromLatin1(w->metaObject()->className()) + " " + w->objectName();
+    for (const QString& text : {w->accessibleName(), w->accessibleDescription(), w->toolTip()}) into.emplace_back(who, text);
+    for (QAction* a : w->actions()) into.emplace_back(who + " " + a->text(), a->toolTip());
+  }
+}
+
+// The names and tips the window adds speak Japanese, as its menus do, with no English gloss beside
+// them ("縁: くっきり (sharp edges)"): in the main window, the style window whichever scheme it
+// shows, and the animation and export dialogs. The field labels ("color red", "一色 (color)") and
+// the angle's unit ("deg*0.0001") are the window's own words and no gloss.
+TEST_F(StyleFixture, EveryNameAndTipSpeaksJapanese) {
+  const QRegularExpression gloss(QStringLiteral("\\([^)]*[A-Za-z]{2,}[ ,:;'][^)]*[A-Za-z]{2,}[^)]*\\)"));
+  ASSERT_TRUE(gloss.match(QStringLiteral("色を追加 (add a colour)")).hasMatch());
+  ASSERT_FALSE(gloss.match(QString::fromUtf8("phi (deg*0.0001): まだ描画していません")).hasMatch());
+  std::vector<std::pair<QString, QString>> texts;
+  spokenTexts(form.get(), texts);
+  click(form->Button1);
+  spokenTexts(form.get(), texts);  // the picture's description and the angle's caption after a drawing
+  openStyleWindow();
+  for (int scheme = 0; scheme < window->Scheme1->count(); ++scheme) {
+    window->Scheme1->setCurrentIndex(scheme);
+    spokenTexts(window, texts);
+  }
+  ModalScript script({[&](QWidget* modal) {
+                        if (modal->objectName() != "AnimationDialog1") return false;
+                        spokenTexts(modal, texts);
+                        QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+                        return true;
+                      },
+                      [&](QWidget* modal) {
+                        auto* size = modal->findChild<QLineEdit*>("ExportSize");
+                        if (size == nullptr) return false;
+                        for (QWidget* added : {static_cast<QWidget*>(size), modal->findChild<QWidget*>("ExportDpi"),
+                                               modal->findChild<QWidget*>("ExportPhysicalSize")})
+                          if (added != nullptr) spokenTexts(added, texts);
+                        QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+                        return true;
+                      }});
+  form->Animation1->trigger();
+  form->Export1->trigger();
+  EXPECT_TRUE(script.finished());
+  for (const auto& [who, text] : texts) EXPECT_FALSE(gloss.match(text).hasMatch()) << who.toStdString() << ": " << text.toStdString();
+  // The walk reached the controls of each window, not only their frames.
+  for (const char* name : {"図: 円の渦巻き", "縁: くっきり", "選んだ色を削除", "サイズ (ピクセル)"})
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const auto& t) { return t.second == QString::fromUtf8(name); })) << name;
 }
 
 // The arms' arrows step through the Fibonacci numbers; any count may be typed.

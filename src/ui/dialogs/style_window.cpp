@@ -115,44 +115,44 @@ StyleWindow::StyleWindow(QWidget* parent) : QDialog(parent), askColour_(askWithQ
   setAccessibleName(QString::fromUtf8("スタイル (図の見た目)"));
   const auto u = [](const char* text) { return QString::fromUtf8(text); };
 
-  SharpEdges1 = choice(u("くっきり"), u("縁: くっきり (sharp edges)"), "SharpEdges1");
-  SmoothEdges1 = choice(u("なめらか"), u("縁: なめらか (smooth edges)"), "SmoothEdges1");
+  SharpEdges1 = choice(u("くっきり"), u("縁: くっきり"), "SharpEdges1");
+  SmoothEdges1 = choice(u("なめらか"), u("縁: なめらか"), "SmoothEdges1");
 
   Scheme1 = new QComboBox;
   Scheme1->setObjectName("Scheme1");
-  Scheme1->setAccessibleName(u("円の色 (the circles' colours)"));
+  Scheme1->setAccessibleName(u("円の色"));
   Scheme1->addItem(u("一色 (color)"), int(CircleColours::One));
   Scheme1->addItem(u("グラデーション"), int(CircleColours::Gradient));
   Scheme1->addItem(u("カラーマップ"), int(CircleColours::Map));
   Scheme1->addItem(u("色のリスト"), int(CircleColours::List));
 
-  GradientTo1 = button(u("終わりの色…"), u("グラデーションの終わりの色 (the gradient's last colour)"), "GradientTo1");
+  GradientTo1 = button(u("終わりの色…"), u("グラデーションの終わりの色"), "GradientTo1");
 
   Map1 = new QComboBox;
   Map1->setObjectName("Map1");
-  Map1->setAccessibleName(u("カラーマップ (colour map)"));
+  Map1->setAccessibleName(u("カラーマップ"));
   Map1->setIconSize(QSize(96, 14));
   for (const auto& [map, name] : colourMapNames)
     Map1->addItem(swatchOf(map, Map1->iconSize()), QString::fromUtf8(name.data(), qsizetype(name.size())), int(map));
 
   Colours1 = new QListWidget;
   Colours1->setObjectName("Colours1");
-  Colours1->setAccessibleName(u("色のリスト (the list's colours, taken in turn)"));
+  Colours1->setAccessibleName(u("色のリスト (円に順に使う色)"));
   Colours1->setIconSize(QSize(28, 14));
   Colours1->setMinimumHeight(96);
-  AddColour1 = button(u("追加…"), u("色を追加 (add a colour)"), "AddColour1");
-  ChangeColour1 = button(u("変更…"), u("色を変更 (change the selected colour)"), "ChangeColour1");
-  RemoveColour1 = button(u("削除"), u("色を削除 (remove the selected colour)"), "RemoveColour1");
+  AddColour1 = button(u("追加…"), u("色を追加"), "AddColour1");
+  ChangeColour1 = button(u("変更…"), u("選んだ色を変更"), "ChangeColour1");
+  RemoveColour1 = button(u("削除"), u("選んだ色を削除"), "RemoveColour1");
 
   Arms1 = new ArmsBox;
   Arms1->setObjectName("Arms1");
-  Arms1->setAccessibleName(u("腕の数 (arms: 0 is none; 5, 8, 13, 21, 34, 55, 89 show the spiral's arms)"));
+  Arms1->setAccessibleName(u("腕の数 (0 はなし。5, 8, 13, 21, 34, 55, 89 で渦巻きの腕が見えます)"));
   Arms1->setKeyboardTracking(false);  // a typed count is taken whole, not digit by digit
 
-  FieldNumbers1 = choice(u("番号のcolor"), u("番号の色: 番号のcolor (the number colour)"), "FieldNumbers1");
-  ContrastNumbers1 = choice(u("コントラスト (白か黒)"), u("番号の色: コントラスト (black or white, against the circle)"), "ContrastNumbers1");
-  FieldBackground1 = choice(u("背景color"), u("背景: 背景color (the background colour)"), "FieldBackground1");
-  NoBackground1 = choice(u("なし (透明)"), u("背景: なし (transparent)"), "NoBackground1");
+  FieldNumbers1 = choice(u("番号のcolor"), u("番号の色: 番号のcolor"), "FieldNumbers1");
+  ContrastNumbers1 = choice(u("コントラスト (白か黒)"), u("番号の色: コントラスト (円に合わせて白か黒)"), "ContrastNumbers1");
+  FieldBackground1 = choice(u("背景color"), u("背景: 背景color"), "FieldBackground1");
+  NoBackground1 = choice(u("なし (透明)"), u("背景: なし (透明)"), "NoBackground1");
 
   // The layout, top to bottom in the order of the tab key.
   auto* circles = new QGroupBox(u("円の色"));
