@@ -51,16 +51,19 @@ TEST_F(RealDisplay, ErrorBoxesFitTheScreenAndGiveTheKeyboardBack) {
   fs::create_directories(deep);
   const fs::path notAPicture = deep / "notes.png";
   writeText(notAPicture, "these are notes, not a picture");
-  const fs::path sheet = deep / "sheet.png";
-  const CommandResult wrote = runCommand(GOLDSPIRAL_RENDER, {"--grid", "ratio=90000..99000xcount=10..40", "--steps", "3,2",
-                                                              "--cell-size", "48", "--png", sheet.string()});
-  ASSERT_EQ(wrote.exitCode, 0) << wrote.err;
+  const fs::path sheet = deep / "sheet.png", nearSheet = dir / "sheet.png";
+  for (const fs::path& written : {sheet, nearSheet}) {
+    const CommandResult wrote = runCommand(GOLDSPIRAL_RENDER, {"--grid", "ratio=90000..99000xcount=10..40", "--steps", "3,2",
+                                                                "--cell-size", "48", "--png", written.string()});
+    ASSERT_EQ(wrote.exitCode, 0) << wrote.err;
+  }
   enum class Close { Mouse, Key, KeyAfterClickingTheWindow };
   const struct {
     const char* what;
     std::function<void()> raise;  // makes the command that fails
     Close close;
     const char* words;  // a part of the message that must show
+    bool cut = true;    // the value or the path cut, the words around it kept
   } cases[] = {
       {"200000 digits", [&] { form->Edit1->setText(QString(200000, '7') + "x"); form->Button1->click(); }, Close::Mouse,
        "は整数ではありません"},
@@ -73,6 +76,9 @@ TEST_F(RealDisplay, ErrorBoxesFitTheScreenAndGiveTheKeyboardBack) {
        "no goldspiral recipe in this"},
       {"a contact sheet under a long path", [&] { dropFile(form.get(), QString::fromStdString(sheet.string())); },
        Close::Mouse, "コンタクトシート (2 行 × 3 列のセル)"},
+      // One line wider than the box's own sizing allows (1000 pixels) and narrower than the screen.
+      {"a contact sheet near by", [&] { dropFile(form.get(), QString::fromStdString(nearSheet.string())); }, Close::Key,
+       "コンタクトシート (2 行 × 3 列のセル)", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -81,7 +87,7 @@ TEST_F(RealDisplay, ErrorBoxesFitTheScreenAndGiveTheKeyboardBack) {
     form->Edit3->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form->Edit3; }, 2000));
     QString text;
-    bool boxOnScreen = false, buttonOnScreen = false, sawBox = false;
+    bool boxOnScreen = false, buttonOnScreen = false, textFits = false, sawBox = false;
     // Watched from the box's own event loop, whenever the command gets to raising it.
     QTimer watch;
     watch.setInterval(20);
@@ -92,7 +98,16 @@ TEST_F(RealDisplay, ErrorBoxesFitTheScreenAndGiveTheKeyboardBack) {
       watch.stop();
       if (!QTest::qWaitForWindowExposed(box, 5000)) return;
       QTest::qWait(400);  // mapped, framed and placed by the window manager
-      text = box->findChild<QLabel*>("qt_msgbox_label")->text();
+      const QLabel* label = box->findChild<QLabel*>("qt_msgbox_label");
+      text = label->text();
+      // The words inside the box: its label within it, each line as wide as it needs, or
+      // wrapped in the label's height.
+      int widest = 0;
+      for (const QString& line : text.split('\n')) widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+      const QRect labelInBox(label->mapTo(box, QPoint(0, 0)), label->size());
+      const QRect inside = label->contentsRect();
+      textFits = box->rect().contains(labelInBox) &&
+                 (label->wordWrap() ? label->heightForWidth(label->width()) <= label->height() : widest <= inside.width());
       const QRect room = box->screen()->availableGeometry();
       boxOnScreen = room.contains(box->frameGeometry());
       QAbstractButton* ok = box->button(QMessageBox::Ok);
@@ -116,8 +131,9 @@ TEST_F(RealDisplay, ErrorBoxesFitTheScreenAndGiveTheKeyboardBack) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return sawBox && QApplication::activeModalWidget() == nullptr; }, 10000));
     EXPECT_TRUE(boxOnScreen);
     EXPECT_TRUE(buttonOnScreen);
+    EXPECT_TRUE(textFits);
     EXPECT_TRUE(text.contains(QString::fromUtf8(c.words))) << text.left(300).toStdString();
-    EXPECT_TRUE(text.contains(QString::fromUtf8("…")));  // the value or the path cut, the words around it kept
+    EXPECT_EQ(text.contains(QString::fromUtf8("…")), c.cut);
     EXPECT_LE(text.size(), 1100);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form.get(); }, 3000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form->Edit3; }, 2000));

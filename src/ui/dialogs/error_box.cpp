@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -66,11 +67,15 @@ class ErrorBox : public QMessageBox {
     for (const QString& line : label->text().split('\n'))
       longest = std::max(longest, label->fontMetrics().horizontalAdvance(line));
     const QScreen* shown = shownOn();
-    const int around = width() - label->contentsRect().width();  // the icon, margins and spacing
+    // The icon, margins and spacing beside the text: what lies left of it, its own margins, and
+    // the layout's margin right of it. (Not the box's width less the label's: the box's own
+    // sizing caps its width, at 1000 pixels or less, below a label that was made wider.)
+    const int right = layout() != nullptr ? layout()->contentsMargins().right() : 0;
+    const int around = label->x() + (label->width() - label->contentsRect().width()) + right;
     const int room = shown != nullptr ? shown->availableGeometry().width() * 9 / 10 - around : longest;
     const bool wrap = longest > room;
     const int wanted = std::min(longest, room) + 1;
-    if (label->wordWrap() != wrap || label->contentsRect().width() < wanted) {
+    if (label->wordWrap() != wrap || label->contentsRect().width() < wanted || width() < wanted + around) {
       label->setWordWrap(wrap);
       label->setMinimumWidth(wanted + label->width() - label->contentsRect().width());
       const int boxWidth = wanted + around;
