@@ -2,11 +2,11 @@
 """Checks goldspiral-render's SVG and PNG outputs against its trace and its BMP, with readers
 that share no code with the program: Python's XML parser, PIL, and headless Chromium.
 Usage: export_check.py PATH/TO/goldspiral-render WORKDIR"""
-import os, shutil, subprocess, sys, tempfile
+import os, shutil, sys
 import xml.etree.ElementTree as ET
 from PIL import Image
 
-from renderer_check import check, fails, path, run
+from renderer_check import check, chromium_screenshot, fails, path, run
 from requirement import need
 
 def draw(tag, *extra):
@@ -66,13 +66,7 @@ check(r.returncode == 1 and not os.path.exists(path("never.svg")) and not os.pat
 chromium = shutil.which("chromium")
 if need(chromium is not None, "chromium, to compare the SVG it shows", fails):
     def shoot(tag):
-        profile = tempfile.mkdtemp()
-        subprocess.run([chromium, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-                        "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                        f"--user-data-dir={profile}", "--hide-scrollbars", "--force-device-scale-factor=1",
-                        "--window-size=800,800", f"--screenshot={path(tag + '-chromium.png')}",
-                        "file://" + os.path.abspath(path(tag + ".svg"))], capture_output=True, timeout=120)
-        shutil.rmtree(profile, ignore_errors=True)
+        chromium_screenshot(chromium, path(tag + ".svg"), path(tag + "-chromium.png"))
         return Image.open(path(tag + "-chromium.png")).convert("RGB")
     trace = draw("plain", "--numbers=off")
     shot, raster = shoot("plain"), Image.open(path("plain.bmp")).convert("RGB")

@@ -3,10 +3,10 @@
 that share no code with the program: poppler (pdfinfo, pdffonts, pdftotext, pdftoppm), ezdxf,
 PIL, ImageMagick's identify, headless Chromium, and prlimit for the memory of a huge PNG.
 Usage: print_outputs_check.py PATH/TO/goldspiral-render WORKDIR [--sanitized]"""
-import os, re, shutil, subprocess, sys, tempfile
+import os, re, shutil, subprocess, sys
 from PIL import Image, ImageChops, ImageFilter
 
-from renderer_check import check, fails, path, render, run, sanitized, tool
+from renderer_check import check, chromium_screenshot, fails, path, render, run, sanitized, tool
 from requirement import need, not_in_this_build
 
 def trace_of(*args):
@@ -249,13 +249,7 @@ check('width="800" height="800" viewBox="0 0 800 800"' in open(path("default.svg
       "the SVG without --dpi or --size keeps its pixel size")
 chromium = shutil.which("chromium")
 if need(chromium is not None, "chromium, to lay out the SVG's physical size", fails):
-    profile = tempfile.mkdtemp()
-    subprocess.run([chromium, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-                    "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                    f"--user-data-dir={profile}", "--hide-scrollbars", "--force-device-scale-factor=1",
-                    "--window-size=800,800", f"--screenshot={path('mm-chromium.png')}",
-                    "file://" + os.path.abspath(path("mm.svg"))], capture_output=True, timeout=120)
-    shutil.rmtree(profile, ignore_errors=True)
+    chromium_screenshot(chromium, path("mm.svg"), path("mm-chromium.png"))
     shot = Image.open(path("mm-chromium.png")).convert("RGB")
     # 800 / 300 inches is 256 CSS pixels: the black background ends there.
     dark = shot.convert("L").point(lambda v: 255 if v < 128 else 0).getbbox()

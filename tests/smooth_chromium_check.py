@@ -10,21 +10,11 @@ pixels agree exactly. Measured at 800 pixels: 98.4% of the pixels within 4 level
 64. A circle misplaced by a quarter of a pixel, a radius a quarter of a pixel off, or the rounded
 places of the sharp SVG leave 99.7% or fewer within 64 levels (a half pixel's error, 98.5%), so
 this check asks 98% within 4 levels and 99.9% within 64."""
-import os, shutil, sys, tempfile
+import os, shutil, sys
 from PIL import Image
 
-from renderer_check import check, fails, path, run, tool
+from renderer_check import check, chromium_screenshot, fails, path, run
 from requirement import need
-
-def screenshot(page, size, shot):
-    profile = tempfile.mkdtemp()
-    try:
-        tool(chromium, "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-             "--disable-component-update", "--disable-sync", f"--user-data-dir={profile}", "--hide-scrollbars",
-             "--force-device-scale-factor=1", f"--window-size={size},{size}", f"--screenshot={shot}",
-             "file://" + os.path.abspath(page))
-    finally:
-        shutil.rmtree(profile, ignore_errors=True)
 
 # The fraction of pixels whose channels are all within each number of levels.
 def within(a, b, levels):
@@ -41,7 +31,7 @@ if need(chromium is not None, "chromium, to render the smooth SVG", fails):
         check(r.returncode == 0, f"{size}: exit {r.returncode} {r.stderr}")
         with open(page, "w") as html:
             html.write(f'<html><body style="margin:0"><img src="{os.path.basename(svg)}"></body></html>')
-        screenshot(page, size, shot)
+        chromium_screenshot(chromium, page, shot, size)
         ours, theirs = Image.open(png).convert("RGB"), Image.open(shot).convert("RGB")
         if theirs.size != ours.size:
             check(False, f"{size}: Chromium's picture is {theirs.size}")

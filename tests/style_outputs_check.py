@@ -3,10 +3,10 @@
 program: PIL (PNG, animated PNG, GIF), poppler's pdftocairo, headless Chromium, ffprobe and FFmpeg's own
 libvpx decoder (WebM), and the DXF's text.
 Usage: style_outputs_check.py PATH/TO/goldspiral-render WORKDIR"""
-import os, shutil, subprocess, sys, tempfile
+import os, shutil, subprocess, sys
 from PIL import Image
 
-from renderer_check import check, fails, path, run
+from renderer_check import check, chromium_screenshot, fails, path, run
 from requirement import need
 
 def made(*args):
@@ -55,13 +55,7 @@ chromium = shutil.which("chromium")
 if need(chromium is not None, "chromium, to show the SVG over a coloured page", fails):
     with open(path("page.html"), "w") as html:
         html.write('<html><body style="margin:0;background:#00ff00"><img src="none.svg"></body></html>')
-    profile = tempfile.mkdtemp()
-    subprocess.run([chromium, "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
-                    "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                    f"--user-data-dir={profile}", "--hide-scrollbars", "--force-device-scale-factor=1",
-                    "--window-size=800,800", f"--screenshot={path('page.png')}",
-                    "file://" + os.path.abspath(path("page.html"))], capture_output=True, timeout=120)
-    shutil.rmtree(profile, ignore_errors=True)
+    chromium_screenshot(chromium, path("page.html"), path("page.png"))
     shot = Image.open(path("page.png")).convert("RGB")
     check(shot.getpixel(corner) == (0, 255, 0) and shot.getpixel(circle) == (255, 0, 0),
           f"Chromium: corner {shot.getpixel(corner)}, circle {shot.getpixel(circle)}")
