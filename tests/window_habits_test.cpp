@@ -7,12 +7,12 @@
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QMimeData>
-#include <QPrinter>
 #include <QSettings>
 #include <QStatusBar>
 #include <QUrl>
 
 #include "command_runner.h"
+#include "printed_page.h"
 #include "encode/png.h"
 #include "recipe/recipe_text.h"
 #include "scratch_dir.h"
@@ -309,32 +309,19 @@ TEST_F(HabitsFixture, ZoomScalesTheWholeLayoutAndComesBackExactly) {
 TEST_F(HabitsFixture, PrintsTheVectorDrawingFittedToThePage) {
   form->Edit12->setText("0");
   draw("300");
-  QPrinter printer(QPrinter::HighResolution);
-  const fs::path pdf = dir / "printed.pdf";
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(QString::fromStdString(pdf.string()));
-  printer.setPageSize(QPageSize(QPageSize::A4));
-  printer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
-  form->printOn(printer);
-  ASSERT_TRUE(fs::exists(pdf));
+  PrintedPage printed;
+  ASSERT_NO_FATAL_FAILURE(printOnA4(*form, dir, printed));
+  const fs::path& pdf = printed.pdf;
   const CommandResult info = runCommand("/usr/bin/pdfinfo", {pdf.string()});
   ASSERT_EQ(info.exitCode, 0) << info.err;
   EXPECT_NE(info.out.find("Pages:           1"), std::string::npos) << info.out;
   const CommandResult fonts = runCommand("/usr/bin/pdffonts", {pdf.string()});
   EXPECT_NE(fonts.out.find("IPA"), std::string::npos) << fonts.out;  // the numbers as text
-  // At 72 dpi A4 is 595 x 842 points; 20 mm margins leave a square of 538 points centred.
-  const fs::path png = dir / "printed";
-  const CommandResult raster = runCommand("/usr/bin/pdftoppm", {"-r", "72", "-png", "-singlefile", pdf.string(), png.string()});
-  ASSERT_EQ(raster.exitCode, 0) << raster.err;
-  const QImage page(QString::fromStdString(png.string() + ".png"));
-  ASSERT_EQ(page.size(), QSize(595, 842));
-  const double scale = (595 - 2 * 20 * 72 / 25.4) / 800;
-  const double left = 20 * 72 / 25.4, top = (842 - 800 * scale) / 2;
-  const auto at = [&](double x, double y) { return page.pixelColor(int(left + x * scale), int(top + y * scale)); };
-  EXPECT_EQ(at(20, 20), QColor(0, 0, 0));        // the background
-  EXPECT_EQ(at(765, 400), QColor(255, 0, 0));    // the first circle
-  EXPECT_EQ(page.pixelColor(5, 5), QColor(255, 255, 255));  // the margin is paper
-  EXPECT_EQ(page.pixelColor(int(left - 4), int(top + 400 * scale)), QColor(255, 255, 255));
+  EXPECT_EQ(printed.at(20, 20), QColor(0, 0, 0));        // the background
+  EXPECT_EQ(printed.at(765, 400), QColor(255, 0, 0));    // the first circle
+  EXPECT_EQ(printed.page.pixelColor(5, 5), QColor(255, 255, 255));  // the margin is paper
+  EXPECT_EQ(printed.page.pixelColor(int(PrintedPage::left - 4), int(PrintedPage::top + 400 * PrintedPage::scale)),
+            QColor(255, 255, 255));
 }
 
 TEST_F(WindowFixture, TheAboutBoxGivesTheVersionAndTheLicence) {

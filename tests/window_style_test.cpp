@@ -2,7 +2,6 @@
 // remembered in the history, and the style in everything the window's recipe goes into.
 #include <QClipboard>
 #include <QMimeData>
-#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
@@ -13,6 +12,7 @@
 #include "recipe/recipe_text.h"
 
 #include "command_runner.h"
+#include "printed_page.h"
 #include "default_drawing.h"
 #include "real_display.h"
 #include "requirement.h"
@@ -259,22 +259,9 @@ TEST_F(StyleFixture, ThePrintHasTheStyle) {
   window->setStyle(style);
   window->Map1->setCurrentIndex(window->Map1->findData(int(ColourMap::Cividis)));
   ASSERT_EQ(form->model().recipe()->style.map, ColourMap::Cividis);
-  const fs::path pdf = dir / "printed.pdf";
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(QString::fromStdString(pdf.string()));
-  printer.setPageSize(QPageSize(QPageSize::A4));
-  printer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
-  form->printOn(printer);
-  const fs::path png = dir / "printed";
-  const CommandResult raster = runCommand("/usr/bin/pdftoppm", {"-r", "72", "-png", "-singlefile", pdf.string(), png.string()});
-  ASSERT_EQ(raster.exitCode, 0) << raster.err;
-  const QImage page(QString::fromStdString(png.string() + ".png"));
-  ASSERT_EQ(page.size(), QSize(595, 842));
-  // At 72 dpi A4 is 595 x 842 points; 20 mm margins leave a square of 538 points centred.
-  const double scale = (595 - 2 * 20 * 72 / 25.4) / 800;
-  const double left = 20 * 72 / 25.4, top = (842 - 800 * scale) / 2;
-  const QColor firstCircle = page.pixelColor(int(left + 765 * scale), int(top + 400 * scale));
+  PrintedPage printed;
+  ASSERT_NO_FATAL_FAILURE(printOnA4(*form, dir, printed));
+  const QColor firstCircle = printed.at(765, 400);
   const QColor expected = QColor::fromRgb(pixelOf(colourOfMap(ColourMap::Cividis, 0.0)));
   EXPECT_LE(std::abs(firstCircle.red() - expected.red()) + std::abs(firstCircle.green() - expected.green()) +
                 std::abs(firstCircle.blue() - expected.blue()),
