@@ -15,7 +15,7 @@ floors = {
     # Any colour scheme at most 1.05x one colour.
     "HeavyGradient": "HeavyNumbered", "HeavyMapArmsContrast": "HeavyNumbered", "HeavyListContrast": "HeavyNumbered",
     "DefaultNumberedSmooth": "DefaultNumbered", "DefaultUnnumberedSmooth": "DefaultUnnumbered",
-    "HeavyNumberedSmooth": "HeavyNumbered",
+    "HeavyNumberedSmooth": "HeavyNumbered", "HeavyUnnumberedSmooth": "HeavyUnnumbered",
     "MaxRadius": "MaxRadiusSpansFloor", "WholePictureCircles": "WholePictureSpansFloor",
     "FarOffGiant": "FarOffGiantSpansFloor", "EncodeBmp": "CopyFloor", "SaveBmp": "WriteFloor",
     "WriteFloorFlushedFolder": "WriteFloor", "SaveBmpKeepingAclAndAttributes": "WriteFloor",

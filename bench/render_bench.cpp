@@ -128,6 +128,7 @@ Style smoothStyle() {
 void BM_DefaultNumberedSmooth(benchmark::State& state) { drawRepeatedly(state, FieldTexts{}, true, smoothStyle()); }
 void BM_DefaultUnnumberedSmooth(benchmark::State& state) { drawRepeatedly(state, FieldTexts{}, false, smoothStyle()); }
 void BM_HeavyNumberedSmooth(benchmark::State& state) { drawRepeatedly(state, heavy, true, smoothStyle()); }
+void BM_HeavyUnnumberedSmooth(benchmark::State& state) { drawRepeatedly(state, heavy, false, smoothStyle()); }
 void BM_MaxRadius(benchmark::State& state) { drawRepeatedly(state, maxRadius, true); }
 void BM_WholePictureCircles(benchmark::State& state) { drawRepeatedly(state, wholePicture, true); }
 void BM_FarOffGiant(benchmark::State& state) { drawRepeatedly(state, farOffGiant, true); }
@@ -485,6 +486,7 @@ BENCHMARK(BM_HeavyUnnumbered)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DefaultNumberedSmooth)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DefaultUnnumberedSmooth)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeavyNumberedSmooth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeavyUnnumberedSmooth)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MaxRadiusSpansFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MaxRadius)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholePictureSpansFloor)->Unit(benchmark::kMillisecond);

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -128,7 +129,7 @@ class CairoPainter {
                    [&](const Disc& d, Colour c) {
                      source(c);
                      cairo_new_path(cairo_);
-                     cairo_arc(cairo_, d.cx, d.cy, d.r, 0, 2 * M_PI);
+                     cairo_arc(cairo_, d.cx, d.cy, d.r, 0, 2 * std::numbers::pi);
                      cairo_fill(cairo_);
                    },
                    [&](double x, double baseline, std::int64_t ppem, Colour c, const std::string& text) {
