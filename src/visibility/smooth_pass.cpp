@@ -111,16 +111,20 @@ void paintSmoothRows(const PaintOps& ops, Picture& picture, TextPainter& text, i
       const DiscRows span = discRows(disc, top, bottom);
       if (span.from > span.to) continue;
       const std::uint32_t pixel = pixelOf(op.colour);
-      // The pixels of from … to of row y that no later layer covers whole: those the disc covers
-      // whole painted and covered, 64 at a time, the others kept with their coverage.
-      const auto edges = [&](int y, DiscRowCoverage& coverage, int from, int to) {
+      // The pixels of from … to of the row that no later layer covers whole: those the disc
+      // covers whole painted and covered, 64 at a time, the others kept with their coverage.
+      std::uint8_t alphas[64];
+      const auto edges = [&](int y, const DiscRowCoverage& coverage, int from, int to) {
         for (int x = from; x <= to; x += 64) {
           CoverMask::Bits open = ~mask.bitsAt(y, x);
           if (to - x < 63) open &= (CoverMask::Bits{1} << (to - x + 1)) - 1;
+          if (open == 0) continue;
+          const int last = 63 - __builtin_clzll(open);
+          coverage.alphas(x, last + 1, alphas);
           CoverMask::Bits whole = 0;
           for (; open != 0; open &= open - 1) {
             const int i = __builtin_ctzll(open);
-            const unsigned alpha = coverage.alpha(x + i);
+            const unsigned alpha = alphas[i];
             if (alpha >= 255) {
               whole |= CoverMask::Bits{1} << i;
               picture.row(y)[x + i] = pixel;
@@ -131,28 +135,23 @@ void paintSmoothRows(const PaintOps& ops, Picture& picture, TextPainter& text, i
           mask.coverBits(y, x, whole);
         }
       };
-      DiscRowArea::Shared shared;
-      const auto row = [&](int y) {
-        DiscRow r = discRowReach(disc, y, picture.width);
-        if (r.from > r.to || mask.covered(y, r.from, r.to)) return;
-        discRowWhole(disc, y, r);
-        paintWhole(y, r.wholeFrom, r.wholeTo, pixel);
-        DiscRowCoverage coverage(disc, y, &shared);
-        edges(y, coverage, r.from, std::min(r.to, r.wholeFrom - 1));
-        edges(y, coverage, std::max(r.wholeTo + 1, r.wholeFrom), r.to);
-      };
-      // Eight rows at a time, passed over where later layers cover the disc's widest row there.
+      // A band's rows at a time, passed over where later layers cover the disc's widest row there.
+      DiscLine lines[CoverMask::bandRows + 1];
       for (int y = span.from; y <= span.to;) {
         const int band = y / CoverMask::bandRows;
         const int last = std::min(span.to, band * CoverMask::bandRows + CoverMask::bandRows - 1);
-        const double above = y - disc.cy, below = last + 1 - disc.cy;
-        const double near = above <= 0 && below >= 0 ? 0 : std::min(std::abs(above), std::abs(below));
-        if (near < disc.r) {
-          const double half = std::sqrt((disc.r - near) * (disc.r + near));
-          const auto from = static_cast<int>(std::clamp(std::floor(disc.cx - half), 0.0, double(picture.width)));
-          const auto to = static_cast<int>(std::clamp(std::ceil(disc.cx + half) - 1, -1.0, double(picture.width - 1)));
-          if (from <= to && !mask.bandCovered(band, from, to))
-            for (int r = y; r <= last; ++r) row(r);
+        const int count = last - y + 1;
+        discLines(disc, y, count + 1, lines);
+        const DiscReach reach = discReach(disc, lines, count + 1, picture.width);
+        if (reach.from <= reach.to && !mask.bandCovered(band, reach.from, reach.to)) {
+          for (int i = 0; i < count; ++i) {
+            const DiscRow r = discRow(disc, lines[i], lines[i + 1], picture.width);
+            if (r.from > r.to || mask.covered(y + i, r.from, r.to)) continue;
+            paintWhole(y + i, r.wholeFrom, r.wholeTo, pixel);
+            const DiscRowCoverage coverage(disc, lines[i], lines[i + 1]);
+            edges(y + i, coverage, r.from, std::min(r.to, r.wholeFrom - 1));
+            edges(y + i, coverage, std::max(r.wholeTo + 1, r.wholeFrom), r.to);
+          }
         }
         y = last + 1;
       }
