@@ -3,27 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "geometry/exact_disc.h"
+#include "raster/disc_band.h"
 
 namespace goldspiral {
-
-// A line between two rows of pixels, y: its distance from the disc's centre t = y - cy, the half
-// chord c = sqrt(r^2 - t^2) the disc has along it (-1 where the line misses the disc) and, for a
-// disc whose edges are integrated, the integral of the half chord from 0 to c.
-struct DiscLine {
-  double t, chord, area;
-};
-
-// Below this radius a pixel's area is integrated exactly; above it the edge across one pixel is
-// taken as the tangent at the point of the circle nearest the pixel's centre (see
-// disc_coverage.cpp).
-constexpr double integratedBelowRadius = 32;
-
-// Lines y … y + count - 1 of the disc (count at most maxDiscLines); their areas only where the
-// disc's edges are integrated.
-constexpr int maxDiscLines = 16;
-void discLines(const Disc& disc, std::int64_t y, int count, DiscLine* lines);
 
 // The coverage of the pixels of the row between two lines of the disc.
 class DiscRowCoverage {
@@ -31,8 +16,6 @@ class DiscRowCoverage {
   DiscRowCoverage(const Disc& disc, const DiscLine& above, const DiscLine& below);
   // The part covered, 0 … 1, of pixels from … from + count - 1.
   void coverages(std::int64_t from, int count, double* out) const;
-  // The 0 … 255 the same pixels are blended by: each coverage times 255, rounded.
-  void alphas(std::int64_t from, int count, std::uint8_t* out) const;
 
   // What one side of the row's strip integrates against (see disc_coverage.cpp).
   struct Term {
@@ -40,10 +23,41 @@ class DiscRowCoverage {
   };
 
  private:
+  friend class DiscEdges;
   Disc disc_;
   double invR_, py_;
   bool integrated_, straddles_;
   Term terms_[2];
+};
+
+// The edge pixels of many rows of one disc, worked out together: a band's runs are added, then
+// all their alphas are worked out in one go, each four lanes not waiting on the others. Its
+// buffers are kept from disc to disc.
+class DiscEdges {
+ public:
+  // The runs of the disc from here on, none before.
+  void start(const Disc& disc);
+  // Pixels from … to (from <= to) of row y, the row between the lines given.
+  void add(const DiscLine& above, const DiscLine& below, std::int64_t y, std::int64_t from, std::int64_t to);
+  // Works out the alphas of every run added since start: the 0 … 255 each pixel is blended by,
+  // its coverage times 255, rounded, as DiscRowCoverage gives it.
+  void work();
+
+  struct Run {
+    std::int64_t y, from;
+    int count;
+    std::size_t at;  // its pixels' alphas from alphas()[at] on
+  };
+  const std::vector<Run>& runs() const { return runs_; }
+  const std::uint8_t* alphas() const { return alphas_.data(); }
+
+ private:
+  Disc disc_{};
+  std::vector<Run> runs_;
+  // Lane by lane: the column (less the centre) and the row's place or terms.
+  std::vector<double> t_, py_, h0_, c0_, sc0_, h1_, c1_, sc1_, sign_;
+  std::vector<double> values_;
+  std::vector<std::uint8_t> alphas_;
 };
 
 // The part of pixel (x, y), the square x … x + 1 by y … y + 1, that the disc of centre (cx, cy)

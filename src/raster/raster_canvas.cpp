@@ -37,7 +37,7 @@ void RasterCanvas::ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, st
   if (edges_ == Edges::Smooth && penStyle() == PenStyle::Clear) {
     if (brushStyle() != BrushStyle::Solid) return;
     const Disc disc = exactDisc(coveredBox(x1, y1, x2, y2), exactPlace());
-    return paintSmoothDisc(picture_, disc.cx, disc.cy, disc.r, pixelOf(brushColour()));
+    return paintSmoothDisc(picture_, disc, pixelOf(brushColour()), discEdges_);
   }
   paintWithPenAndBrush(*this, coveredBox(x1, y1, x2, y2), [&](const CoveredBox& b, Colour c) { fillEllipse(b, c); });
 }

@@ -7,6 +7,7 @@
 #include "canvas/paint_op.h"
 #include "raster/picture.h"
 #include "geometry/reach_table.h"
+#include "raster/disc_coverage.h"
 #include "raster/text_painter.h"
 
 namespace goldspiral {
@@ -30,6 +31,7 @@ class RasterCanvas : public Canvas {
   Edges edges_;
 
   ReachTable table_;
+  DiscEdges discEdges_;  // smooth circles' edges, kept from circle to circle
 };
 
 // Whether painting the operation stores every pixel of a width x height picture (a box over all

@@ -91,6 +91,8 @@ void paintSmoothRows(const PaintOps& ops, Picture& picture, TextPainter& text, i
   CoverMask& mask = rows.mask;
   std::vector<Kept> kept;
   std::vector<PlacedGlyph> placed;
+  DiscEdges edges;
+  std::vector<CoverMask::Bits> openBits;  // of each run of the edges, the pixels still open
   const auto paintWhole = [&](int y, int from, int to, std::uint32_t pixel) {
     if (from > to || mask.covered(y, from, to)) return;
     mask.forEachUncovered(y, from, to, [&](int a, int b) {
@@ -111,46 +113,59 @@ void paintSmoothRows(const PaintOps& ops, Picture& picture, TextPainter& text, i
       const DiscRows span = discRows(disc, top, bottom);
       if (span.from > span.to) continue;
       const std::uint32_t pixel = pixelOf(op.colour);
-      // The pixels of from … to of the row that no later layer covers whole: those the disc
-      // covers whole painted and covered, 64 at a time, the others kept with their coverage.
-      std::uint8_t alphas[64];
-      const auto edges = [&](int y, const DiscRowCoverage& coverage, int from, int to) {
+      // The pixels of from … to of row y that no later layer covers whole, 64 at a time, added
+      // to the band's edges from the first to the last of them.
+      std::vector<CoverMask::Bits>& opens = openBits;
+      const auto addEdges = [&](int y, const DiscLine& above, const DiscLine& below, int from, int to) {
         for (int x = from; x <= to; x += 64) {
           CoverMask::Bits open = ~mask.bitsAt(y, x);
           if (to - x < 63) open &= (CoverMask::Bits{1} << (to - x + 1)) - 1;
           if (open == 0) continue;
-          const int last = 63 - __builtin_clzll(open);
-          coverage.alphas(x, last + 1, alphas);
-          CoverMask::Bits whole = 0;
-          for (; open != 0; open &= open - 1) {
-            const int i = __builtin_ctzll(open);
-            const unsigned alpha = alphas[i];
-            if (alpha >= 255) {
-              whole |= CoverMask::Bits{1} << i;
-              picture.row(y)[x + i] = pixel;
-            } else if (alpha > 0) {
-              kept.push_back({pixel, x + i, y, alpha});
-            }
-          }
-          mask.coverBits(y, x, whole);
+          const int first = __builtin_ctzll(open), last = 63 - __builtin_clzll(open);
+          edges.add(above, below, y, x + first, x + last);
+          opens.push_back(open >> first);
         }
       };
       // A band's rows at a time, passed over where later layers cover the disc's widest row there.
-      DiscLine lines[CoverMask::bandRows + 1];
+      DiscBand rowsOf;
+      const DiscLine* lines = rowsOf.lines;
       for (int y = span.from; y <= span.to;) {
         const int band = y / CoverMask::bandRows;
         const int last = std::min(span.to, band * CoverMask::bandRows + CoverMask::bandRows - 1);
         const int count = last - y + 1;
-        discLines(disc, y, count + 1, lines);
-        const DiscReach reach = discReach(disc, lines, count + 1, picture.width);
+        const DiscReach reach = discBandReach(disc, y, count, picture.width);
         if (reach.from <= reach.to && !mask.bandCovered(band, reach.from, reach.to)) {
+          discBand(disc, y, count, picture.width, rowsOf);
+          edges.start(disc);
+          opens.clear();
           for (int i = 0; i < count; ++i) {
-            const DiscRow r = discRow(disc, lines[i], lines[i + 1], picture.width);
+            const DiscRow& r = rowsOf.row[i];
             if (r.from > r.to || mask.covered(y + i, r.from, r.to)) continue;
             paintWhole(y + i, r.wholeFrom, r.wholeTo, pixel);
-            const DiscRowCoverage coverage(disc, lines[i], lines[i + 1]);
-            edges(y + i, coverage, r.from, std::min(r.to, r.wholeFrom - 1));
-            edges(y + i, coverage, std::max(r.wholeTo + 1, r.wholeFrom), r.to);
+            addEdges(y + i, lines[i], lines[i + 1], r.from, std::min(r.to, r.wholeFrom - 1));
+            addEdges(y + i, lines[i], lines[i + 1], std::max(r.wholeTo + 1, r.wholeFrom), r.to);
+          }
+          // Of the pixels still open, those the disc covers whole painted and covered, the
+          // others kept with their coverage.
+          edges.work();
+          for (std::size_t k = 0; k < edges.runs().size(); ++k) {
+            const DiscEdges::Run& run = edges.runs()[k];
+            const auto ry = static_cast<int>(run.y);
+            std::uint32_t* line = picture.row(ry);
+            const std::uint8_t* alphas = edges.alphas() + run.at;
+            CoverMask::Bits whole = 0;
+            for (CoverMask::Bits open = opens[k]; open != 0; open &= open - 1) {
+              const int i = __builtin_ctzll(open);
+              const unsigned alpha = alphas[i];
+              const auto x = static_cast<std::int32_t>(run.from + i);
+              if (alpha >= 255) {
+                whole |= CoverMask::Bits{1} << i;
+                line[x] = pixel;
+              } else if (alpha > 0) {
+                kept.push_back({pixel, x, ry, alpha});
+              }
+            }
+            mask.coverBits(ry, run.from, whole);
           }
         }
         y = last + 1;

@@ -1,0 +1,54 @@
+// Four doubles at a time: the vectors the discs' edges are worked out on.
+//
+// A function that works on them is built twice, for processors with AVX2 and for every x86-64
+// (two SSE2 halves), the one chosen when the program starts (GOLDSPIRAL_LANE_BUILDS before it).
+// Neither build fuses a multiply into an add, so both give the same bits. The helpers here are
+// always inlined into such a function, so no vector crosses between the builds. A file that
+// uses them is compiled without errno for the square root (see src/CMakeLists.txt).
+#pragma once
+
+#include <cstdint>
+
+namespace goldspiral {
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define GOLDSPIRAL_LANE_BUILDS __attribute__((target_clones("avx2", "default")))
+#else
+#define GOLDSPIRAL_LANE_BUILDS
+#endif
+#define GOLDSPIRAL_LANES_INLINE [[gnu::always_inline]] inline
+
+
+constexpr int lanes = 4;
+using Lanes = double __attribute__((vector_size(lanes * sizeof(double))));
+
+GOLDSPIRAL_LANES_INLINE Lanes splat(double v) { return Lanes{v, v, v, v}; }
+GOLDSPIRAL_LANES_INLINE Lanes larger(Lanes a, Lanes b) { return a > b ? a : b; }
+GOLDSPIRAL_LANES_INLINE Lanes smaller(Lanes a, Lanes b) { return a < b ? a : b; }
+GOLDSPIRAL_LANES_INLINE Lanes magnitude(Lanes a) { return a < 0 ? -a : a; }
+GOLDSPIRAL_LANES_INLINE Lanes squareRoot(Lanes v) {
+  Lanes root;
+  for (int i = 0; i < lanes; ++i) root[i] = __builtin_sqrt(v[i]);
+  return root;
+}
+// Columns first … first + 3.
+GOLDSPIRAL_LANES_INLINE Lanes columns(double first) { return Lanes{0, 1, 2, 3} + first; }
+
+
+// Four lanes from v[0] on, and stored to out[0] on.
+GOLDSPIRAL_LANES_INLINE Lanes load(const double* v) {
+  Lanes l;
+  __builtin_memcpy(&l, v, sizeof l);
+  return l;
+}
+GOLDSPIRAL_LANES_INLINE void store(Lanes l, double* out) { __builtin_memcpy(out, &l, sizeof l); }
+
+// floor(v) and ceil(v), for 0 <= v < 2^31.
+using IntLanes = std::int32_t __attribute__((vector_size(lanes * sizeof(std::int32_t))));
+GOLDSPIRAL_LANES_INLINE Lanes floorOfPositive(Lanes v) { return __builtin_convertvector(__builtin_convertvector(v, IntLanes), Lanes); }
+GOLDSPIRAL_LANES_INLINE Lanes ceilOfPositive(Lanes v) {
+  const Lanes down = floorOfPositive(v);
+  return down < v ? down + 1 : down;
+}
+
+}  // namespace goldspiral
