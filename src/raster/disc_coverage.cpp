@@ -10,6 +10,7 @@
 
 #include "raster/half_chord_lanes.h"
 #include "raster/lanes.h"
+#include "raster/tangent_coverage.h"
 
 namespace goldspiral {
 
@@ -60,28 +61,6 @@ GOLDSPIRAL_LANES_INLINE Lanes areaLeftOf(Lanes t, double r, double invR, const R
   return below(row.terms[0]) + row.sign * below(row.terms[1]);
 }
 
-// The part of the unit square about (px, py) where the half plane inside the tangent at the
-// circle's point nearest it lies, for four squares at once; whole or empty where the centre lies
-// farther than half the square's diagonal inside or outside the circle (compared squared). With
-// m and n the larger and smaller of |px| and |py| and D the distance, the normal's parts are
-// m / D and n / D: two divisions serve every term.
-GOLDSPIRAL_LANES_INLINE Lanes tangentCoverage(Lanes px, Lanes py, double r) {
-  constexpr double halfDiagonal = 0.70710678118654757;
-  const Lanes squared = px * px + py * py;
-  const Lanes distance = squareRoot(squared);
-  const Lanes m = larger(magnitude(px), magnitude(py)), n = smaller(magnitude(px), magnitude(py));
-  const Lanes perM = 1 / (distance * m);  // 1 / (D m): D / m is D^2 / (D m)
-  const Lanes a = m * m * perM, b = n * m * perM;  // m / D, n / D
-  const Lanes d = r - distance;
-  const Lanes reach = (a + b) / 2, absD = magnitude(d);
-  const Lanes t = reach - absD, corner = t * t / (2 * a * larger(b, splat(1e-300)));
-  Lanes area = d > 0 ? 1 - corner : corner;                        // a corner cut off
-  area = absD <= (a - b) / 2 ? 0.5 + d * distance * distance * perM : area;  // the edge crosses two opposite sides
-  area = d >= reach ? splat(1) : d <= -reach ? splat(0) : area;
-  if (r >= halfDiagonal) area = squared <= (r - halfDiagonal) * (r - halfDiagonal) ? splat(1) : area;
-  return squared >= (r + halfDiagonal) * (r + halfDiagonal) ? splat(0) : area;
-}
-
 // The same row in every lane.
 RowLanes rowLanes(const DiscRowCoverage::Term* terms, bool straddles) {
   const auto lanesOf = [](const DiscRowCoverage::Term& t) { return TermLanes{splat(t.h), splat(t.c), splat(t.sc)}; };
@@ -90,12 +69,6 @@ RowLanes rowLanes(const DiscRowCoverage::Term* terms, bool straddles) {
 
 }  // namespace
 
-// Below integratedBelowRadius the area is integrated exactly; above it the edge across one pixel
-// is taken as the tangent at the point of the circle nearest the pixel's centre. That point lies
-// within half a diagonal (0.71) of every point of the square, where the arc falls from the
-// tangent by at most t^2 / 2r at t along it, so the area is off by at most 2 * 0.71^3 / 6r =
-// 0.118 / r: under 1/255 from a radius of 32 (and the integral, whose terms grow as r^2, would
-// lose more than that to rounding on huge discs).
 GOLDSPIRAL_LANE_BUILDS
 void DiscRowCoverage::coverages(std::int64_t from, int count, double* out) const {
   const double r = disc_.r;
@@ -104,11 +77,8 @@ void DiscRowCoverage::coverages(std::int64_t from, int count, double* out) const
     return;
   }
   if (!integrated_) {
-    for (int first = 0; first < count; first += lanes) {
-      const Lanes px = columns(static_cast<double>(from + first)) + 0.5 - disc_.cx;
-      const Lanes c = tangentCoverage(px, splat(py_), r);
-      for (int i = 0; i < lanes && first + i < count; ++i) out[first + i] = c[i];
-    }
+    const TangentDisc tangent(r);
+    for (int k = 0; k < count; ++k) out[k] = tangentCoverage(tangent, static_cast<double>(from + k) + 0.5 - disc_.cx, py_);
     return;
   }
   // Each pixel is the area left of its right side less that left of its left side.
@@ -123,66 +93,50 @@ void DiscRowCoverage::coverages(std::int64_t from, int count, double* out) const
 
 void DiscEdges::start(const Disc& disc) {
   disc_ = disc;
-  runs_.clear();
-  for (auto* v : {&t_, &py_, &h0_, &c0_, &sc0_, &h1_, &c1_, &sc1_, &sign_}) v->clear();
+  runs_.clear(), rows_.clear(), t_.clear(), rowOf_.clear();
 }
 
-// Each run's pixels (and, for an integrated disc, its sides) go into the lanes one after another,
-// whatever row they belong to, so that no lane is left empty but the last four's.
+// Each run's sides go into the lanes one after another, whatever row they belong to, so that no
+// lane is left empty but the last four's.
 void DiscEdges::add(const DiscLine& above, const DiscLine& below, std::int64_t y, std::int64_t from, std::int64_t to) {
-  const DiscRowCoverage row(disc_, above, below);
   const auto count = static_cast<int>(to - from + 1);
-  runs_.push_back({y, from, count, t_.size()});
-  if (!row.integrated_) {
-    for (int k = 0; k < count; ++k) t_.push_back(static_cast<double>(from + k) + 0.5 - disc_.cx), py_.push_back(row.py_);
-    return;
-  }
-  // The sides of the pixels, whose differences they are.
-  for (int k = 0; k <= count; ++k) {
-    t_.push_back(static_cast<double>(from + k) - disc_.cx);
-    h0_.push_back(row.terms_[0].h), c0_.push_back(row.terms_[0].c), sc0_.push_back(row.terms_[0].sc);
-    h1_.push_back(row.terms_[1].h), c1_.push_back(row.terms_[1].c), sc1_.push_back(row.terms_[1].sc);
-    sign_.push_back(row.straddles_ ? 1 : -1);
-  }
+  const std::size_t at = t_.size(), n = at + static_cast<std::size_t>(count) + 1;
+  runs_.push_back({y, from, count, at});
+  const auto row = static_cast<std::uint32_t>(rows_.size());
+  rows_.emplace_back(disc_, above, below);
+  t_.resize(n), rowOf_.resize(n);
+  for (std::size_t k = at; k < n; ++k) t_[k] = static_cast<double>(from + static_cast<std::int64_t>(k - at)) - disc_.cx, rowOf_[k] = row;
 }
-
 
 GOLDSPIRAL_LANE_BUILDS
 void DiscEdges::work() {
   const std::size_t values = t_.size(), padded = (values + lanes - 1) / lanes * lanes;
-  const double r = disc_.r;
-  const bool integrated = r < integratedBelowRadius;
-  // The last four's spare lanes read a copy of the last value.
-  for (auto* v : {&t_, &py_, &h0_, &c0_, &sc0_, &h1_, &c1_, &sc1_, &sign_})
-    if (!v->empty()) v->resize(padded, v->back());
+  // The last four's spare lanes take a copy of the last side.
+  if (values > 0) t_.resize(padded, t_.back()), rowOf_.resize(padded, rowOf_.back());
   values_.resize(padded);
   alphas_.resize(padded);
-  if (!(r > 0)) {
-    std::fill(alphas_.begin(), alphas_.end(), 0);
-    return;
-  }
-  double* out = values_.data();
-  if (integrated) {
-    const double invR = 1 / r;
-    for (std::size_t i = 0; i < padded; i += lanes) {
-      const RowLanes row{{{load(&h0_[i]), load(&c0_[i]), load(&sc0_[i])}, {load(&h1_[i]), load(&c1_[i]), load(&sc1_[i])}},
-                         load(&sign_[i])};
-      const Lanes v = areaLeftOf(load(&t_[i]), r, invR, row);
-      __builtin_memcpy(out + i, &v, sizeof v);
+  const double r = disc_.r, invR = 1 / r;
+  for (std::size_t i = 0; i < padded; i += lanes) {
+    // Most fours lie in one row; the others take each lane's terms from its own.
+    const std::uint32_t* of = &rowOf_[i];
+    RowLanes row;
+    if (of[0] == of[lanes - 1]) {
+      const DiscRowCoverage& only = rows_[of[0]];
+      row = rowLanes(only.terms_, only.straddles_);
+    } else {
+      for (int k = 0; k < 2; ++k)
+        for (int l = 0; l < lanes; ++l) {
+          const DiscRowCoverage::Term& term = rows_[of[l]].terms_[k];
+          row.terms[k].h[l] = term.h, row.terms[k].c[l] = term.c, row.terms[k].sc[l] = term.sc;
+        }
+      for (int l = 0; l < lanes; ++l) row.sign[l] = rows_[of[l]].straddles_ ? 1 : -1;
     }
-  } else {
-    for (std::size_t i = 0; i < padded; i += lanes) {
-      const Lanes v = tangentCoverage(load(&t_[i]), load(&py_[i]), r);
-      __builtin_memcpy(out + i, &v, sizeof v);
-    }
+    store(areaLeftOf(load(&t_[i]), r, invR, row), &values_[i]);
   }
   for (const Run& run : runs_) {
     const double* v = values_.data() + run.at;
     std::uint8_t* alpha = alphas_.data() + run.at;
-    for (int k = 0; k < run.count; ++k) {
-      const double coverage = integrated ? std::clamp(v[k + 1] - v[k], 0.0, 1.0) : v[k];
-      alpha[k] = static_cast<std::uint8_t>(coverage * 255 + 0.5);
-    }
+    for (int k = 0; k < run.count; ++k) alpha[k] = static_cast<std::uint8_t>(std::clamp(v[k + 1] - v[k], 0.0, 1.0) * 255 + 0.5);
   }
 }
 

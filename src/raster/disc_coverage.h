@@ -17,6 +17,9 @@ class DiscRowCoverage {
   // The part covered, 0 … 1, of pixels from … from + count - 1.
   void coverages(std::int64_t from, int count, double* out) const;
 
+  // The row's place: its middle's distance from the disc's centre.
+  double py() const { return py_; }
+
   // What one side of the row's strip integrates against (see disc_coverage.cpp).
   struct Term {
     double h, c, sc;
@@ -30,9 +33,10 @@ class DiscRowCoverage {
   Term terms_[2];
 };
 
-// The edge pixels of many rows of one disc, worked out together: a band's runs are added, then
-// all their alphas are worked out in one go, each four lanes not waiting on the others. Its
-// buffers are kept from disc to disc.
+// The edge pixels of many rows of one disc whose edges are integrated (a radius under
+// integratedBelowRadius), worked out together: a band's runs are added, then all their alphas
+// are worked out in one go, each four sides not waiting on the others. Its buffers are kept from
+// disc to disc.
 class DiscEdges {
  public:
   // The runs of the disc from here on, none before.
@@ -54,8 +58,10 @@ class DiscEdges {
  private:
   Disc disc_{};
   std::vector<Run> runs_;
-  // Lane by lane: the column (less the centre) and the row's place or terms.
-  std::vector<double> t_, py_, h0_, c0_, sc0_, h1_, c1_, sc1_, sign_;
+  std::vector<DiscRowCoverage> rows_;
+  // Side by side: each side's column (less the centre) and its row.
+  std::vector<double> t_;
+  std::vector<std::uint32_t> rowOf_;
   std::vector<double> values_;
   std::vector<std::uint8_t> alphas_;
 };

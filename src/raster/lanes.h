@@ -7,7 +7,6 @@
 // uses them is compiled without errno for the square root (see src/CMakeLists.txt).
 #pragma once
 
-#include <cstdint>
 
 namespace goldspiral {
 
@@ -43,12 +42,19 @@ GOLDSPIRAL_LANES_INLINE Lanes load(const double* v) {
 }
 GOLDSPIRAL_LANES_INLINE void store(Lanes l, double* out) { __builtin_memcpy(out, &l, sizeof l); }
 
-// floor(v) and ceil(v), for 0 <= v < 2^31.
-using IntLanes = std::int32_t __attribute__((vector_size(lanes * sizeof(std::int32_t))));
-GOLDSPIRAL_LANES_INLINE Lanes floorOfPositive(Lanes v) { return __builtin_convertvector(__builtin_convertvector(v, IntLanes), Lanes); }
+// floor(v) and ceil(v), for 0 <= v < 2^51: v rounded to a whole number by adding 2^52 (where a
+// double's last bit is 1) and taking it away again, then moved down or up where it went past.
+GOLDSPIRAL_LANES_INLINE Lanes roundedWhole(Lanes v) {
+  constexpr double two52 = 4503599627370496.0;
+  return (v + two52) - two52;
+}
+GOLDSPIRAL_LANES_INLINE Lanes floorOfPositive(Lanes v) {
+  const Lanes whole = roundedWhole(v);
+  return whole > v ? whole - 1 : whole;
+}
 GOLDSPIRAL_LANES_INLINE Lanes ceilOfPositive(Lanes v) {
-  const Lanes down = floorOfPositive(v);
-  return down < v ? down + 1 : down;
+  const Lanes whole = roundedWhole(v);
+  return whole < v ? whole + 1 : whole;
 }
 
 }  // namespace goldspiral

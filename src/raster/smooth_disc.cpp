@@ -6,6 +6,7 @@
 
 #include "raster/blend.h"
 #include "raster/fill_box.h"
+#include "raster/tangent_coverage.h"
 
 namespace goldspiral {
 namespace {
@@ -22,9 +23,12 @@ DiscRows discRows(const Disc& d, int first, int last) {
 
 void paintSmoothDisc(Picture& picture, const Disc& disc, std::uint32_t pixel, DiscEdges& edges) {
   const DiscRows rows = discRows(disc, picture.top, picture.top + picture.rows - 1);
+  const bool integrated = disc.r < integratedBelowRadius;
+  const TangentDisc tangent(disc.r);
   DiscBand band;
   const DiscLine* lines = band.lines;
-  // A band's whole pixels are stored at once, its edges worked out together and then blended.
+  // A band's whole pixels are stored at once; an integrated disc's edges are worked out together
+  // and then blended, a larger one's pixel by pixel.
   for (int top = rows.from; top <= rows.to; top += DiscBand::mostRows) {
     const int count = std::min(DiscBand::mostRows, rows.to - top + 1);
     discBand(disc, top, count, picture.width, band);
@@ -32,12 +36,22 @@ void paintSmoothDisc(Picture& picture, const Disc& disc, std::uint32_t pixel, Di
     for (int i = 0; i < count; ++i) {
       const int y = top + i;
       const DiscRow& row = band.row[i];
-      const int leftTo = std::min(row.to, row.wholeFrom - 1), rightFrom = std::max(row.wholeTo + 1, row.wholeFrom);
-      if (row.from <= leftTo) edges.add(lines[i], lines[i + 1], y, row.from, leftTo);
+      std::uint32_t* line = picture.row(y);
+      const double py = (lines[i].t + lines[i + 1].t) / 2;
+      const auto edge = [&](int from, int to) {
+        if (from > to) return;
+        if (integrated) return edges.add(lines[i], lines[i + 1], y, from, to);
+        for (int x = from; x <= to; ++x) {
+          const unsigned alpha = tangentAlpha(tangent, static_cast<double>(x) + 0.5 - disc.cx, py);
+          if (alpha > 0) line[x] = blendOver(line[x], pixel, alpha);
+        }
+      };
+      edge(row.from, std::min(row.to, row.wholeFrom - 1));
       if (row.wholeFrom <= row.wholeTo)
-        fillPixels(picture.row(y) + row.wholeFrom, static_cast<std::size_t>(row.wholeTo - row.wholeFrom + 1), pixel);
-      if (rightFrom <= row.to) edges.add(lines[i], lines[i + 1], y, rightFrom, row.to);
+        fillPixels(line + row.wholeFrom, static_cast<std::size_t>(row.wholeTo - row.wholeFrom + 1), pixel);
+      edge(std::max(row.wholeTo + 1, row.wholeFrom), row.to);
     }
+    if (!integrated) continue;
     edges.work();
     for (const DiscEdges::Run& run : edges.runs()) {
       std::uint32_t* line = picture.row(static_cast<int>(run.y)) + run.from;

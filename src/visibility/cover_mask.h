@@ -70,6 +70,12 @@ class CoverMask {
   using Bits = Word;
   Bits bitsAt(int y, std::int64_t x) const;
   void coverBits(int y, std::int64_t x, Bits bits);
+  // The same for the word w of row y, pixels 64w … 64w + 63 (w within the row).
+  Bits wordAt(int y, int w) const { return w == words_ - 1 ? row(y)[w] | ~lastWordFull_ : row(y)[w]; }
+  void coverWord(int y, int w, Bits bits) {
+    if (w == words_ - 1) bits &= lastWordFull_;
+    if (bits != 0 && !rowFull(y) && setBits(y, w, bits)) noteRow(y);
+  }
 
   // Bands are the rows 8b … 8b + 7. Every pixel of columns from … to in band b (inside the
   // picture) is covered; true only where all of them are, false may still be all covered.

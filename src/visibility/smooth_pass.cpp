@@ -13,6 +13,7 @@
 #include "raster/fill_box.h"
 #include "raster/shown_pixels.h"
 #include "raster/smooth_disc.h"
+#include "raster/tangent_coverage.h"
 #include "visibility/pass_rows.h"
 
 namespace goldspiral {
@@ -90,6 +91,9 @@ void paintSmoothRows(const PaintOps& ops, Picture& picture, TextPainter& text, i
   PassRows rows(picture, false, top, bottom);
   CoverMask& mask = rows.mask;
   std::vector<Kept> kept;
+  // Room for a few dozen edge pixels an operation, asked for at once: pages untouched cost
+  // nothing, and the vector is not copied as it grows.
+  kept.reserve(ops.size() * 64);
   std::vector<PlacedGlyph> placed;
   DiscEdges edges;
   std::vector<CoverMask::Bits> openBits;  // of each run of the edges, the pixels still open
@@ -113,17 +117,61 @@ void paintSmoothRows(const PaintOps& ops, Picture& picture, TextPainter& text, i
       const DiscRows span = discRows(disc, top, bottom);
       if (span.from > span.to) continue;
       const std::uint32_t pixel = pixelOf(op.colour);
-      // The pixels of from … to of row y that no later layer covers whole, 64 at a time, added
-      // to the band's edges from the first to the last of them.
+      const bool integrated = disc.r < integratedBelowRadius;
+      const TangentDisc tangent(disc.r);
       std::vector<CoverMask::Bits>& opens = openBits;
-      const auto addEdges = [&](int y, const DiscLine& above, const DiscLine& below, int from, int to) {
-        for (int x = from; x <= to; x += 64) {
-          CoverMask::Bits open = ~mask.bitsAt(y, x);
-          if (to - x < 63) open &= (CoverMask::Bits{1} << (to - x + 1)) - 1;
+      // The pixels of a row that no later layer covers whole, 64 at a time: those the disc
+      // covers whole (wholeFrom … wholeTo) painted and covered at once, the others added to the
+      // band's edges, a run from the first to the last of them on each side of the whole ones.
+      const auto paintRow = [&](int y, const DiscRow& r, const DiscLine& above, const DiscLine& below) {
+        std::uint32_t* line = picture.row(y);
+        // The bits of word w for columns below `column`.
+        const auto bitsBelow = [](int w, int column) {
+          const int n = column - w * 64;
+          return n <= 0 ? CoverMask::Bits{0} : n >= 64 ? ~CoverMask::Bits{0} : (CoverMask::Bits{1} << n) - 1;
+        };
+        for (int w = r.from / 64; w <= r.to / 64; ++w) {
+          const CoverMask::Bits open = ~mask.wordAt(y, w) & bitsBelow(w, r.to + 1) & ~bitsBelow(w, r.from);
           if (open == 0) continue;
-          const int first = __builtin_ctzll(open), last = 63 - __builtin_clzll(open);
-          edges.add(above, below, y, x + first, x + last);
-          opens.push_back(open >> first);
+          // Bits below the whole pixels, the whole pixels, and bits above them.
+          const CoverMask::Bits left = bitsBelow(w, r.wholeFrom), upToWhole = bitsBelow(w, r.wholeTo + 1);
+          CoverMask::Bits whole = open & upToWhole & ~left;
+          if (whole != 0) {
+            mask.coverWord(y, w, whole);
+            while (whole != 0) {
+              const int start = __builtin_ctzll(whole);
+              const CoverMask::Bits rest = ~whole >> start;
+              const int length = rest == 0 ? 64 - start : __builtin_ctzll(rest);
+              fillPixels(line + w * 64 + start, static_cast<std::size_t>(length), pixel);
+              whole &= length + start >= 64 ? 0 : ~CoverMask::Bits{0} << (start + length);
+            }
+          }
+          const CoverMask::Bits sides = open & (left | ~upToWhole);
+          if (sides == 0) continue;
+          if (!integrated) {
+            // A larger disc's edge pixels one by one: those it covers whole painted and covered,
+            // the others kept with their coverage.
+            CoverMask::Bits covered = 0;
+            const double py = (above.t + below.t) / 2;
+            for (CoverMask::Bits each = sides; each != 0; each &= each - 1) {
+              const int x = w * 64 + __builtin_ctzll(each);
+              const unsigned alpha = tangentAlpha(tangent, static_cast<double>(x) + 0.5 - disc.cx, py);
+              if (alpha >= 255) {
+                covered |= each & -each;
+                line[x] = pixel;
+              } else if (alpha > 0) {
+                kept.push_back({pixel, x, y, alpha});
+              }
+            }
+            mask.coverWord(y, w, covered);
+            continue;
+          }
+          for (const CoverMask::Bits side : {open & left, open & ~upToWhole}) {
+            if (side == 0) continue;
+            const int first = __builtin_ctzll(side), last = 63 - __builtin_clzll(side);
+            edges.add(above, below, y, w * 64 + first, w * 64 + last);
+            opens.push_back(side >> first);
+          }
         }
       };
       // A band's rows at a time, passed over where later layers cover the disc's widest row there.
@@ -138,12 +186,11 @@ void paintSmoothRows(const PaintOps& ops, Picture& picture, TextPainter& text, i
           discBand(disc, y, count, picture.width, rowsOf);
           edges.start(disc);
           opens.clear();
-          for (int i = 0; i < count; ++i) {
-            const DiscRow& r = rowsOf.row[i];
-            if (r.from > r.to || mask.covered(y + i, r.from, r.to)) continue;
-            paintWhole(y + i, r.wholeFrom, r.wholeTo, pixel);
-            addEdges(y + i, lines[i], lines[i + 1], r.from, std::min(r.to, r.wholeFrom - 1));
-            addEdges(y + i, lines[i], lines[i + 1], std::max(r.wholeTo + 1, r.wholeFrom), r.to);
+          for (int i = 0; i < count; ++i)
+            if (rowsOf.row[i].from <= rowsOf.row[i].to) paintRow(y + i, rowsOf.row[i], lines[i], lines[i + 1]);
+          if (!integrated) {
+            y = last + 1;
+            continue;
           }
           // Of the pixels still open, those the disc covers whole painted and covered, the
           // others kept with their coverage.
