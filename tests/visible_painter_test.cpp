@@ -230,7 +230,7 @@ TEST(VisiblePainter, SmoothPassPaintsWhatPaintingInOrderPaints) {
 }
 
 // The drawings themselves, smooth: the default, extreme fields, the overdraw classes, and the
-// heavy ring, whose pass runs on two threads.
+// heavy ring, whose pass runs in parts on several threads.
 TEST(VisiblePainter, SmoothDrawingsPaintAsPaintingInOrder) {
   for (const bool numbered : {true, false})
     expectSamePictures(runDrawing(FieldTexts{}, numbered).ops, pictureSize, "default", Edges::Smooth);

@@ -121,9 +121,10 @@ TextPainter::TextPainter(FontFace& face, int cacheMaxPpem, std::size_t cacheMaxB
 
 TextPainter::TextPainter(TextPainter& lead, Partner partner) : TextLayout(lead, partner) {}
 
-TextPainter& TextPainter::partner() {
-  if (!partner_) partner_.reset(new TextPainter(*this, Partner{}));
-  return *partner_;
+TextPainter& TextPainter::partner(std::size_t k) {
+  if (partners_.size() <= k) partners_.resize(k + 1);
+  if (!partners_[k]) partners_[k].reset(new TextPainter(*this, Partner{}));
+  return *partners_[k];
 }
 
 void TextPainter::paint(Picture& picture, std::int32_t x, std::int32_t y, std::int32_t points, Colour colour,

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 #include <optional>
 #include <string_view>
 
@@ -44,9 +45,10 @@ class TextPainter : public TextLayout {
   SmoothGlyphs& smoothGlyphs() { return smooth_; }
   // Which texts the visibility pass takes from the cache; kept from drawing to drawing.
   TextCachingPolicy& cachingPolicy() { return cachingPolicy_; }
-  // A second painter for a second thread: a face of its own from the same font file, a cache of
-  // the same size, kept from drawing to drawing. The face is opened when text first needs it.
-  TextPainter& partner();
+  // A second painter for a second thread (k = 0, or another for each further thread, k = 1, 2 …):
+  // a face of its own from the same font file, a cache of the same size, kept from drawing to
+  // drawing. The face is opened when text first needs it.
+  TextPainter& partner(std::size_t k = 0);
 
   // Paints one glyph of a cached size with its pen at (penX, baseline), in picture rows
   // firstRow … lastRow only: where given, only its shown pixels.
@@ -68,7 +70,7 @@ class TextPainter : public TextLayout {
 
   TextPainter(TextPainter& lead, Partner);
 
-  std::unique_ptr<TextPainter> partner_;
+  std::vector<std::unique_ptr<TextPainter>> partners_;
   TextCachingPolicy cachingPolicy_;
   SmoothGlyphs smooth_{cacheMaxPpem()};
   std::vector<PlacedGlyph> placed_;

@@ -87,9 +87,14 @@ namespace {
 
 }  // namespace
 
-void paintSmoothRows(const PaintOps& ops, Picture& picture, TextPainter& text, int top, int bottom) {
+void paintSmoothRows(const PaintOps& ops, Picture& picture, TextPainter& text, int top, int bottom, RowShare share) {
   PassRows rows(picture, false, top, bottom);
   CoverMask& mask = rows.mask;
+  // Rows another part paints are covered from the start: nothing is painted there, and every
+  // test of the cover passes them over.
+  if (picture.width > 0)
+    for (int y = top; y <= bottom; ++y)
+      if (!share.owns(y)) mask.cover(y, 0, picture.width - 1);
   std::vector<Kept> kept;
   // Room for a few dozen edge pixels an operation, asked for at once: pages untouched cost
   // nothing, and the vector is not copied as it grows.
@@ -177,7 +182,7 @@ void paintSmoothRows(const PaintOps& ops, Picture& picture, TextPainter& text, i
       // A band's rows at a time, passed over where later layers cover the disc's widest row there.
       DiscBand rowsOf;
       const DiscLine* lines = rowsOf.lines;
-      for (int y = span.from; y <= span.to;) {
+      for (int y = share.nextOwned(span.from); y <= span.to; y = share.nextOwned(y)) {
         const int band = y / CoverMask::bandRows;
         const int last = std::min(span.to, band * CoverMask::bandRows + CoverMask::bandRows - 1);
         const int count = last - y + 1;

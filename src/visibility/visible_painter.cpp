@@ -110,43 +110,55 @@ double rowsOfWork(const Layers& layers, const Picture& picture) {
 // of several milliseconds.
 constexpr double rowsWorthTwoThreads = 2e6;
 
-// From this many operations on, the smooth pass runs in two halves, as the sharp one does from
-// its much work on.
+// From this many operations on, the smooth pass runs in parts on several threads, as the sharp
+// one does from its much work on: two, or four where the processor has them, each painting
+// chunks of rows spread over the picture so that the parts take about as long. Its edges cost
+// several times the sharp pass's whole pixels (each edge pixel's coverage, and the blends of
+// every edge above a pixel's topmost whole cover), so it is given more of the processor.
 constexpr std::size_t smoothOpsWorthTwoThreads = 4096;
+constexpr int mostSmoothParts = 4;
 
 // The pass over rows top … bottom, then its texts.
 void paintRows(const Layers& layers, Picture& picture, TextPainter& text, bool texts, int top, int bottom) {
   VisibilityPass(picture, text, texts, top, bottom).paint(layers);
 }
 
-// The smooth pass, in two halves on two threads for a long drawing.
+// The smooth pass, in parts on several threads for a long drawing, each part the interleaved
+// chunks of rows RowShare gives it. Returns the first row the second part paints, or 0 where one
+// thread painted the whole picture.
 int paintSmooth(const PaintOps& ops, Picture& picture, TextPainter& text) {
   if (!smoothPassPaints(ops) || overdrawOf(ops, picture) < overdrawWorthAPass) {
     RasterCanvas canvas(picture, text, Edges::Smooth);
     replay(ops, canvas);
     return 0;
   }
-  const int middle = picture.height / 2 / CoverMask::bandRows * CoverMask::bandRows;
-  if (middle == 0 || ops.size() < smoothOpsWorthTwoThreads) {
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  int parts = ops.size() < smoothOpsWorthTwoThreads ? 1 : cores >= mostSmoothParts ? mostSmoothParts : 2;
+  parts = std::min(parts, (picture.height + RowShare::chunkRows - 1) / RowShare::chunkRows);
+  if (parts <= 1) {
     paintSmoothRows(ops, picture, text, 0, picture.height - 1);
     return 0;
   }
-  std::exception_ptr lowerFailed;
+  std::vector<std::exception_ptr> failed(static_cast<std::size_t>(parts));
   {
-    // The lead's face is opened here: the partner's is opened from its file, on the other thread.
+    // The lead's face is opened here: each partner's is opened from its file, on its own thread.
     text.face();
-    TextPainter& lowerText = text.partner();
-    std::jthread lower([&] {
-      try {
-        paintSmoothRows(ops, picture, lowerText, middle, picture.height - 1);
-      } catch (...) {
-        lowerFailed = std::current_exception();
-      }
-    });
-    paintSmoothRows(ops, picture, text, 0, middle - 1);
+    std::vector<std::jthread> others;
+    for (int k = 1; k < parts; ++k) {
+      TextPainter& painter = text.partner(static_cast<std::size_t>(k - 1));
+      others.emplace_back([&, k] {
+        try {
+          paintSmoothRows(ops, picture, painter, 0, picture.height - 1, {parts, k});
+        } catch (...) {
+          failed[static_cast<std::size_t>(k)] = std::current_exception();
+        }
+      });
+    }
+    paintSmoothRows(ops, picture, text, 0, picture.height - 1, {parts, 0});
   }
-  if (lowerFailed) std::rethrow_exception(lowerFailed);
-  return middle;
+  for (const std::exception_ptr& e : failed)
+    if (e) std::rethrow_exception(e);
+  return RowShare::chunkRows;
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 // is painted in order at once. A text is taken glyph by glyph from the glyph cache, or rendered
 // straight, as the painter's TextCachingPolicy decides. A pass estimated at much work (the rows
 // its layers span, down to the first that covers the whole picture) runs in two halves on two
-// threads.
+// threads; a long drawing with smooth edges in interleaved chunks of rows on up to four.
 #pragma once
 
 #include <memory>
@@ -26,7 +26,8 @@ namespace goldspiral {
 
 // Paints the drawing into the picture. With smooth edges the operations are painted in order, each
 // circle at its exact place. Returns the row from which a second thread painted the
-// lower half (the first row of a band, as each pass's cover mask begins at one), or 0 where one
+// lower half (the first row of a band, as each pass's cover mask begins at one; with smooth
+// edges, the first row of the second thread's share of interleaved chunks), or 0 where one
 // thread painted the whole picture.
 int paintVisible(const PaintOps& ops, Picture& picture, TextPainter& text, Edges edges = Edges::Sharp);
 
