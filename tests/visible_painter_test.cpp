@@ -229,11 +229,11 @@ TEST(VisiblePainter, SmoothPassPaintsWhatPaintingInOrderPaints) {
   EXPECT_GT(partlyClearScenes, 30);
 }
 
-// The drawings themselves, smooth: the default, extreme fields, the overdraw classes, and the
-// heavy ring, whose pass runs in parts on several threads.
+// The drawings themselves, smooth: the default (painted in order, in parts on several threads),
+// extreme fields, the overdraw classes, and the heavy ring, whose pass runs in parts too.
 TEST(VisiblePainter, SmoothDrawingsPaintAsPaintingInOrder) {
   for (const bool numbered : {true, false})
-    expectSamePictures(runDrawing(FieldTexts{}, numbered).ops, pictureSize, "default", Edges::Smooth);
+    EXPECT_GT(expectSamePictures(runDrawing(FieldTexts{}, numbered).ops, pictureSize, "default", Edges::Smooth), 0);
   for (const char* radius : {"300", "70000"})
     for (const char* ratio : {"100000", "99900"}) {
       const DrawingRun run = runDrawing(fieldsWith({{Field::Radius, radius}, {Field::Count, "600"}, {Field::Ratio, ratio}}));

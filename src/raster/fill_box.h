@@ -5,6 +5,7 @@
 
 #include "geometry/box.h"
 #include "raster/picture.h"
+#include "raster/row_share.h"
 
 namespace goldspiral {
 
@@ -20,11 +21,13 @@ enum class FillLanes { One, Sixteen };
 bool fillLanesAvailable(FillLanes lanes);
 void fillPixelsBy(FillLanes lanes, std::uint32_t* first, std::size_t count, std::uint32_t pixel);
 
-inline void fillBox(Picture& picture, const CoveredBox& box, std::uint32_t pixel) {
+// The box's pixels in the rows the picture holds (of those, the ones the share gives).
+inline void fillBox(Picture& picture, const CoveredBox& box, std::uint32_t pixel, RowShare share = {}) {
   const LoopRange loop = picture.held(box);
   if (loop.empty()) return;
-  for (int y = loop.top; y <= loop.bottom; ++y)
-    fillPixels(picture.row(y) + loop.left, static_cast<std::size_t>(loop.width()), pixel);
+  share.forEachOwned(loop.top, loop.bottom, [&](int first, int last) {
+    for (int y = first; y <= last; ++y) fillPixels(picture.row(y) + loop.left, static_cast<std::size_t>(loop.width()), pixel);
+  });
 }
 
 }  // namespace goldspiral

@@ -37,7 +37,7 @@ void RasterCanvas::ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, st
   if (edges_ == Edges::Smooth && penStyle() == PenStyle::Clear) {
     if (brushStyle() != BrushStyle::Solid) return;
     const Disc disc = exactDisc(coveredBox(x1, y1, x2, y2), exactPlace());
-    return paintSmoothDisc(picture_, disc, pixelOf(brushColour()), discEdges_);
+    return paintSmoothDisc(picture_, disc, pixelOf(brushColour()), discEdges_, share_);
   }
   paintWithPenAndBrush(*this, coveredBox(x1, y1, x2, y2), [&](const CoveredBox& b, Colour c) { fillEllipse(b, c); });
 }
@@ -46,18 +46,18 @@ void RasterCanvas::textOut(std::int32_t x, std::int32_t y, std::string_view text
   std::optional<Colour> background;
   if (brushStyle() == BrushStyle::Solid) background = brushColour();
   if (edges_ == Edges::Smooth)
-    return text_.paintSmooth(picture_, x, y, fontSize(), exactPlace(), fontColour(), background, text);
+    return text_.paintSmooth(picture_, x, y, fontSize(), exactPlace(), fontColour(), background, text, share_);
   text_.paint(picture_, x, y, fontSize(), fontColour(), background, text);
 }
 
 void RasterCanvas::fillRectangle(const CoveredBox& box, Colour colour) {
-  fillBox(picture_, box, pixelOf(colour));
+  fillBox(picture_, box, pixelOf(colour), share_);
 }
 
 void RasterCanvas::fillEllipse(const CoveredBox& box, Colour colour) {
   const std::uint32_t pixel = pixelOf(colour);
   forEachEllipseRow(box, picture_.held(box), &table_, [&](int y, int from, int to) {
-    fillPixels(picture_.row(y) + from, static_cast<std::size_t>(to - from + 1), pixel);
+    if (share_.owns(y)) fillPixels(picture_.row(y) + from, static_cast<std::size_t>(to - from + 1), pixel);
   });
 }
 

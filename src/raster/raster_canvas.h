@@ -8,15 +8,17 @@
 #include "raster/picture.h"
 #include "geometry/reach_table.h"
 #include "raster/disc_coverage.h"
+#include "raster/row_share.h"
 #include "raster/text_painter.h"
 
 namespace goldspiral {
 
 class RasterCanvas : public Canvas {
  public:
-  // With smooth edges, a circle filled without an outline is painted at its exact place.
-  RasterCanvas(Picture& picture, TextPainter& text, Edges edges = Edges::Sharp)
-      : picture_(picture), text_(text), edges_(edges) {}
+  // With smooth edges, a circle filled without an outline is painted at its exact place. A
+  // canvas given a share of the rows paints those rows only.
+  RasterCanvas(Picture& picture, TextPainter& text, Edges edges = Edges::Sharp, RowShare share = {})
+      : picture_(picture), text_(text), edges_(edges), share_(share) {}
 
   void rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
   void ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
@@ -29,6 +31,7 @@ class RasterCanvas : public Canvas {
   Picture& picture_;
   TextPainter& text_;
   Edges edges_;
+  RowShare share_;
 
   ReachTable table_;
   DiscEdges discEdges_;  // smooth circles' edges, kept from circle to circle

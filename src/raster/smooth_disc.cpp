@@ -21,7 +21,7 @@ DiscRows discRows(const Disc& d, int first, int last) {
   return {heldTo(std::floor(d.cy - d.r), first, last + 1), heldTo(std::ceil(d.cy + d.r) - 1, first - 1, last)};
 }
 
-void paintSmoothDisc(Picture& picture, const Disc& disc, std::uint32_t pixel, DiscEdges& edges) {
+void paintSmoothDisc(Picture& picture, const Disc& disc, std::uint32_t pixel, DiscEdges& edges, RowShare share) {
   const DiscRows rows = discRows(disc, picture.top, picture.top + picture.rows - 1);
   const bool integrated = disc.r < integratedBelowRadius;
   const TangentDisc tangent(disc.r);
@@ -29,8 +29,10 @@ void paintSmoothDisc(Picture& picture, const Disc& disc, std::uint32_t pixel, Di
   const DiscLine* lines = band.lines;
   // A band's whole pixels are stored at once; an integrated disc's edges are worked out together
   // and then blended, a larger one's pixel by pixel.
-  for (int top = rows.from; top <= rows.to; top += DiscBand::mostRows) {
-    const int count = std::min(DiscBand::mostRows, rows.to - top + 1);
+  int count = 0;
+  for (int top = share.nextOwned(rows.from); top <= rows.to; top = share.nextOwned(top + count)) {
+    // A band ends with its share's chunk.
+    count = std::min({DiscBand::mostRows, rows.to - top + 1, share.parts == 1 ? DiscBand::mostRows : RowShare::chunkEnd(top) - top + 1});
     discBand(disc, top, count, picture.width, band);
     edges.start(disc);
     for (int i = 0; i < count; ++i) {

@@ -6,6 +6,7 @@
 #include "geometry/exact_disc.h"
 #include "raster/disc_coverage.h"
 #include "raster/picture.h"
+#include "raster/row_share.h"
 
 namespace goldspiral {
 
@@ -19,7 +20,8 @@ DiscRows discRows(const Disc& disc, int first, int last);
 // covers in part blended over what is there by the part covered (source over, in sRGB as
 // browsers and cairo composite).
 // Its edges are worked out in `edges`, whose buffers are kept for the next disc.
-void paintSmoothDisc(Picture& picture, const Disc& disc, std::uint32_t pixel, DiscEdges& edges);
+// Given a share of the rows, it paints those rows only.
+void paintSmoothDisc(Picture& picture, const Disc& disc, std::uint32_t pixel, DiscEdges& edges, RowShare share = {});
 void paintSmoothDisc(Picture& picture, double cx, double cy, double r, std::uint32_t pixel);
 
 }  // namespace goldspiral

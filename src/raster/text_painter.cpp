@@ -145,17 +145,28 @@ void TextPainter::paint(Picture& picture, std::int32_t x, std::int32_t y, std::i
 }
 
 void TextPainter::paintSmooth(Picture& picture, std::int32_t x, std::int32_t y, std::int32_t points, ExactPlace exact,
-                              Colour colour, std::optional<Colour> background, std::string_view text) {
+                              Colour colour, std::optional<Colour> background, std::string_view text, RowShare share) {
   if (!face().loaded()) return;
   const TextScale scale = textScale(points, face());
   if (scale.ppem <= 0 || scale.ppem > maxPixelsPerEm) return;
-  if (background) fillBox(picture, textCell(x, y, scale, measure(scale.ppem, text)), pixelOf(*background));
+  if (background) fillBox(picture, textCell(x, y, scale, measure(scale.ppem, text)), pixelOf(*background), share);
+  // Given a share of the rows, a text none of whose rows it holds is passed over unplaced: the
+  // glyphs' ink lies within an em above and below the cell, wherever the exact place moves it.
+  if (share.parts > 1) {
+    const std::int64_t top = std::int64_t{y} - scale.ppem - 1, bottom = std::int64_t{y} + scale.ascent + scale.descent + scale.ppem + 1;
+    bool owned = false;
+    share.forEachOwned(static_cast<int>(std::clamp<std::int64_t>(top, 0, picture.height)),
+                       static_cast<int>(std::clamp<std::int64_t>(bottom, -1, picture.height - 1)), [&](int, int) { owned = true; });
+    if (!owned) return;
+  }
   struct Target {
     Picture* picture;
     std::uint32_t pixel;
-  } target{&picture, pixelOf(colour)};
+    RowShare share;
+  } target{&picture, pixelOf(colour), share};
   const auto blendRun = [](void* user, int row, int from, const std::uint8_t* coverage, int length) {
     const auto* t = static_cast<Target*>(user);
+    if (!t->share.owns(row)) return;
     std::uint32_t* line = t->picture->row(row) + from;
     std::uint32_t opaque = 0xFF000000u;
     for (int i = 0; i < length; ++i) opaque &= line[i];

@@ -12,6 +12,7 @@
 #include "fonts/text_scale.h"
 #include "geometry/box.h"
 #include "raster/picture.h"
+#include "raster/row_share.h"
 #include "raster/shown_pixels.h"
 #include "raster/smooth_text.h"
 #include "raster/text_caching.h"
@@ -40,7 +41,7 @@ class TextPainter : public TextLayout {
   // source over (a pixel left transparent takes the glyph's coverage as its alpha). The cell is
   // filled at the rounded place and size.
   void paintSmooth(Picture& picture, std::int32_t x, std::int32_t y, std::int32_t points, ExactPlace exact,
-                   Colour colour, std::optional<Colour> background, std::string_view text);
+                   Colour colour, std::optional<Colour> background, std::string_view text, RowShare share = {});
   // The glyphs at exact sizes and places, kept from drawing to drawing.
   SmoothGlyphs& smoothGlyphs() { return smooth_; }
   // Which texts the visibility pass takes from the cache; kept from drawing to drawing.

@@ -9,27 +9,13 @@
 
 #include "canvas/paint_op.h"
 #include "raster/picture.h"
+#include "raster/row_share.h"
 #include "raster/text_painter.h"
 
 namespace goldspiral {
 
 // Whether the pass can paint these operations: fills without an outline, texts without a cell.
 bool smoothPassPaints(const PaintOps& ops);
-
-// Which rows a pass paints: every one, or, where the picture is shared out between passes on
-// several threads, the chunks of chunkRows rows (counted from row 0) numbered part, part + parts,
-// part + 2 parts …: interleaved, each part gets its share of every region of the drawing.
-struct RowShare {
-  static constexpr int chunkRows = 32;  // whole bands of the cover mask
-  int parts = 1, part = 0;
-  bool owns(int y) const { return parts == 1 || (y / chunkRows) % parts == part; }
-  // The first row from y on that the part paints.
-  int nextOwned(int y) const {
-    if (owns(y)) return y;
-    const int chunk = y / chunkRows;
-    return (chunk + (part - chunk % parts + parts) % parts) * chunkRows;
-  }
-};
 
 // Paints rows top … bottom (top a multiple of the cover mask's band rows) of the picture, those
 // of them the share gives it.

@@ -117,26 +117,21 @@ constexpr double rowsWorthTwoThreads = 2e6;
 // every edge above a pixel's topmost whole cover), so it is given more of the processor.
 constexpr std::size_t smoothOpsWorthTwoThreads = 4096;
 constexpr int mostSmoothParts = 4;
+// A drawing painted in order takes the threads from fewer operations on: a smooth circle's
+// edge costs several microseconds, a thread's start some tens.
+constexpr std::size_t smoothOpsInOrderWorthThreads = 64;
 
 // The pass over rows top … bottom, then its texts.
 void paintRows(const Layers& layers, Picture& picture, TextPainter& text, bool texts, int top, int bottom) {
   VisibilityPass(picture, text, texts, top, bottom).paint(layers);
 }
 
-// The smooth pass, in parts on several threads for a long drawing, each part the interleaved
-// chunks of rows RowShare gives it. Returns the first row the second part paints, or 0 where one
-// thread painted the whole picture.
-int paintSmooth(const PaintOps& ops, Picture& picture, TextPainter& text) {
-  if (!smoothPassPaints(ops) || overdrawOf(ops, picture) < overdrawWorthAPass) {
-    RasterCanvas canvas(picture, text, Edges::Smooth);
-    replay(ops, canvas);
-    return 0;
-  }
-  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  int parts = ops.size() < smoothOpsWorthTwoThreads ? 1 : cores >= mostSmoothParts ? mostSmoothParts : 2;
-  parts = std::min(parts, (picture.height + RowShare::chunkRows - 1) / RowShare::chunkRows);
+// Runs paint(painter, share) for each part on a thread of its own (the first on this one), each
+// with a text painter of its own. Returns the first row of the second part, or 0 for one part.
+template <class Paint>
+int paintInParts(int parts, TextPainter& text, Paint&& paint) {
   if (parts <= 1) {
-    paintSmoothRows(ops, picture, text, 0, picture.height - 1);
+    paint(text, RowShare{});
     return 0;
   }
   std::vector<std::exception_ptr> failed(static_cast<std::size_t>(parts));
@@ -148,17 +143,39 @@ int paintSmooth(const PaintOps& ops, Picture& picture, TextPainter& text) {
       TextPainter& painter = text.partner(static_cast<std::size_t>(k - 1));
       others.emplace_back([&, k] {
         try {
-          paintSmoothRows(ops, picture, painter, 0, picture.height - 1, {parts, k});
+          paint(painter, RowShare{parts, k});
         } catch (...) {
           failed[static_cast<std::size_t>(k)] = std::current_exception();
         }
       });
     }
-    paintSmoothRows(ops, picture, text, 0, picture.height - 1, {parts, 0});
+    paint(text, RowShare{parts, 0});
   }
   for (const std::exception_ptr& e : failed)
     if (e) std::rethrow_exception(e);
   return RowShare::chunkRows;
+}
+
+// A drawing with smooth edges, painted in order or by the smooth pass, in parts on several
+// threads where it is long enough, each part the interleaved chunks of rows RowShare gives it.
+// Returns the first row the second part paints, or 0 where one thread painted the whole picture.
+int paintSmooth(const PaintOps& ops, Picture& picture, TextPainter& text) {
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int mostParts = std::min(cores >= mostSmoothParts ? mostSmoothParts : 2,
+                                 (picture.height + RowShare::chunkRows - 1) / RowShare::chunkRows);
+  // Painted in order: fills without an outline and texts without a cell are shared out by rows.
+  const bool plain = smoothPassPaints(ops);
+  if (!plain || overdrawOf(ops, picture) < overdrawWorthAPass) {
+    const int parts = plain && ops.size() >= smoothOpsInOrderWorthThreads ? mostParts : 1;
+    return paintInParts(parts, text, [&](TextPainter& painter, RowShare share) {
+      RasterCanvas canvas(picture, painter, Edges::Smooth, share);
+      replay(ops, canvas);
+    });
+  }
+  const int parts = ops.size() < smoothOpsWorthTwoThreads ? 1 : mostParts;
+  return paintInParts(parts, text, [&](TextPainter& painter, RowShare share) {
+    paintSmoothRows(ops, picture, painter, 0, picture.height - 1, share);
+  });
 }
 
 }  // namespace
