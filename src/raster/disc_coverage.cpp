@@ -101,9 +101,10 @@ void DiscEdges::start(const Disc& disc) {
 void DiscEdges::add(const DiscLine& above, const DiscLine& below, std::int64_t y, std::int64_t from, std::int64_t to) {
   const auto count = static_cast<int>(to - from + 1);
   const std::size_t at = t_.size(), n = at + static_cast<std::size_t>(count) + 1;
+  // A row's two runs share its terms.
+  if (runs_.empty() || runs_.back().y != y) rows_.emplace_back(disc_, above, below);
   runs_.push_back({y, from, count, at});
-  const auto row = static_cast<std::uint32_t>(rows_.size());
-  rows_.emplace_back(disc_, above, below);
+  const auto row = static_cast<std::uint32_t>(rows_.size() - 1);
   t_.resize(n), rowOf_.resize(n);
   for (std::size_t k = at; k < n; ++k) t_[k] = static_cast<double>(from + static_cast<std::int64_t>(k - at)) - disc_.cx, rowOf_[k] = row;
 }

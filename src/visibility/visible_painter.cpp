@@ -138,9 +138,11 @@ int paintInParts(int parts, TextPainter& text, Paint&& paint) {
   {
     // The lead's face is opened here: each partner's is opened from its file, on its own thread.
     text.face();
+    std::vector<TextPainter*> painters;
+    for (int k = 1; k < parts; ++k) painters.push_back(&text.partner(static_cast<std::size_t>(k - 1)));
     std::vector<std::jthread> others;
     for (int k = 1; k < parts; ++k) {
-      TextPainter& painter = text.partner(static_cast<std::size_t>(k - 1));
+      TextPainter& painter = *painters[static_cast<std::size_t>(k - 1)];
       others.emplace_back([&, k] {
         try {
           paint(painter, RowShare{parts, k});
