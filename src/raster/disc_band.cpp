@@ -9,29 +9,36 @@
 
 namespace goldspiral {
 
+namespace {
+
+// Four lines from first on: their places, their half chords (-1 where they miss the disc) and
+// the integrals up to them.
+struct LineLanes {
+  Lanes t, chord, area;
+};
+GOLDSPIRAL_LANES_INLINE LineLanes linesOf(const Disc& disc, double invR, std::int64_t first, bool integrated) {
+  const double r = disc.r;
+  const Lanes t = columns(static_cast<double>(first)) - disc.cy;
+  const Lanes h = magnitude(t);
+  const Lanes root = squareRoot(larger(splat(0), (r - h) * (r + h)));
+  // The integral up to the chord, whose own half chord is h.
+  const Lanes area = integrated ? halfChordIntegral(root, h, r, invR) : splat(0);
+  return LineLanes{t, h < r ? root : splat(-1), h < r ? area : splat(0)};
+}
+
+}  // namespace
+
 GOLDSPIRAL_LANE_BUILDS
 void discBand(const Disc& disc, std::int64_t y, int rows, int width, DiscBand& band) {
   const double r = disc.r, invR = 1 / r;
   const bool integrated = r < integratedBelowRadius;
-  // A line: its place, its half chord (-1 where it misses the disc) and the integral up to it.
-  struct LineLanes {
-    Lanes t, chord, area;
-  };
-  const auto linesFrom = [&](std::int64_t first) {
-    const Lanes t = columns(static_cast<double>(first)) - disc.cy;
-    const Lanes h = magnitude(t);
-    const Lanes root = squareRoot(larger(splat(0), (r - h) * (r + h)));
-    // The integral up to the chord, whose own half chord is h.
-    const Lanes area = integrated ? halfChordIntegral(root, h, r, invR) : splat(0);
-    return LineLanes{t, h < r ? root : splat(-1), h < r ? area : splat(0)};
-  };
   band.rows = rows;
   band.from = width, band.to = -1;
   const double right = width;
   // Four rows at a time, from the lines above them and the lines below them, each worked out
   // in its own lanes (the lines below are the next rows' lines above).
   for (int first = 0; first < rows; first += lanes) {
-    const LineLanes above = linesFrom(y + first), below = linesFrom(y + first + 1);
+    const LineLanes above = linesOf(disc, invR, y + first, integrated), below = linesOf(disc, invR, y + first + 1, integrated);
     for (int i = 0; i < lanes && first + i < rows; ++i) band.lines[first + i] = {above.t[i], above.chord[i], above.area[i]};
     if (first + lanes >= rows) {
       const int last = rows - 1 - first;

@@ -47,24 +47,26 @@ struct RowLanes {
 };
 
 // The area of the row's strip of the disc left of t (relative to the centre), for four t at once.
+// The integral of min(h, s(t)) over t from -r to x, given S(x) = s and -S(r) = start (all of s
+// where the line misses the disc).
+GOLDSPIRAL_LANES_INLINE Lanes integralBelow(const TermLanes& term, Lanes x, Lanes s, double start) {
+  const Lanes within = -term.sc - start + term.h * (x + term.c);
+  const Lanes beyond = -term.sc - start + 2 * term.h * term.c + s - term.sc;
+  return x <= -term.c ? s - start : x <= term.c ? within : beyond;
+}
+
 GOLDSPIRAL_LANES_INLINE Lanes areaLeftOf(Lanes t, double r, double invR, const RowLanes& row) {
   const Lanes x = smaller(larger(t, splat(-r)), splat(r));
   const Lanes q = squareRoot(larger(splat(0), (r - x) * (r + x)));
   const Lanes s = halfChordIntegral(x, q, r, invR);
   const double start = -0.5 * (r * r * halfPi);  // -S(r), as halfChordIntegral gives it
-  // The integral of min(h, s(t)) over t from -r to x (all of s where the line misses the disc).
-  const auto below = [&](const TermLanes& term) {
-    const Lanes within = -term.sc - start + term.h * (x + term.c);
-    const Lanes beyond = -term.sc - start + 2 * term.h * term.c + s - term.sc;
-    return x <= -term.c ? s - start : x <= term.c ? within : beyond;
-  };
-  return below(row.terms[0]) + row.sign * below(row.terms[1]);
+  return integralBelow(row.terms[0], x, s, start) + row.sign * integralBelow(row.terms[1], x, s, start);
 }
 
 // The same row in every lane.
-RowLanes rowLanes(const DiscRowCoverage::Term* terms, bool straddles) {
-  const auto lanesOf = [](const DiscRowCoverage::Term& t) { return TermLanes{splat(t.h), splat(t.c), splat(t.sc)}; };
-  return {{lanesOf(terms[0]), lanesOf(terms[1])}, splat(straddles ? 1 : -1)};
+GOLDSPIRAL_LANES_INLINE TermLanes termLanes(const DiscRowCoverage::Term& t) { return {splat(t.h), splat(t.c), splat(t.sc)}; }
+GOLDSPIRAL_LANES_INLINE RowLanes rowLanes(const DiscRowCoverage::Term* terms, bool straddles) {
+  return {{termLanes(terms[0]), termLanes(terms[1])}, splat(straddles ? 1 : -1)};
 }
 
 }  // namespace

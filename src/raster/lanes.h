@@ -2,9 +2,12 @@
 //
 // A function that works on them is built twice, for processors with AVX2 and for every x86-64
 // (two SSE2 halves), the one chosen when the program starts (GOLDSPIRAL_LANE_BUILDS before it).
-// Neither build fuses a multiply into an add, so both give the same bits. The helpers here are
-// always inlined into such a function, so no vector crosses between the builds. A file that
-// uses them is compiled without errno for the square root (see src/CMakeLists.txt).
+// Neither build fuses a multiply into an add, so both give the same bits. Every function that
+// takes or gives lanes, lambdas too, is always inlined into such a function
+// (GOLDSPIRAL_LANES_INLINE): a vector passed between functions built for different processors
+// would be passed in different registers, and the compiler's warning of that is off for these
+// files. A file that uses them is compiled without errno for the square root (see
+// src/CMakeLists.txt).
 #pragma once
 
 
