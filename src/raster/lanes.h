@@ -1,7 +1,8 @@
 // Four doubles at a time: the vectors the discs' edges are worked out on.
 //
-// A function that works on them is built twice, for processors with AVX2 and for every x86-64
-// (two SSE2 halves), the one chosen when the program starts (GOLDSPIRAL_LANE_BUILDS before it).
+// A function that works on them is built twice by g++, for processors with AVX2 and for every
+// x86-64 (two SSE2 halves), the one chosen when the program starts (GOLDSPIRAL_LANE_BUILDS
+// before it); clang, which the fuzzers are built with, builds the second alone.
 // Neither build fuses a multiply into an add, so both give the same bits. Every function that
 // takes or gives lanes, lambdas too, is always inlined into such a function
 // (GOLDSPIRAL_LANES_INLINE): a vector passed between functions built for different processors
@@ -13,7 +14,7 @@
 
 namespace goldspiral {
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define GOLDSPIRAL_LANE_BUILDS __attribute__((target_clones("avx2", "default")))
 #else
 #define GOLDSPIRAL_LANE_BUILDS
