@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/crew.h"
 #include "canvas/recording_canvas.h"
 #include "fonts/freetype_units.h"
 #include "geometry/ellipse_spans.h"
@@ -126,35 +127,21 @@ void paintRows(const Layers& layers, Picture& picture, TextPainter& text, bool t
   VisibilityPass(picture, text, texts, top, bottom).paint(layers);
 }
 
-// Runs paint(painter, share) for each part on a thread of its own (the first on this one), each
-// with a text painter of its own. Returns the first row of the second part, or 0 for one part.
+// Runs paint(painter, share) for each part, the first on this thread and the others on the
+// threads of this thread's crew, each with a text painter of its own. Returns the first row of
+// the second part, or 0 for one part.
 template <class Paint>
 int paintInParts(int parts, TextPainter& text, Paint&& paint) {
   if (parts <= 1) {
     paint(text, RowShare{});
     return 0;
   }
-  std::vector<std::exception_ptr> failed(static_cast<std::size_t>(parts));
-  {
-    // The lead's face is opened here: each partner's is opened from its file, on its own thread.
-    text.face();
-    std::vector<TextPainter*> painters;
-    for (int k = 1; k < parts; ++k) painters.push_back(&text.partner(static_cast<std::size_t>(k - 1)));
-    std::vector<std::jthread> others;
-    for (int k = 1; k < parts; ++k) {
-      TextPainter& painter = *painters[static_cast<std::size_t>(k - 1)];
-      others.emplace_back([&, k] {
-        try {
-          paint(painter, RowShare{parts, k});
-        } catch (...) {
-          failed[static_cast<std::size_t>(k)] = std::current_exception();
-        }
-      });
-    }
-    paint(text, RowShare{parts, 0});
-  }
-  for (const std::exception_ptr& e : failed)
-    if (e) std::rethrow_exception(e);
+  // The lead's face is opened here: each partner's is opened from its file, on its own thread.
+  text.face();
+  std::vector<TextPainter*> painters{&text};
+  for (int k = 1; k < parts; ++k) painters.push_back(&text.partner(static_cast<std::size_t>(k - 1)));
+  thread_local Crew crew;
+  crew.run(parts, [&](int k) { paint(*painters[static_cast<std::size_t>(k)], RowShare{parts, k}); });
   return RowShare::chunkRows;
 }
 
