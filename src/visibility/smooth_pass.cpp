@@ -68,8 +68,11 @@ struct KeepGlyph {
       if (count < 64) open &= (Bits{1} << count) - 1;
       if (open == 0) continue;
       const std::uint8_t* bytes = coverage + (x - from);
-      std::uint8_t copy[64] = {};
-      if (!readable) bytes = static_cast<const std::uint8_t*>(std::memcpy(copy, bytes, static_cast<std::size_t>(count)));
+      std::uint8_t copy[64];
+      if (!readable) {
+        std::memset(copy, 0, sizeof copy);
+        bytes = static_cast<const std::uint8_t*>(std::memcpy(copy, bytes, static_cast<std::size_t>(count)));
+      }
       Bits full, inked;
       bitsOf(bytes, full, inked);
       for (Bits part = open & inked & ~full; part != 0; part &= part - 1) {
@@ -127,8 +130,10 @@ namespace {
     rows.forEachRowOutsideCover(
         box,
         [&](int y) {
-          if (straight || y < shows.top || y > shows.bottom || mask.covered(y, shows.left, shows.right)) return;
+          if (straight || y < shows.top || y > shows.bottom) return;
+          // Once the coverage is at hand, the row's mask bits are read 64 at a time anyway.
           if (coverage == nullptr) {
+            if (mask.covered(y, shows.left, shows.right)) return;
             coverage = glyphs.cached(text.face(), *glyph);
             if (coverage == nullptr) {
               straight = true;
