@@ -111,6 +111,45 @@ SmoothOutline* SmoothGlyphs::outline(FontFace& face, std::int64_t ppem64, char32
   return outlines_.emplace(key, std::move(kept)).first->second.get();
 }
 
+SmoothGlyphs::Start SmoothGlyphs::start(const FontFace& face, std::int32_t x, std::int32_t y, std::int32_t points,
+                                        std::int64_t ppem, ExactPlace exact) const {
+  const StartOf of{x, y, points, ppem, exact, &face};
+  if (of == lastStartOf_) return lastStart_;
+  lastStartOf_ = of;
+  // The em in pixels: points * 96 / 72 at the exact size.
+  const double em = points > 0 ? (static_cast<double>(points) + exact.dr) * pixelsPerInch / 72 : static_cast<double>(ppem);
+  const auto ppem64 = std::clamp<std::int64_t>(std::llround(em * 64), 1, maxPixelsPerEm * 64);
+  const double ascent = static_cast<double>(ppem64) / 64 * face.cellAscent() / face.unitsPerEm();
+  const std::int64_t pen = std::llround((static_cast<double>(x) + exact.dx) * 64);
+  const std::int64_t baseline = std::llround((static_cast<double>(y) + exact.dy + ascent) * 64);
+  const std::int64_t row = floor64(baseline);
+  lastStart_ = {ppem64, pen, row, static_cast<int>(baseline - row * 64)};
+  return lastStart_;
+}
+
+std::optional<CoveredBox> SmoothGlyphs::bounds(const FontFace& face, std::int32_t x, std::int32_t y, std::int32_t points,
+                                               std::int64_t ppem, ExactPlace exact, std::string_view text) const {
+  if (!face.loaded() || knownPpem64_ < 0) return std::nullopt;
+  const Start s = start(face, x, y, points, ppem, exact);
+  if (s.ppem64 != knownPpem64_) return std::nullopt;
+  bool known = true;
+  std::int64_t count = 0;
+  forEachCodePoint(text, [&](char32_t code) {
+    known = known && code < known_.size() && known_[code] != nullptr;
+    ++count;
+  });
+  if (!known) return std::nullopt;
+  if (!knownBounds_) return CoveredBox::nothing();  // none of them has an outline
+  // The k-th glyph's pen lies within k least and k greatest advances of the first; each glyph's
+  // box is found from its pen as place finds it.
+  const KnownBounds& b = *knownBounds_;
+  const std::int64_t steps = std::max<std::int64_t>(count - 1, 0);
+  const std::int64_t leftmost = s.pen + steps * std::min<std::int64_t>(b.leastAdvance, 0);
+  const std::int64_t rightmost = s.pen + steps * std::max<std::int64_t>(b.mostAdvance, 0);
+  return CoveredBox{floor64(leftmost + b.xMin), s.row - ceil64(b.yMax - s.fy), ceil64(rightmost + b.xMax) - 1,
+                    s.row - 1 - floor64(b.yMin - s.fy)};
+}
+
 void SmoothGlyphs::place(FontFace& face, std::int32_t x, std::int32_t y, std::int32_t points, std::int64_t ppem,
                          ExactPlace exact, std::string_view text, int pictureWidth, std::vector<PlacedGlyph>& glyphs) {
   glyphs.clear();
@@ -121,29 +160,32 @@ void SmoothGlyphs::place(FontFace& face, std::int32_t x, std::int32_t y, std::in
     coverageBytes_ = 0;
     knownPpem64_ = -1;
   }
-  // The em in pixels: points * 96 / 72 at the exact size.
-  const double em = points > 0 ? (static_cast<double>(points) + exact.dr) * pixelsPerInch / 72 : static_cast<double>(ppem);
-  const auto ppem64 = std::clamp<std::int64_t>(std::llround(em * 64), 1, maxPixelsPerEm * 64);
-  if (ppem64 != knownPpem64_) known_.fill(nullptr), knownPpem64_ = ppem64;
-  const double ascent = static_cast<double>(ppem64) / 64 * face.cellAscent() / face.unitsPerEm();
-  std::int64_t pen = std::llround((static_cast<double>(x) + exact.dx) * 64);
-  const std::int64_t baseline = std::llround((static_cast<double>(y) + exact.dy + ascent) * 64);
-  const std::int64_t row = floor64(baseline);
-  const auto fy = static_cast<int>(baseline - row * 64);
+  const Start s = start(face, x, y, points, ppem, exact);
+  if (s.ppem64 != knownPpem64_) known_.fill(nullptr), knownBounds_.reset(), knownPpem64_ = s.ppem64;
+  std::int64_t pen = s.pen;
   forEachCodePoint(text, [&](char32_t code) {
     Outline* o = code < known_.size() ? known_[code] : nullptr;
     if (o == nullptr) {
-      o = outline(face, ppem64, code);
-      if (code < known_.size()) known_[code] = o;
+      o = outline(face, s.ppem64, code);
+      if (code < known_.size()) {
+        known_[code] = o;
+        if (o->made) {
+          const KnownBounds add{o->box.xMin, o->box.yMin, o->box.xMax, o->box.yMax, o->advance64, o->advance64};
+          const KnownBounds& k = knownBounds_.value_or(add);
+          knownBounds_ = KnownBounds{std::min(k.xMin, add.xMin), std::min(k.yMin, add.yMin), std::max(k.xMax, add.xMax),
+                                     std::max(k.yMax, add.yMax), std::min(k.leastAdvance, add.leastAdvance),
+                                     std::max(k.mostAdvance, add.mostAdvance)};
+        }
+      }
     }
     if (!o->made) return;
     const std::int64_t column = floor64(pen);
     if (column >= pictureWidth) return;
     const auto fx = static_cast<int>(pen - column * 64);
     // The outline moved by (fx, -fy) in FreeType's upward y: scanline s is row y - 1 - s.
-    const CoveredBox box{column + floor64(o->box.xMin + fx), row - ceil64(o->box.yMax - fy),
-                         column + ceil64(o->box.xMax + fx) - 1, row - 1 - floor64(o->box.yMin - fy)};
-    glyphs.push_back({ppem64, code, column, row, fx, fy, box, o});
+    const CoveredBox box{column + floor64(o->box.xMin + fx), s.row - ceil64(o->box.yMax - s.fy),
+                         column + ceil64(o->box.xMax + fx) - 1, s.row - 1 - floor64(o->box.yMin - s.fy)};
+    glyphs.push_back({s.ppem64, code, column, s.row, fx, s.fy, box, o});
     pen += o->advance64;
   });
 }

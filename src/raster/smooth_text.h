@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -55,6 +56,12 @@ class SmoothGlyphs {
   void place(FontFace& face, std::int32_t x, std::int32_t y, std::int32_t points, std::int64_t ppem, ExactPlace exact,
              std::string_view text, int pictureWidth, std::vector<PlacedGlyph>& glyphs);
 
+  // A box holding every pixel that the glyphs place would give the text may write, found from
+  // the outlines of its size met before without looking any up: nothing where a character of it
+  // (or one past the first 128) has not been met at that size since the last size placed.
+  std::optional<CoveredBox> bounds(const FontFace& face, std::int32_t x, std::int32_t y, std::int32_t points,
+                                   std::int64_t ppem, ExactPlace exact, std::string_view text) const;
+
   // The coverage of a glyph from the last place, rendered on first use; nullptr where its size
   // is rendered straight (render then passes its runs). Valid until the next call.
   const GlyphCoverage* cached(FontFace& face, const PlacedGlyph& glyph);
@@ -66,6 +73,24 @@ class SmoothGlyphs {
 
  private:
   using Outline = SmoothOutline;
+  // Where a text's glyphs start: their size, the first pen (64ths of a pixel) and the baseline's
+  // row, with the baseline fy 64ths of a pixel below that row's top.
+  struct Start {
+    std::int64_t ppem64, pen, row;
+    int fy;
+  };
+  // Found once for the bounds and the place of the same text.
+  Start start(const FontFace& face, std::int32_t x, std::int32_t y, std::int32_t points, std::int64_t ppem,
+              ExactPlace exact) const;
+  struct StartOf {
+    std::int32_t x, y, points;
+    std::int64_t ppem;
+    ExactPlace exact;
+    const FontFace* face;
+    bool operator==(const StartOf&) const = default;
+  };
+  mutable StartOf lastStartOf_{0, 0, 0, 0, {}, nullptr};
+  mutable Start lastStart_{};
   SmoothOutline* outline(FontFace& face, std::int64_t ppem64, char32_t code);
   void dropCoverages();
 
@@ -77,6 +102,12 @@ class SmoothGlyphs {
   // The outlines of the size last placed, of the first 128 characters, looked up once a size.
   std::int64_t knownPpem64_ = -1;
   std::array<Outline*, 128> known_{};
+  // Of those with an outline: the union of their boxes and their least and greatest advances,
+  // in 64ths of a pixel (FreeType's y up).
+  struct KnownBounds {
+    std::int64_t xMin, yMin, xMax, yMax, leastAdvance, mostAdvance;
+  };
+  std::optional<KnownBounds> knownBounds_;
   std::size_t coverageBytes_ = 0;
   GlyphCoverage shown_{};
   std::vector<std::uint8_t> spanBytes_;

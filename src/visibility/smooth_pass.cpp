@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -112,11 +113,20 @@ namespace {
   const TextScale scale = textScale(op.size, text.face());
   if (scale.ppem <= 0 || scale.ppem > maxPixelsPerEm) return;
   SmoothGlyphs& glyphs = text.smoothGlyphs();
+  // A text outside the pass's rows, or whose box later layers cover whole, is passed over; before
+  // it is placed where its characters were met at its size already.
+  const auto hidden = [&](const CoveredBox& box) {
+    const LoopRange loop = rows.inRows(box);
+    return loop.empty() || rows.coverOfBox(loop) == CoverMask::Cover::All;
+  };
+  const std::optional<CoveredBox> bounds = glyphs.bounds(text.face(), op.x1, op.y1, op.size, scale.ppem, op.exact, op.text);
+  if (bounds && hidden(*bounds)) return;
   glyphs.place(text.face(), op.x1, op.y1, op.size, scale.ppem, op.exact, op.text, rows.picture.width, placed);
-  CoveredBox all = CoveredBox::nothing();
-  for (const PlacedGlyph& glyph : placed) all = all.united(glyph.box);
-  const LoopRange whole = rows.inRows(all);
-  if (whole.empty() || rows.coverOfBox(whole) == CoverMask::Cover::All) return;
+  if (!bounds) {
+    CoveredBox all = CoveredBox::nothing();
+    for (const PlacedGlyph& glyph : placed) all = all.united(glyph.box);
+    if (hidden(all)) return;
+  }
   KeepGlyph keep{&rows.picture, &rows.mask, &kept, pixelOf(op.colour)};
   const CoverMask& mask = rows.mask;
   for (auto glyph = placed.rbegin(); glyph != placed.rend(); ++glyph) {
