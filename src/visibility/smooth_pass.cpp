@@ -115,9 +115,19 @@ namespace {
   SmoothGlyphs& glyphs = text.smoothGlyphs();
   // A text outside the pass's rows, or whose box later layers cover whole, is passed over; before
   // it is placed where its characters were met at its size already.
+  const CoverMask& mask = rows.mask;
   const auto hidden = [&](const CoveredBox& box) {
     const LoopRange loop = rows.inRows(box);
-    return loop.empty() || rows.coverOfBox(loop) == CoverMask::Cover::All;
+    if (loop.empty()) return true;
+    for (int y = loop.top; y <= loop.bottom;) {  // up to the first row that shows
+      const int band = y / CoverMask::bandRows;
+      const int last = std::min(loop.bottom, band * CoverMask::bandRows + CoverMask::bandRows - 1);
+      if (!mask.bandCovered(band, loop.left, loop.right))
+        for (int r = y; r <= last; ++r)
+          if (!mask.covered(r, loop.left, loop.right)) return false;
+      y = last + 1;
+    }
+    return true;
   };
   const std::optional<CoveredBox> bounds = glyphs.bounds(text.face(), op.x1, op.y1, op.size, scale.ppem, op.exact, op.text);
   if (bounds && hidden(*bounds)) return;
@@ -128,7 +138,6 @@ namespace {
     if (hidden(all)) return;
   }
   KeepGlyph keep{&rows.picture, &rows.mask, &kept, pixelOf(op.colour)};
-  const CoverMask& mask = rows.mask;
   for (auto glyph = placed.rbegin(); glyph != placed.rend(); ++glyph) {
     const LoopRange box = rows.inRows(glyph->box);
     if (box.empty()) continue;
