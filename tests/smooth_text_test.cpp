@@ -3,7 +3,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "raster/blend.h"
 #include "raster/raster_canvas.h"
@@ -135,6 +138,39 @@ TEST(SmoothText, ExtremeSizesAndPlacesNeitherCrashNorHang) {
   huge.setExactPlace({0.5f, 0.25f, 0.5f});
   huge.textOut(-1150, -2500, "1");  // its stem crosses the picture
   EXPECT_GT(inkOf(big).amount, 100);
+}
+
+// A text's bounds, found before it is placed from the characters met at its size, hold every
+// glyph box that placing it gives, wherever it is placed; a character not met yet, or another
+// size, gives no bounds.
+TEST(SmoothText, BoundsHoldEveryGlyphPlaced) {
+  TextPainter text;
+  SmoothGlyphs& glyphs = text.smoothGlyphs();
+  FontFace& face = text.face();
+  ASSERT_TRUE(face.loaded());
+  std::mt19937 random(20261219);
+  std::uniform_real_distribution<float> rest(-0.5f, 0.5f);
+  const std::string met = "0123456789fjVAW_ ";
+  std::vector<PlacedGlyph> placed;
+  for (const std::int32_t points : {4, 13, 40, 300}) {
+    const float dr = rest(random);
+    glyphs.place(face, 0, 0, points, 0, {0, 0, dr}, met, 100000, placed);
+    EXPECT_FALSE(glyphs.bounds(face, 0, 0, points, 0, {0, 0, dr}, "8x"));
+    EXPECT_FALSE(glyphs.bounds(face, 0, 0, points + 1, 0, {0, 0, dr}, "8"));
+    for (int k = 0; k < 300; ++k) {
+      std::string chars;
+      for (int n = std::uniform_int_distribution<int>(0, 12)(random); n > 0; --n)
+        chars += met[std::uniform_int_distribution<std::size_t>(0, met.size() - 1)(random)];
+      const std::int32_t x = std::uniform_int_distribution<std::int32_t>(-5000, 5000)(random);
+      const std::int32_t y = std::uniform_int_distribution<std::int32_t>(-5000, 5000)(random);
+      const ExactPlace exact{rest(random), rest(random), dr};
+      const std::optional<CoveredBox> bounds = glyphs.bounds(face, x, y, points, 0, exact, chars);
+      ASSERT_TRUE(bounds) << points << " points, " << chars;
+      glyphs.place(face, x, y, points, 0, exact, chars, 100000, placed);
+      for (const PlacedGlyph& glyph : placed)
+        EXPECT_EQ(bounds->united(glyph.box), *bounds) << points << " points, " << chars << " at " << x << "," << y;
+    }
+  }
 }
 
 // Source over a pixel that is partly transparent: the alpha and colour of the compositing

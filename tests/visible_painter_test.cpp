@@ -229,6 +229,51 @@ TEST(VisiblePainter, SmoothPassPaintsWhatPaintingInOrderPaints) {
   EXPECT_GT(partlyClearScenes, 30);
 }
 
+// Smooth texts of any characters at exact places, over each other and over circles, on a picture
+// partly left clear: their glyphs rendered straight (a painter that caches no size) paint what
+// their cached coverage paints, in order and by the pass.
+TEST(VisiblePainter, SmoothTextsRenderedStraightPaintAsCached) {
+  std::mt19937 random(20261218);
+  const auto between = [&](std::int32_t lo, std::int32_t hi) { return std::uniform_int_distribution<std::int32_t>(lo, hi)(random); };
+  std::uniform_real_distribution<float> rest(-0.5f, 0.5f);
+  const char* const texts[] = {"10001", "8", "fjVA_j", "WAWA", "\xef\xbd\x86\xef\xbd\x8a\xe6\xbc\xa2", "4", "123456789"};
+  static TextPainter cached;
+  static TextPainter straight(FontFace::picture(), 0);
+  for (int scene = 0; scene < 12; ++scene) {
+    const int size = 240;
+    RecordingCanvas canvas;
+    canvas.setPenStyle(PenStyle::Clear);
+    canvas.setBrushColour(between(0, 0xFFFFFF));
+    canvas.rectangle(0, 0, size / 2, size + 1);  // the right half left clear
+    for (int k = 0; k < 150; ++k) {
+      const std::int32_t x = between(-60, size + 20), y = between(-60, size + 20);
+      canvas.setExactPlace({rest(random), rest(random), rest(random)});
+      if (between(0, 3) == 0) {
+        const std::int32_t r = between(2, 40);
+        canvas.setBrushColour(between(0, 0xFFFFFF));
+        canvas.ellipse(x - r, y - r, x + r, y + r);
+        continue;
+      }
+      canvas.setFontSize(between(0, 9) == 0 ? between(60, 150) : between(3, 40));
+      canvas.setFontColour(between(0, 0xFFFFFF));
+      canvas.setBrushStyle(BrushStyle::Clear);
+      canvas.textOut(x, y, texts[between(0, std::size(texts) - 1)]);
+    }
+    ASSERT_TRUE(smoothPassPaints(canvas.ops()));
+    const std::string what = "scene " + std::to_string(scene);
+    const auto blank = [&] { return Picture(size, size, 0x00FFFFFFu); };
+    Picture reference = blank(), inOrder = blank(), pass = blank(), straightPass = blank();
+    RasterCanvas byCache(reference, cached, Edges::Smooth), byStraight(inOrder, straight, Edges::Smooth);
+    replay(canvas.ops(), byCache);
+    replay(canvas.ops(), byStraight);
+    paintSmoothRows(canvas.ops(), pass, cached, 0, size - 1);
+    paintSmoothRows(canvas.ops(), straightPass, straight, 0, size - 1);
+    EXPECT_EQ(reference.pixels, inOrder.pixels) << what << ", in order";
+    EXPECT_EQ(reference.pixels, pass.pixels) << what << ", by the pass";
+    EXPECT_EQ(reference.pixels, straightPass.pixels) << what << ", by the pass, rendered straight";
+  }
+}
+
 // The drawings themselves, smooth: the default (painted in order, in parts on several threads),
 // extreme fields, the overdraw classes, and the heavy ring, whose pass runs in parts too.
 TEST(VisiblePainter, SmoothDrawingsPaintAsPaintingInOrder) {

@@ -76,6 +76,24 @@ void blitGlyph(Picture& picture, const Glyph& glyph, std::int64_t penX, std::int
       paintRun(picture, y, penX + run.column, penX + run.column + run.length - 1, pixel, run.coverage, shown);
 }
 
+// Rows of width pixels from line on, stride apart, under rows of coverage `across` bytes apart,
+// blended source over. Over opaque pixels that is blendBox's blend, taken as one box.
+void blendSmooth(std::uint32_t* line, std::ptrdiff_t stride, const std::uint8_t* coverage, std::ptrdiff_t across,
+                 int width, int rows, std::uint32_t pixel) {
+  std::uint32_t opaque = 0xFF000000u;
+  for (int r = 0; r < rows; ++r)
+    for (int i = 0; i < width; ++i) opaque &= line[r * stride + i];
+  if (opaque == 0xFF000000u && across == width) return blendBox(line, stride, coverage, width, rows, pixel);
+  for (int r = 0; r < rows; ++r, line += stride, coverage += across) {
+    if (opaque == 0xFF000000u) {
+      blendBox(line, 0, coverage, width, 1, pixel);
+      continue;
+    }
+    for (int i = 0; i < width; ++i)
+      if (coverage[i] > 0) line[i] = blendOver(line[i], pixel, coverage[i]);
+  }
+}
+
 struct SpanTarget {
   Picture* picture;
   std::int64_t baseline;
@@ -167,16 +185,25 @@ void TextPainter::paintSmooth(Picture& picture, std::int32_t x, std::int32_t y, 
   const auto blendRun = [](void* user, int row, int from, const std::uint8_t* coverage, int length) {
     const auto* t = static_cast<Target*>(user);
     if (!t->share.owns(row)) return;
-    std::uint32_t* line = t->picture->row(row) + from;
-    std::uint32_t opaque = 0xFF000000u;
-    for (int i = 0; i < length; ++i) opaque &= line[i];
-    if (opaque == 0xFF000000u) return blendBox(line, 0, coverage, length, 1, t->pixel);  // blendOver's own pixels
-    for (int i = 0; i < length; ++i)
-      if (coverage[i] > 0) line[i] = blendOver(line[i], t->pixel, coverage[i]);
+    blendSmooth(t->picture->row(row) + from, 0, coverage, length, length, 1, t->pixel);
   };
   smooth_.place(face(), x, y, points, scale.ppem, exact, text, picture.width, placed_);
   const LoopRange held = picture.heldBox();
-  for (const PlacedGlyph& glyph : placed_) smooth_.render(face(), glyph, held, blendRun, &target);
+  for (const PlacedGlyph& glyph : placed_) {
+    const GlyphCoverage* c = smooth_.cached(face(), glyph);
+    if (c == nullptr) {
+      smooth_.render(face(), glyph, held, blendRun, &target);
+      continue;
+    }
+    const LoopRange shows = picture.held({c->left, c->top, c->left + c->width - 1, c->top + c->rows - 1});
+    if (shows.empty()) continue;
+    // The rows of them the share gives.
+    share.forEachOwned(shows.top, shows.bottom, [&](int first, int last) {
+      blendSmooth(picture.row(first) + shows.left, picture.width,
+                  c->bytes + (first - c->top) * c->width + (shows.left - c->left), c->width, shows.width(),
+                  last - first + 1, target.pixel);
+    });
+  }
 }
 
 void TextPainter::paintCached(Picture& picture, std::int64_t ppem, std::int64_t x, std::int64_t baseline,

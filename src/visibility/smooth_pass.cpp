@@ -4,8 +4,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "fonts/freetype_units.h"
 #include "fonts/text_scale.h"
@@ -26,35 +32,65 @@ struct Kept {
   std::uint32_t alpha;
 };
 
-// A glyph's runs of pixels, where no later layer covers them whole: painted and covered where the
+// A glyph's rows of pixels, where no later layer covers them whole: painted and covered where the
 // glyph covers them whole, kept with their coverage otherwise.
 struct KeepGlyph {
+  using Bits = CoverMask::Bits;
   Picture* picture;
   CoverMask* mask;
   std::vector<Kept>* kept;
   std::uint32_t pixel;
 
+  // Of 64 coverage bytes, bit i set where byte i is 255 (full), and where it is above 0 (inked).
+  static void bitsOf(const std::uint8_t* coverage, Bits& full, Bits& inked) {
+#if defined(__SSE2__)
+    full = 0, inked = 0;
+    const __m128i zero = _mm_setzero_si128(), whole = _mm_set1_epi8(static_cast<char>(0xFF));
+    for (int k = 0; k < 4; ++k) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coverage + 16 * k));
+      full |= Bits{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, whole)))} << (16 * k);
+      inked |= Bits{static_cast<std::uint16_t>(~_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)))} << (16 * k);
+    }
+#else
+    full = 0, inked = 0;
+    for (int i = 0; i < 64; ++i) {
+      full |= Bits{coverage[i] == 255} << i;
+      inked |= Bits{coverage[i] != 0} << i;
+    }
+#endif
+  }
+
+  // Pixels from … from + length - 1 of row y, pixel from + i by coverage[i], 64 at a time; with
+  // readable, 64 bytes may be read from any of them, otherwise each 64 is read from a copy.
+  void row(int y, int from, const std::uint8_t* coverage, int length, bool readable) {
+    std::uint32_t* line = picture->row(y);
+    for (int x = from; x < from + length; x += 64) {
+      const int count = std::min(64, from + length - x);
+      Bits open = ~mask->bitsAt(y, x);
+      if (count < 64) open &= (Bits{1} << count) - 1;
+      if (open == 0) continue;
+      const std::uint8_t* bytes = coverage + (x - from);
+      std::uint8_t copy[64];
+      if (!readable) {
+        std::memset(copy, 0, sizeof copy);
+        bytes = static_cast<const std::uint8_t*>(std::memcpy(copy, bytes, static_cast<std::size_t>(count)));
+      }
+      Bits full, inked;
+      bitsOf(bytes, full, inked);
+      for (Bits part = open & inked & ~full; part != 0; part &= part - 1) {
+        const int i = __builtin_ctzll(part);
+        kept->push_back({pixel, x + i, y, bytes[i]});
+      }
+      const Bits whole = open & full;
+      for (Bits left = whole; left != 0; left &= left - 1) line[x + __builtin_ctzll(left)] = pixel;
+      mask->coverBits(y, x, whole);
+    }
+  }
+
+  // The runs of a glyph rendered straight.
   static void run(void* user, int y, int from, const std::uint8_t* coverage, int length) {
     auto* k = static_cast<KeepGlyph*>(user);
-    CoverMask& mask = *k->mask;
-    if (mask.covered(y, from, from + length - 1)) return;
-    std::uint32_t* line = k->picture->row(y);
-    for (int x = from; x < from + length; x += 64) {
-      CoverMask::Bits open = ~mask.bitsAt(y, x);
-      if (from + length - x < 64) open &= (CoverMask::Bits{1} << (from + length - x)) - 1;
-      CoverMask::Bits whole = 0;
-      for (; open != 0; open &= open - 1) {
-        const int i = __builtin_ctzll(open);
-        const unsigned alpha = coverage[x - from + i];
-        if (alpha >= 255) {
-          whole |= CoverMask::Bits{1} << i;
-          line[x + i] = k->pixel;
-        } else if (alpha > 0) {
-          k->kept->push_back({k->pixel, x + i, y, alpha});
-        }
-      }
-      mask.coverBits(y, x, whole);
-    }
+    if (!k->mask->covered(y, from, from + length - 1)) k->row(y, from, coverage, length, false);
   }
 };
 
@@ -70,18 +106,73 @@ bool smoothPassPaints(const PaintOps& ops) {
 namespace {
 
 // A text's glyphs, from the last back: where glyphs overlap, the later one's pixels are on top.
-// A glyph whose box later layers cover whole is not rendered.
+// A glyph's rows that later layers cover whole are passed over, a band of them at a time where
+// they can be, and a glyph none of whose rows shows is not rendered.
 [[gnu::noinline]] void keepText(const PaintOp& op, PassRows& rows, TextPainter& text, std::vector<Kept>& kept,
                                 std::vector<PlacedGlyph>& placed) {
   if (!text.face().loaded()) return;
   const TextScale scale = textScale(op.size, text.face());
   if (scale.ppem <= 0 || scale.ppem > maxPixelsPerEm) return;
-  text.smoothGlyphs().place(text.face(), op.x1, op.y1, op.size, scale.ppem, op.exact, op.text, rows.picture.width, placed);
+  SmoothGlyphs& glyphs = text.smoothGlyphs();
+  // A text outside the pass's rows, or whose box later layers cover whole, is passed over; before
+  // it is placed where its characters were met at its size already.
+  const CoverMask& mask = rows.mask;
+  const auto hidden = [&](const CoveredBox& box) {
+    const LoopRange loop = rows.inRows(box);
+    if (loop.empty()) return true;
+    for (int y = loop.top; y <= loop.bottom;) {  // up to the first row that shows
+      const int band = y / CoverMask::bandRows;
+      const int last = std::min(loop.bottom, band * CoverMask::bandRows + CoverMask::bandRows - 1);
+      if (!mask.bandCovered(band, loop.left, loop.right))
+        for (int r = y; r <= last; ++r)
+          if (!mask.covered(r, loop.left, loop.right)) return false;
+      y = last + 1;
+    }
+    return true;
+  };
+  const std::optional<CoveredBox> bounds = glyphs.bounds(text.face(), op.x1, op.y1, op.size, scale.ppem, op.exact, op.text);
+  if (bounds && hidden(*bounds)) return;
+  glyphs.place(text.face(), op.x1, op.y1, op.size, scale.ppem, op.exact, op.text, rows.picture.width, placed);
+  if (!bounds) {
+    CoveredBox all = CoveredBox::nothing();
+    for (const PlacedGlyph& glyph : placed) all = all.united(glyph.box);
+    if (hidden(all)) return;
+  }
   KeepGlyph keep{&rows.picture, &rows.mask, &kept, pixelOf(op.colour)};
   for (auto glyph = placed.rbegin(); glyph != placed.rend(); ++glyph) {
     const LoopRange box = rows.inRows(glyph->box);
-    if (box.empty() || rows.coverOfBox(box) == CoverMask::Cover::All) continue;
-    text.smoothGlyphs().render(text.face(), *glyph, box, KeepGlyph::run, &keep);
+    if (box.empty()) continue;
+    // The coverage is asked for at the first row that shows; from there on only its own rows
+    // and columns are taken.
+    const GlyphCoverage* coverage = nullptr;
+    bool straight = false;
+    LoopRange shows = box;
+    rows.forEachRowOutsideCover(
+        box,
+        [&](int y) {
+          if (straight || y < shows.top || y > shows.bottom) return;
+          // Once the coverage is at hand, the row's mask bits are read 64 at a time anyway.
+          if (coverage == nullptr) {
+            if (mask.covered(y, shows.left, shows.right)) return;
+            coverage = glyphs.cached(text.face(), *glyph);
+            if (coverage == nullptr) {
+              straight = true;
+              return;
+            }
+            const CoveredBox inked{coverage->left, coverage->top, coverage->left + coverage->width - 1,
+                                   coverage->top + coverage->rows - 1};
+            shows = rows.inRows(inked).intersected(box);
+            if (shows.empty()) {
+              shows = LoopRange::nothing();
+              return;
+            }
+            if (y < shows.top || y > shows.bottom || mask.covered(y, shows.left, shows.right)) return;
+          }
+          keep.row(y, shows.left, coverage->bytes + (y - coverage->top) * coverage->width + (shows.left - coverage->left),
+                   shows.width(), true);
+        },
+        [](int, int) {});
+    if (straight) glyphs.render(text.face(), *glyph, box, KeepGlyph::run, &keep);
   }
 }
 
