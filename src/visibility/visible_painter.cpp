@@ -127,6 +127,12 @@ void paintRows(const Layers& layers, Picture& picture, TextPainter& text, bool t
   VisibilityPass(picture, text, texts, top, bottom).paint(layers);
 }
 
+// The threads that help this thread paint, kept while it lives.
+Crew& crewOfThisThread() {
+  thread_local Crew crew;
+  return crew;
+}
+
 // Runs paint(painter, share) for each part, the first on this thread and the others on the
 // threads of this thread's crew, each with a text painter of its own. Returns the first row of
 // the second part, or 0 for one part.
@@ -140,8 +146,7 @@ int paintInParts(int parts, TextPainter& text, Paint&& paint) {
   text.face();
   std::vector<TextPainter*> painters{&text};
   for (int k = 1; k < parts; ++k) painters.push_back(&text.partner(static_cast<std::size_t>(k - 1)));
-  thread_local Crew crew;
-  crew.run(parts, [&](int k) { paint(*painters[static_cast<std::size_t>(k)], RowShare{parts, k}); });
+  crewOfThisThread().run(parts, [&](int k) { paint(*painters[static_cast<std::size_t>(k)], RowShare{parts, k}); });
   return RowShare::chunkRows;
 }
 
