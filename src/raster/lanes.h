@@ -21,7 +21,6 @@ namespace goldspiral {
 #endif
 #define GOLDSPIRAL_LANES_INLINE [[gnu::always_inline]] inline
 
-
 constexpr int lanes = 4;
 using Lanes = double __attribute__((vector_size(lanes * sizeof(double))));
 
@@ -36,7 +35,6 @@ GOLDSPIRAL_LANES_INLINE Lanes squareRoot(Lanes v) {
 }
 // Columns first … first + 3.
 GOLDSPIRAL_LANES_INLINE Lanes columns(double first) { return Lanes{0, 1, 2, 3} + first; }
-
 
 // Four lanes from v[0] on, and stored to out[0] on.
 GOLDSPIRAL_LANES_INLINE Lanes load(const double* v) {
