@@ -112,12 +112,12 @@ double rowsOfWork(const Layers& layers, const Picture& picture) {
 constexpr double rowsWorthTwoThreads = 2e6;
 
 // From this many operations on, the smooth pass runs in parts on several threads, as the sharp
-// one does from its much work on: two, or four where the processor has them, each painting
-// chunks of rows spread over the picture so that the parts take about as long. Its edges cost
+// one does from its much work on: one a core, from two up to six, each painting chunks of rows
+// spread over the picture so that the parts take about as long. Its edges cost
 // several times the sharp pass's whole pixels (each edge pixel's coverage, and the blends of
 // every edge above a pixel's topmost whole cover), so it is given more of the processor.
 constexpr std::size_t smoothOpsWorthTwoThreads = 4096;
-constexpr int mostSmoothParts = 4;
+constexpr int mostSmoothParts = 6;
 // A drawing painted in order takes the threads from fewer operations on: a smooth circle's
 // edge costs several microseconds, a thread's start some tens.
 constexpr std::size_t smoothOpsInOrderWorthThreads = 64;
@@ -155,8 +155,7 @@ int paintInParts(int parts, TextPainter& text, Paint&& paint) {
 // Returns the first row the second part paints, or 0 where one thread painted the whole picture.
 int paintSmooth(const PaintOps& ops, Picture& picture, TextPainter& text) {
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  const int mostParts = std::min(cores >= mostSmoothParts ? mostSmoothParts : 2,
-                                 (picture.height + RowShare::chunkRows - 1) / RowShare::chunkRows);
+  const int mostParts = std::min(std::clamp(cores, 2, mostSmoothParts), (picture.height + RowShare::chunkRows - 1) / RowShare::chunkRows);
   // Painted in order: fills without an outline and texts without a cell are shared out by rows.
   const bool plain = smoothPassPaints(ops);
   if (!plain || overdrawOf(ops, picture) < overdrawWorthAPass) {

@@ -12,7 +12,7 @@
 // is painted in order at once. A text is taken glyph by glyph from the glyph cache, or rendered
 // straight, as the painter's TextCachingPolicy decides. A pass estimated at much work (the rows
 // its layers span, down to the first that covers the whole picture) runs in two halves on two
-// threads; a long drawing with smooth edges in interleaved chunks of rows on up to four.
+// threads; a drawing with smooth edges in interleaved chunks of rows on up to six.
 #pragma once
 
 #include <memory>
