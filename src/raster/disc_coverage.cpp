@@ -1,8 +1,5 @@
-// A disc's coverage of a run of pixels, four columns at a time.
-//
-// The arithmetic is written on four-lane vectors of doubles and built twice, for processors with
-// AVX2 and for every x86-64 (two SSE2 halves), the one chosen when the program starts. Neither
-// build fuses a multiply into an add, so both give the same bits.
+// A disc's coverage of a run of pixels: integrated four sides at a time on the lanes of
+// raster/lanes.h, or taken from the tangent pixel by pixel for a large disc.
 #include "raster/disc_coverage.h"
 
 #include <algorithm>
@@ -46,7 +43,6 @@ struct RowLanes {
   Lanes sign;  // the second term added (+1, the strip straddles the centre) or taken away (-1)
 };
 
-// The area of the row's strip of the disc left of t (relative to the centre), for four t at once.
 // The integral of min(h, s(t)) over t from -r to x, given S(x) = s and -S(r) = start (all of s
 // where the line misses the disc).
 GOLDSPIRAL_LANES_INLINE Lanes integralBelow(const TermLanes& term, Lanes x, Lanes s, double start) {
@@ -55,6 +51,7 @@ GOLDSPIRAL_LANES_INLINE Lanes integralBelow(const TermLanes& term, Lanes x, Lane
   return x <= -term.c ? s - start : x <= term.c ? within : beyond;
 }
 
+// The area of the row's strip of the disc left of t (relative to the centre), for four t at once.
 GOLDSPIRAL_LANES_INLINE Lanes areaLeftOf(Lanes t, double r, double invR, const RowLanes& row) {
   const Lanes x = smaller(larger(t, splat(-r)), splat(r));
   const Lanes q = squareRoot(larger(splat(0), (r - x) * (r + x)));

@@ -29,10 +29,7 @@ void paintSmoothDisc(Picture& picture, const Disc& disc, std::uint32_t pixel, Di
   const DiscLine* lines = band.lines;
   // A band's whole pixels are stored at once; an integrated disc's edges are worked out together
   // and then blended, a larger one's pixel by pixel.
-  int count = 0;
-  for (int top = share.nextOwned(rows.from); top <= rows.to; top = share.nextOwned(top + count)) {
-    // A band ends with its share's chunk.
-    count = std::min({DiscBand::mostRows, rows.to - top + 1, share.parts == 1 ? DiscBand::mostRows : RowShare::chunkEnd(top) - top + 1});
+  const auto paintBand = [&](int top, int count) {
     discBand(disc, top, count, picture.width, band);
     edges.start(disc);
     for (int i = 0; i < count; ++i) {
@@ -53,7 +50,7 @@ void paintSmoothDisc(Picture& picture, const Disc& disc, std::uint32_t pixel, Di
         fillPixels(line + row.wholeFrom, static_cast<std::size_t>(row.wholeTo - row.wholeFrom + 1), pixel);
       edge(std::max(row.wholeTo + 1, row.wholeFrom), row.to);
     }
-    if (!integrated) continue;
+    if (!integrated) return;
     edges.work();
     for (const DiscEdges::Run& run : edges.runs()) {
       std::uint32_t* line = picture.row(static_cast<int>(run.y)) + run.from;
@@ -61,7 +58,10 @@ void paintSmoothDisc(Picture& picture, const Disc& disc, std::uint32_t pixel, Di
       for (int k = 0; k < run.count; ++k)
         if (alpha[k] > 0) line[k] = blendOver(line[k], pixel, alpha[k]);
     }
-  }
+  };
+  share.forEachOwned(rows.from, rows.to, [&](int first, int last) {
+    for (int top = first; top <= last; top += DiscBand::mostRows) paintBand(top, std::min(DiscBand::mostRows, last - top + 1));
+  });
 }
 
 void paintSmoothDisc(Picture& picture, double cx, double cy, double r, std::uint32_t pixel) {

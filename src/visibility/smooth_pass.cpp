@@ -215,7 +215,16 @@ void paintSmoothRows(const PaintOps& ops, Picture& picture, TextPainter& text, i
       const std::uint32_t pixel = pixelOf(op.colour);
       const bool integrated = disc.r < integratedBelowRadius;
       const TangentDisc tangent(disc.r);
-      std::vector<CoverMask::Bits>& opens = openBits;
+      // An open edge pixel by its alpha: painted where the disc covers it whole (true: it is to
+      // be covered), kept with its coverage where in part.
+      const auto takeEdge = [&](std::uint32_t* line, std::int32_t x, int y, unsigned alpha) {
+        if (alpha >= 255) {
+          line[x] = pixel;
+          return true;
+        }
+        if (alpha > 0) kept.push_back({pixel, x, y, alpha});
+        return false;
+      };
       // The pixels of a row that no later layer covers whole, 64 at a time: those the disc
       // covers whole (wholeFrom … wholeTo) painted and covered at once, the others added to the
       // band's edges, a run from the first to the last of them on each side of the whole ones.
@@ -251,13 +260,7 @@ void paintSmoothRows(const PaintOps& ops, Picture& picture, TextPainter& text, i
             const double py = (above.t + below.t) / 2;
             for (CoverMask::Bits each = sides; each != 0; each &= each - 1) {
               const int x = w * 64 + __builtin_ctzll(each);
-              const unsigned alpha = tangentAlpha(tangent, static_cast<double>(x) + 0.5 - disc.cx, py);
-              if (alpha >= 255) {
-                covered |= each & -each;
-                line[x] = pixel;
-              } else if (alpha > 0) {
-                kept.push_back({pixel, x, y, alpha});
-              }
+              if (takeEdge(line, x, y, tangentAlpha(tangent, static_cast<double>(x) + 0.5 - disc.cx, py))) covered |= each & -each;
             }
             mask.coverWord(y, w, covered);
             continue;
@@ -266,7 +269,7 @@ void paintSmoothRows(const PaintOps& ops, Picture& picture, TextPainter& text, i
             if (side == 0) continue;
             const int first = __builtin_ctzll(side), last = 63 - __builtin_clzll(side);
             edges.add(above, below, y, w * 64 + first, w * 64 + last);
-            opens.push_back(side >> first);
+            openBits.push_back(side >> first);
           }
         }
       };
@@ -281,7 +284,7 @@ void paintSmoothRows(const PaintOps& ops, Picture& picture, TextPainter& text, i
         if (reach.from <= reach.to && !mask.bandCovered(band, reach.from, reach.to)) {
           discBand(disc, y, count, picture.width, rowsOf);
           edges.start(disc);
-          opens.clear();
+          openBits.clear();
           for (int i = 0; i < count; ++i)
             if (rowsOf.row[i].from <= rowsOf.row[i].to) paintRow(y + i, rowsOf.row[i], lines[i], lines[i + 1]);
           if (!integrated) {
@@ -297,16 +300,9 @@ void paintSmoothRows(const PaintOps& ops, Picture& picture, TextPainter& text, i
             std::uint32_t* line = picture.row(ry);
             const std::uint8_t* alphas = edges.alphas() + run.at;
             CoverMask::Bits whole = 0;
-            for (CoverMask::Bits open = opens[k]; open != 0; open &= open - 1) {
+            for (CoverMask::Bits open = openBits[k]; open != 0; open &= open - 1) {
               const int i = __builtin_ctzll(open);
-              const unsigned alpha = alphas[i];
-              const auto x = static_cast<std::int32_t>(run.from + i);
-              if (alpha >= 255) {
-                whole |= CoverMask::Bits{1} << i;
-                line[x] = pixel;
-              } else if (alpha > 0) {
-                kept.push_back({pixel, x, ry, alpha});
-              }
+              if (takeEdge(line, static_cast<std::int32_t>(run.from + i), ry, alphas[i])) whole |= CoverMask::Bits{1} << i;
             }
             mask.coverBits(ry, run.from, whole);
           }

@@ -116,7 +116,7 @@ constexpr double rowsWorthTwoThreads = 2e6;
 // spread over the picture so that the parts take about as long. Its edges cost
 // several times the sharp pass's whole pixels (each edge pixel's coverage, and the blends of
 // every edge above a pixel's topmost whole cover), so it is given more of the processor.
-constexpr std::size_t smoothOpsWorthTwoThreads = 4096;
+constexpr std::size_t smoothOpsWorthParts = 4096;
 constexpr int mostSmoothParts = 6;
 // A drawing painted in order takes the threads from fewer operations on: a smooth circle's
 // edge costs several microseconds, a thread's start some tens.
@@ -165,7 +165,7 @@ int paintSmooth(const PaintOps& ops, Picture& picture, TextPainter& text) {
       replay(ops, canvas);
     });
   }
-  const int parts = ops.size() < smoothOpsWorthTwoThreads ? 1 : mostParts;
+  const int parts = ops.size() < smoothOpsWorthParts ? 1 : mostParts;
   return paintInParts(parts, text, [&](TextPainter& painter, RowShare share) {
     paintSmoothRows(ops, picture, painter, 0, picture.height - 1, share);
   });
