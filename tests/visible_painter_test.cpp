@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <random>
 
+#include "base/side_by_side.h"
 #include "raster/raster_canvas.h"
 #include "canvas/recording_canvas.h"
 #include "visibility/smooth_pass.h"
@@ -286,6 +287,30 @@ TEST(VisiblePainter, SmoothDrawingsPaintAsPaintingInOrder) {
     }
   for (const int size : {800, 1000})
     EXPECT_GT(expectSamePictures(heavyRing(size), size, "heavy ring at " + std::to_string(size), Edges::Smooth), 0);
+}
+
+// A thread painting side by side with others (a batch's workers, a sheet's cells) paints its
+// drawings alone, the same pixels, smooth or sharp; marked as one thread of one, or once the
+// mark is gone, it shares them out again.
+TEST(VisiblePainter, ThreadsPaintingSideBySideKeepTheirDrawingsToThemselves) {
+  const PaintOps smooth = runDrawing(FieldTexts{}, true).ops, sharp = heavyRing(1000);
+  {
+    const SideBySide alone(1);
+    EXPECT_GT(expectSamePictures(smooth, pictureSize, "smooth, one thread of one", Edges::Smooth), 0);
+  }
+  {
+    const SideBySide alongside(4);
+    EXPECT_EQ(expectSamePictures(smooth, pictureSize, "smooth, side by side", Edges::Smooth), 0);
+    EXPECT_EQ(expectSamePictures(sharp, 1000, "the heavy ring, side by side"), 0);
+    {
+      const SideBySide inner(1);  // within a marked thread, still marked
+      EXPECT_TRUE(SideBySide::thisThread());
+    }
+    EXPECT_TRUE(SideBySide::thisThread());
+  }
+  EXPECT_FALSE(SideBySide::thisThread());
+  EXPECT_GT(expectSamePictures(smooth, pictureSize, "smooth, the mark gone", Edges::Smooth), 0);
+  EXPECT_GT(expectSamePictures(sharp, 1000, "the heavy ring, the mark gone"), 0);
 }
 
 }  // namespace

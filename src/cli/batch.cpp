@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "base/bounded_queue.h"
+#include "base/side_by_side.h"
 #include "cli/batch_line.h"
 #include "cli/options.h"
 #include "drawing/animation.h"
@@ -230,7 +231,8 @@ class Workers {
  public:
   Workers(int jobs, Report& report) : queue_(static_cast<std::size_t>(jobs) * 2) {
     for (int t = 0; t < jobs; ++t)
-      threads_.emplace_back([this, &report] {
+      threads_.emplace_back([this, &report, jobs] {
+        const SideBySide alongside(jobs);
         TextPainter text;
         OutputEvents events;
         events.progress = [this](const Output*, long long, long long) { return !signals_.stopping(); };

@@ -13,6 +13,7 @@
 #include <optional>
 #include <thread>
 
+#include "base/side_by_side.h"
 #include "canvas/recording_canvas.h"
 #include "drawing/drawing_errors.h"
 #include "drawing/drawing_scale.h"
@@ -82,7 +83,7 @@ void drawCell(const SheetRequest& request, std::size_t index, SheetRaster& sheet
   for (int row = 0; row < size; ++row) std::copy_n(picture->row(row), size, sheet.picture->row(y + row) + x);
 }
 
-// Every cell on `jobs` threads, each with a face of its own. The error of the first cell that
+// Every cell on `jobs` threads side by side, each with a face of its own. The error of the first cell that
 // fails is thrown: the cells are taken in order, so every one before it was drawn.
 // The cells lie apart, so the threads paint the sheet without meeting.
 std::vector<DrawnCell> drawCells(const SheetRequest& request, SheetRaster& sheet, int jobs) {
@@ -91,7 +92,9 @@ std::vector<DrawnCell> drawCells(const SheetRequest& request, SheetRaster& sheet
   std::exception_ptr failure;
   std::size_t failed = cells.size();
   std::mutex failing;
+  const int count = std::clamp<int>(jobs, 1, static_cast<int>(std::max<std::size_t>(cells.size(), 1)));
   const auto work = [&] {
+    const SideBySide alongside(count);
     TextPainter text;
     std::optional<Picture> picture;
     for (std::size_t i; (i = next++) < cells.size();) {
@@ -108,7 +111,6 @@ std::vector<DrawnCell> drawCells(const SheetRequest& request, SheetRaster& sheet
     }
   };
   std::vector<std::thread> threads;
-  const int count = std::clamp<int>(jobs, 1, static_cast<int>(std::max<std::size_t>(cells.size(), 1)));
   for (int t = 1; t < count; ++t) threads.emplace_back(work);
   work();
   for (std::thread& thread : threads) thread.join();

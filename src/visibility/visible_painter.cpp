@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/crew.h"
+#include "base/side_by_side.h"
 #include "canvas/recording_canvas.h"
 #include "fonts/freetype_units.h"
 #include "geometry/ellipse_spans.h"
@@ -108,7 +109,7 @@ double rowsOfWork(const Layers& layers, const Picture& picture) {
 // From this much work on, the lower half of the picture is passed over by a second thread, with
 // a face and a glyph cache of its own: their start (a thread, a face opened, its glyphs
 // rendered again: a millisecond or two, and the memory of a second cache) pays only for a pass
-// of several milliseconds.
+// of several milliseconds. A thread painting side by side with others keeps its pass to itself.
 constexpr double rowsWorthTwoThreads = 2e6;
 
 // From this many operations on, the smooth pass runs in parts on several threads, as the sharp
@@ -151,11 +152,13 @@ int paintInParts(int parts, TextPainter& text, Paint&& paint) {
 }
 
 // A drawing with smooth edges, painted in order or by the smooth pass, in parts on several
-// threads where it is long enough, each part the interleaved chunks of rows RowShare gives it.
+// threads where it is long enough and its thread does not paint side by side with others, each
+// part the interleaved chunks of rows RowShare gives it.
 // Returns the first row the second part paints, or 0 where one thread painted the whole picture.
 int paintSmooth(const PaintOps& ops, Picture& picture, TextPainter& text) {
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  const int mostParts = std::min(std::clamp(cores, 2, mostSmoothParts), (picture.height + RowShare::chunkRows - 1) / RowShare::chunkRows);
+  const int chunks = (picture.height + RowShare::chunkRows - 1) / RowShare::chunkRows;
+  const int mostParts = SideBySide::thisThread() ? 1 : std::min(std::clamp(cores, 2, mostSmoothParts), chunks);
   // Painted in order: fills without an outline and texts without a cell are shared out by rows.
   const bool plain = smoothPassPaints(ops);
   if (!plain || overdrawOf(ops, picture) < overdrawWorthAPass) {
@@ -186,7 +189,7 @@ int paintVisible(const PaintOps& ops, Picture& picture, TextPainter& text, Edges
   const Layers layers = layersOf(ops, text);
   const bool anyText = std::any_of(layers.begin(), layers.end(), [](const Layer& l) { return l.kind == Layer::Kind::Text; });
   const int middle = picture.height / 2 / CoverMask::bandRows * CoverMask::bandRows;
-  if (middle == 0 || rowsOfWork(layers, picture) < rowsWorthTwoThreads) {
+  if (middle == 0 || SideBySide::thisThread() || rowsOfWork(layers, picture) < rowsWorthTwoThreads) {
     paintRows(layers, picture, text, anyText, 0, picture.height - 1);
     return 0;
   }
