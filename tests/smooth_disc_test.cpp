@@ -102,6 +102,22 @@ TEST(SmoothDisc, BlendsInSrgb) {
   EXPECT_EQ(picture.at(2, 1), 0xFF000000u);
 }
 
+// An edge pixel is mixed without asking whether the disc leaves it as it is or covers it whole:
+// over an opaque pixel, a coverage of 0 gives the pixel and 255 the colour, in every channel's
+// every value, as blend and blendOver give them.
+TEST(SmoothDisc, MixingByNoneOrAllIsThePixelOrTheColour) {
+  for (std::uint32_t d = 0; d < 256; ++d)
+    for (std::uint32_t s = 0; s < 256; ++s) {
+      const std::uint32_t dst = 0xFF000000u | d << 16 | (255 - d) << 8 | (d ^ s);
+      const std::uint32_t src = 0xFF000000u | s << 16 | (s ^ 0x5A) << 8 | (255 - s);
+      ASSERT_EQ(mix(dst, src, 0), dst) << std::hex << dst << " " << src;
+      ASSERT_EQ(mix(dst, src, 255), src) << std::hex << dst << " " << src;
+      ASSERT_EQ(blendOver(dst, src, 0), dst);
+      ASSERT_EQ(blendOver(dst, src, 255), src);
+      ASSERT_EQ(blend(dst, src, 255), src);
+    }
+}
+
 // A smooth canvas places a circle at its exact centre and radius: the box's middle and half width
 // moved by the exact place; the sharp canvas ignores the exact place.
 TEST(SmoothDisc, CanvasPaintsAtTheExactPlace) {

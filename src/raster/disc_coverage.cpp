@@ -1,5 +1,5 @@
-// A disc's coverage of a run of pixels: integrated four sides at a time on the lanes of
-// raster/lanes.h, or taken from the tangent pixel by pixel for a large disc.
+// A disc's coverage of a run of pixels, four at a time on the lanes of raster/lanes.h: integrated
+// from its sides, or taken from the tangent for a large disc.
 #include "raster/disc_coverage.h"
 
 #include <algorithm>
@@ -17,19 +17,15 @@ namespace goldspiral {
 // the half chord's integral S up to where s falls below h, and h times the width beyond: only S
 // at the column itself depends on the column, and the row's two terms share it. A line's term is
 // {h, its half chord c (minus infinity where it misses the disc), S(c)}.
-DiscRowCoverage::DiscRowCoverage(const Disc& disc, const DiscLine& above, const DiscLine& below)
-    : disc_(disc),
-      invR_(1 / disc.r),
-      py_((above.t + below.t) / 2),
-      integrated_(disc.r < integratedBelowRadius),
-      straddles_(above.t < 0 && below.t > 0) {
+DiscRowTerms::DiscRowTerms(const DiscLine& above, const DiscLine& below)
+    : straddles(above.t < 0 && below.t > 0), py((above.t + below.t) / 2) {
   const auto term = [](const DiscLine& line) {
     return Term{std::abs(line.t), line.chord < 0 ? -HUGE_VAL : line.chord, line.area};
   };
   // Below the centre, the row is the mirror image of one above it.
   const bool mirrored = below.t <= 0;
-  terms_[0] = term(mirrored ? above : below);
-  terms_[1] = term(mirrored ? below : above);
+  terms[0] = term(mirrored ? above : below);
+  terms[1] = term(mirrored ? below : above);
 }
 
 namespace {
@@ -61,9 +57,9 @@ GOLDSPIRAL_LANES_INLINE Lanes areaLeftOf(Lanes t, double r, double invR, const R
 }
 
 // The same row in every lane.
-GOLDSPIRAL_LANES_INLINE TermLanes termLanes(const DiscRowCoverage::Term& t) { return {splat(t.h), splat(t.c), splat(t.sc)}; }
-GOLDSPIRAL_LANES_INLINE RowLanes rowLanes(const DiscRowCoverage::Term* terms, bool straddles) {
-  return {{termLanes(terms[0]), termLanes(terms[1])}, splat(straddles ? 1 : -1)};
+GOLDSPIRAL_LANES_INLINE TermLanes termLanes(const DiscRowTerms::Term& t) { return {splat(t.h), splat(t.c), splat(t.sc)}; }
+GOLDSPIRAL_LANES_INLINE RowLanes rowLanes(const DiscRowTerms& row) {
+  return {{termLanes(row.terms[0]), termLanes(row.terms[1])}, splat(row.straddles ? 1 : -1)};
 }
 
 }  // namespace
@@ -75,61 +71,87 @@ void DiscRowCoverage::coverages(std::int64_t from, int count, double* out) const
     std::fill(out, out + count, 0.0);
     return;
   }
-  if (!integrated_) {
+  if (r >= integratedBelowRadius) {
     const TangentDisc tangent(r);
-    for (int k = 0; k < count; ++k) out[k] = tangentCoverage(tangent, static_cast<double>(from + k) + 0.5 - disc_.cx, py_);
+    for (int first = 0; first < count; first += lanes) {
+      const Lanes c = tangentCoverage(tangent, columns(static_cast<double>(from + first)) + 0.5 - disc_.cx, splat(row_.py));
+      for (int i = 0; i < lanes && first + i < count; ++i) out[first + i] = c[i];
+    }
     return;
   }
   // Each pixel is the area left of its right side less that left of its left side.
-  const RowLanes row = rowLanes(terms_, straddles_);
+  const RowLanes row = rowLanes(row_);
+  const double invR = 1 / r;
   for (int first = 0; first < count; first += lanes) {
     const Lanes left = columns(static_cast<double>(from + first)) - disc_.cx;
     const Lanes right = columns(static_cast<double>(from + first + 1)) - disc_.cx;
-    const Lanes c = areaLeftOf(right, r, invR_, row) - areaLeftOf(left, r, invR_, row);
+    const Lanes c = areaLeftOf(right, r, invR, row) - areaLeftOf(left, r, invR, row);
     for (int i = 0; i < lanes && first + i < count; ++i) out[first + i] = std::clamp(c[i], 0.0, 1.0);
   }
 }
 
 void DiscEdges::start(const Disc& disc) {
   disc_ = disc;
-  runs_.clear(), rows_.clear(), t_.clear(), rowOf_.clear();
+  integrated_ = disc.r < integratedBelowRadius;
+  runs_.clear(), rows_.clear();
+  used_ = 0;
 }
 
-// Each run's sides go into the lanes one after another, whatever row they belong to, so that no
-// lane is left empty but the last four's.
+// Each run's sides (or pixels) go into the lanes one after another, whatever row they belong to,
+// so that no lane is left empty but the last four's.
 void DiscEdges::add(const DiscLine& above, const DiscLine& below, std::int64_t y, std::int64_t from, std::int64_t to) {
   const auto count = static_cast<int>(to - from + 1);
-  const std::size_t at = t_.size(), n = at + static_cast<std::size_t>(count) + 1;
-  // A row's two runs share its terms.
-  if (runs_.empty() || runs_.back().y != y) rows_.emplace_back(disc_, above, below);
+  // An integrated run's pixels lie between count + 1 sides; a larger disc's are taken at their
+  // centres.
+  const std::size_t at = used_, n = at + static_cast<std::size_t>(count) + (integrated_ ? 1 : 0);
   runs_.push_back({y, from, count, at});
+  // Room for the last four's spare lanes as well.
+  if (t_.size() < n + lanes) t_.resize(2 * (n + lanes)), rowOf_.resize(t_.size()), pys_.resize(t_.size());
+  double* t = t_.data() + at;
+  used_ = n;
+  if (!integrated_) {
+    // Each pixel's centre, and in place of its row the row's middle.
+    const double py = (above.t + below.t) / 2;
+    double* pys = pys_.data() + at;
+    for (int k = 0; k < count; ++k) t[k] = static_cast<double>(from + k) + 0.5 - disc_.cx, pys[k] = py;
+    return;
+  }
+  // A row's two runs share its terms.
+  if (runs_.size() == 1 || runs_[runs_.size() - 2].y != y) rows_.emplace_back(above, below);
   const auto row = static_cast<std::uint32_t>(rows_.size() - 1);
-  t_.resize(n), rowOf_.resize(n);
-  for (std::size_t k = at; k < n; ++k) t_[k] = static_cast<double>(from + static_cast<std::int64_t>(k - at)) - disc_.cx, rowOf_[k] = row;
+  std::uint32_t* rowOf = rowOf_.data() + at;
+  for (std::size_t k = 0; k < n - at; ++k) t[k] = static_cast<double>(from + static_cast<std::int64_t>(k)) - disc_.cx, rowOf[k] = row;
 }
 
 GOLDSPIRAL_LANE_BUILDS
 void DiscEdges::work() {
-  const std::size_t values = t_.size(), padded = (values + lanes - 1) / lanes * lanes;
+  const std::size_t padded = (used_ + lanes - 1) / lanes * lanes;
+  if (alphas_.size() < padded) alphas_.resize(2 * padded);
   // The last four's spare lanes take a copy of the last side.
-  if (values > 0) t_.resize(padded, t_.back()), rowOf_.resize(padded, rowOf_.back());
-  values_.resize(padded);
-  alphas_.resize(padded);
+  if (integrated_) {
+    for (std::size_t k = used_; k < padded; ++k) t_[k] = t_[used_ - 1], rowOf_[k] = rowOf_[used_ - 1];
+    return workIntegrated(padded);
+  }
+  for (std::size_t k = used_; k < padded; ++k) t_[k] = t_[used_ - 1], pys_[k] = pys_[used_ - 1];
+  workTangent(padded);
+}
+
+GOLDSPIRAL_LANE_BUILDS
+void DiscEdges::workIntegrated(std::size_t padded) {
+  if (values_.size() < padded) values_.resize(2 * padded);
   const double r = disc_.r, invR = 1 / r;
   for (std::size_t i = 0; i < padded; i += lanes) {
-    // Most fours lie in one row; the others take each lane's terms from its own.
     const std::uint32_t* of = &rowOf_[i];
     RowLanes row;
     if (of[0] == of[lanes - 1]) {
-      const DiscRowCoverage& only = rows_[of[0]];
-      row = rowLanes(only.terms_, only.straddles_);
+      row = rowLanes(rows_[of[0]]);
     } else {
       for (int k = 0; k < 2; ++k)
         for (int l = 0; l < lanes; ++l) {
-          const DiscRowCoverage::Term& term = rows_[of[l]].terms_[k];
+          const DiscRowTerms::Term& term = rows_[of[l]].terms[k];
           row.terms[k].h[l] = term.h, row.terms[k].c[l] = term.c, row.terms[k].sc[l] = term.sc;
         }
-      for (int l = 0; l < lanes; ++l) row.sign[l] = rows_[of[l]].straddles_ ? 1 : -1;
+      for (int l = 0; l < lanes; ++l) row.sign[l] = rows_[of[l]].straddles ? 1 : -1;
     }
     store(areaLeftOf(load(&t_[i]), r, invR, row), &values_[i]);
   }
@@ -137,6 +159,15 @@ void DiscEdges::work() {
     const double* v = values_.data() + run.at;
     std::uint8_t* alpha = alphas_.data() + run.at;
     for (int k = 0; k < run.count; ++k) alpha[k] = static_cast<std::uint8_t>(std::clamp(v[k + 1] - v[k], 0.0, 1.0) * 255 + 0.5);
+  }
+}
+
+GOLDSPIRAL_LANE_BUILDS
+void DiscEdges::workTangent(std::size_t padded) {
+  const TangentDisc tangent(disc_.r);
+  for (std::size_t i = 0; i < padded; i += lanes) {
+    const Lanes alpha = tangentCoverage(tangent, load(&t_[i]), load(&pys_[i])) * 255 + 0.5;
+    for (int l = 0; l < lanes; ++l) alphas_[i + static_cast<std::size_t>(l)] = static_cast<std::uint8_t>(static_cast<unsigned>(alpha[l]));
   }
 }
 

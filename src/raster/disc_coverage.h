@@ -10,33 +10,35 @@
 
 namespace goldspiral {
 
-// The coverage of the pixels of the row between two lines of the disc.
-class DiscRowCoverage {
- public:
-  DiscRowCoverage(const Disc& disc, const DiscLine& above, const DiscLine& below);
-  // The part covered, 0 … 1, of pixels from … from + count - 1.
-  void coverages(std::int64_t from, int count, double* out) const;
-
-  // The row's place: its middle's distance from the disc's centre.
-  double py() const { return py_; }
-
-  // What one side of the row's strip integrates against (see disc_coverage.cpp).
+// What the row between two lines of a disc integrates against (see disc_coverage.cpp), and
+// its middle's distance from the disc's centre.
+struct DiscRowTerms {
+  DiscRowTerms(const DiscLine& above, const DiscLine& below);
   struct Term {
     double h, c, sc;
   };
-
- private:
-  friend class DiscEdges;
-  Disc disc_;
-  double invR_, py_;
-  bool integrated_, straddles_;
-  Term terms_[2];
+  Term terms[2];
+  bool straddles;  // the row lies across the centre's line
+  double py;
 };
 
-// The edge pixels of many rows of one disc whose edges are integrated (a radius under
-// integratedBelowRadius), worked out together: a band's runs are added, then all their alphas
-// are worked out in one go, each four sides not waiting on the others. Its buffers are kept from
-// disc to disc.
+// The coverage of the pixels of the row between two lines of the disc.
+class DiscRowCoverage {
+ public:
+  DiscRowCoverage(const Disc& disc, const DiscLine& above, const DiscLine& below) : disc_(disc), row_(above, below) {}
+  // The part covered, 0 … 1, of pixels from … from + count - 1.
+  void coverages(std::int64_t from, int count, double* out) const;
+
+ private:
+  Disc disc_;
+  DiscRowTerms row_;
+};
+
+// The edge pixels of many rows of one disc, worked out together: a band's runs are added, then
+// all their alphas are worked out in one go, four at a time, none waiting on the others. An
+// integrated disc's (a radius under integratedBelowRadius) are its pixels' sides, each pixel the
+// area between two; a larger disc's are its pixels, each from the tangent. Its buffers are kept
+// from disc to disc.
 class DiscEdges {
  public:
   // The runs of the disc from here on, none before.
@@ -56,12 +58,20 @@ class DiscEdges {
   const std::uint8_t* alphas() const { return alphas_.data(); }
 
  private:
+  void workIntegrated(std::size_t padded);
+  void workTangent(std::size_t padded);
+
   Disc disc_{};
+  bool integrated_ = true;
   std::vector<Run> runs_;
-  std::vector<DiscRowCoverage> rows_;
-  // Side by side: each side's column (less the centre) and its row.
+  std::vector<DiscRowTerms> rows_;
+  // Side by side, used_ of them: an integrated disc's sides' columns less the centre, and their
+  // rows; a larger disc's pixels' centres less the centre, across (t_) and down (pys_). Their
+  // sizes only grow: what is added is written over what was there.
+  std::size_t used_ = 0;
   std::vector<double> t_;
   std::vector<std::uint32_t> rowOf_;
+  std::vector<double> pys_;
   std::vector<double> values_;
   std::vector<std::uint8_t> alphas_;
 };

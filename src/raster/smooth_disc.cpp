@@ -1,4 +1,4 @@
-// A disc painted row by row, eight rows' lines at a time.
+// A disc painted a band of rows at a time.
 #include "raster/smooth_disc.h"
 
 #include <algorithm>
@@ -6,7 +6,6 @@
 
 #include "raster/blend.h"
 #include "raster/fill_box.h"
-#include "raster/tangent_coverage.h"
 
 namespace goldspiral {
 namespace {
@@ -23,40 +22,29 @@ DiscRows discRows(const Disc& d, int first, int last) {
 
 void paintSmoothDisc(Picture& picture, const Disc& disc, std::uint32_t pixel, DiscEdges& edges, RowShare share) {
   const DiscRows rows = discRows(disc, picture.top, picture.top + picture.rows - 1);
-  const bool integrated = disc.r < integratedBelowRadius;
-  const TangentDisc tangent(disc.r);
   DiscBand band;
   const DiscLine* lines = band.lines;
-  // A band's whole pixels are stored at once; an integrated disc's edges are worked out together
-  // and then blended, a larger one's pixel by pixel.
+  // A band's whole pixels are stored at once, and its edges worked out together and then
+  // blended.
   const auto paintBand = [&](int top, int count) {
     discBand(disc, top, count, picture.width, band);
     edges.start(disc);
     for (int i = 0; i < count; ++i) {
       const int y = top + i;
       const DiscRow& row = band.row[i];
-      std::uint32_t* line = picture.row(y);
-      const double py = (lines[i].t + lines[i + 1].t) / 2;
       const auto edge = [&](int from, int to) {
-        if (from > to) return;
-        if (integrated) return edges.add(lines[i], lines[i + 1], y, from, to);
-        for (int x = from; x <= to; ++x) {
-          const unsigned alpha = tangentAlpha(tangent, static_cast<double>(x) + 0.5 - disc.cx, py);
-          if (alpha > 0) line[x] = blendOver(line[x], pixel, alpha);
-        }
+        if (from <= to) edges.add(lines[i], lines[i + 1], y, from, to);
       };
       edge(row.from, std::min(row.to, row.wholeFrom - 1));
       if (row.wholeFrom <= row.wholeTo)
-        fillPixels(line + row.wholeFrom, static_cast<std::size_t>(row.wholeTo - row.wholeFrom + 1), pixel);
+        fillPixels(picture.row(y) + row.wholeFrom, static_cast<std::size_t>(row.wholeTo - row.wholeFrom + 1), pixel);
       edge(std::max(row.wholeTo + 1, row.wholeFrom), row.to);
     }
-    if (!integrated) return;
     edges.work();
     for (const DiscEdges::Run& run : edges.runs()) {
       std::uint32_t* line = picture.row(static_cast<int>(run.y)) + run.from;
       const std::uint8_t* alpha = edges.alphas() + run.at;
-      for (int k = 0; k < run.count; ++k)
-        if (alpha[k] > 0) line[k] = blendOver(line[k], pixel, alpha[k]);
+      for (int k = 0; k < run.count; ++k) line[k] = blendOver(line[k], pixel, alpha[k]);
     }
   };
   share.forEachOwned(rows.from, rows.to, [&](int first, int last) {

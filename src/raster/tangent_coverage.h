@@ -7,8 +7,7 @@
 // terms grow as r^2, would lose more than that to rounding on huge discs).
 #pragma once
 
-#include <algorithm>
-#include <cmath>
+#include "raster/lanes.h"
 
 namespace goldspiral {
 
@@ -23,29 +22,27 @@ struct TangentDisc {
   double r, wholeWithin, noneBeyond;
 };
 
-// The coverage of the pixel whose centre is (px, py) from the disc's centre: 0 … 1. With m and
-// n the larger and smaller of |px| and |py| and D the distance, the tangent's normal is
-// (m / D, n / D), and one division serves every term.
-inline double tangentCoverage(const TangentDisc& disc, double px, double py) {
-  const double squared = px * px + py * py;
-  if (squared <= disc.wholeWithin) return 1;
-  if (squared >= disc.noneBeyond) return 0;
-  const double distance = std::sqrt(squared);
-  const double m = std::max(std::abs(px), std::abs(py)), n = std::min(std::abs(px), std::abs(py));
-  const double perM = 1 / (distance * m);          // 1 / (D m): D / m is D^2 / (D m)
-  const double a = m * m * perM, b = n * m * perM;  // m / D, n / D
-  const double d = disc.r - distance, absD = std::abs(d);
-  const double reach = (a + b) / 2;
-  if (d >= reach) return 1;
-  if (d <= -reach) return 0;
-  if (absD <= (a - b) / 2) return 0.5 + d * distance * distance * perM;  // the edge crosses two opposite sides
-  const double t = reach - absD, corner = t * t / (2 * a * b);           // a corner cut off
-  return d > 0 ? 1 - corner : corner;
-}
-
-// The same as the 0 … 255 the pixel is blended by.
-inline unsigned tangentAlpha(const TangentDisc& disc, double px, double py) {
-  return static_cast<unsigned>(tangentCoverage(disc, px, py) * 255 + 0.5);
+// The coverage, 0 … 1, of the pixels whose centres lie (px, py) from the disc's centre, four at
+// a time. With m and n the larger and smaller of |px| and |py| and D the distance, the tangent's
+// normal is (m / D, n / D), and one division gives both. Every case is worked out in every lane
+// and each lane's own taken, so that no pixel waits on a guessed branch.
+GOLDSPIRAL_LANES_INLINE Lanes tangentCoverage(const TangentDisc& disc, Lanes px, Lanes py) {
+  const Lanes squared = px * px + py * py;
+  const Lanes distance = squareRoot(squared);
+  const Lanes ax = magnitude(px), ay = magnitude(py);
+  const Lanes m = ax < ay ? ay : ax, n = ay < ax ? ay : ax;
+  const Lanes perM = 1 / (distance * m);           // 1 / (D m): D / m is D^2 / (D m)
+  const Lanes a = m * m * perM, b = n * m * perM;  // m / D, n / D
+  const Lanes d = disc.r - distance, absD = magnitude(d);
+  const Lanes reach = (a + b) / 2;
+  // The edge crosses two opposite sides of the pixel, or cuts off a corner.
+  const Lanes across = 0.5 + d * distance * distance * perM;
+  const Lanes t = reach - absD, corner = t * t / (2 * a * b);
+  Lanes coverage = absD <= (a - b) / 2 ? across : d > 0 ? 1 - corner : corner;
+  coverage = d <= -reach ? splat(0) : coverage;
+  coverage = d >= reach ? splat(1) : coverage;
+  coverage = squared >= disc.noneBeyond ? splat(0) : coverage;
+  return squared <= disc.wholeWithin ? splat(1) : coverage;
 }
 
 }  // namespace goldspiral

@@ -19,7 +19,6 @@
 #include "raster/fill_box.h"
 #include "raster/shown_pixels.h"
 #include "raster/smooth_disc.h"
-#include "raster/tangent_coverage.h"
 #include "visibility/pass_rows.h"
 
 namespace goldspiral {
@@ -213,8 +212,6 @@ void paintSmoothRows(const PaintOps& ops, Picture& picture, TextPainter& text, i
       const DiscRows span = discRows(disc, top, bottom);
       if (span.from > span.to) continue;
       const std::uint32_t pixel = pixelOf(op.colour);
-      const bool integrated = disc.r < integratedBelowRadius;
-      const TangentDisc tangent(disc.r);
       // An open edge pixel by its alpha: painted where the disc covers it whole (true: it is to
       // be covered), kept with its coverage where in part.
       const auto takeEdge = [&](std::uint32_t* line, std::int32_t x, int y, unsigned alpha) {
@@ -251,20 +248,6 @@ void paintSmoothRows(const PaintOps& ops, Picture& picture, TextPainter& text, i
               whole &= length + start >= 64 ? 0 : ~CoverMask::Bits{0} << (start + length);
             }
           }
-          const CoverMask::Bits sides = open & (left | ~upToWhole);
-          if (sides == 0) continue;
-          if (!integrated) {
-            // A larger disc's edge pixels one by one: those it covers whole painted and covered,
-            // the others kept with their coverage.
-            CoverMask::Bits covered = 0;
-            const double py = (above.t + below.t) / 2;
-            for (CoverMask::Bits each = sides; each != 0; each &= each - 1) {
-              const int x = w * 64 + __builtin_ctzll(each);
-              if (takeEdge(line, x, y, tangentAlpha(tangent, static_cast<double>(x) + 0.5 - disc.cx, py))) covered |= each & -each;
-            }
-            mask.coverWord(y, w, covered);
-            continue;
-          }
           for (const CoverMask::Bits side : {open & left, open & ~upToWhole}) {
             if (side == 0) continue;
             const int first = __builtin_ctzll(side), last = 63 - __builtin_clzll(side);
@@ -287,10 +270,6 @@ void paintSmoothRows(const PaintOps& ops, Picture& picture, TextPainter& text, i
           openBits.clear();
           for (int i = 0; i < count; ++i)
             if (rowsOf.row[i].from <= rowsOf.row[i].to) paintRow(y + i, rowsOf.row[i], lines[i], lines[i + 1]);
-          if (!integrated) {
-            y = last + 1;
-            continue;
-          }
           // Of the pixels still open, those the disc covers whole painted and covered, the
           // others kept with their coverage.
           edges.work();
