@@ -1,6 +1,7 @@
 // The crew of kept threads: each part once a round, on threads of its own, failures passed on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -15,8 +16,7 @@ namespace goldspiral {
 namespace {
 
 // Rounds of several sizes, one after another on the same crew: every part runs once, part 0 on
-// the calling thread and the others each on a thread of its own, the same threads kept from
-// round to round.
+// the calling thread and the others on threads the crew keeps from round to round.
 TEST(Crew, RunsEachPartOnceARoundOnThreadsItKeeps) {
   Crew crew;
   std::set<std::thread::id> helpers;
@@ -26,14 +26,37 @@ TEST(Crew, RunsEachPartOnceARoundOnThreadsItKeeps) {
     crew.run(parts, [&](int k) {
       ++runs[static_cast<std::size_t>(k)];
       ran[static_cast<std::size_t>(k)] = std::this_thread::get_id();
+      // Long enough for the crew's threads to wake and take their own.
+      if (k != 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     });
     for (int k = 0; k < parts; ++k) EXPECT_EQ(runs[static_cast<std::size_t>(k)], 1) << parts << " parts, part " << k;
     EXPECT_EQ(ran[0], std::this_thread::get_id());
-    const std::set<std::thread::id> distinct(ran.begin(), ran.end());
-    EXPECT_EQ(distinct.size(), ran.size()) << parts << " parts";
-    helpers.insert(ran.begin() + 1, ran.end());
+    for (int k = 1; k < parts; ++k)
+      if (ran[static_cast<std::size_t>(k)] != std::this_thread::get_id()) helpers.insert(ran[static_cast<std::size_t>(k)]);
   }
-  EXPECT_EQ(helpers.size(), 3u);  // the three threads made for four parts, kept
+  EXPECT_GE(helpers.size(), 1u);
+  EXPECT_LE(helpers.size(), 3u);  // at most the three threads made for four parts, kept
+}
+
+// A thread that wakes late holds no one up: the caller, done with its own part while the crew's
+// threads are still waking (they sleep between rounds), takes parts none of them has begun, and
+// every part still runs once.
+TEST(Crew, TakesThePartsOfThreadsNotYetAwake) {
+  Crew crew;
+  int roundsTaken = 0;
+  for (int round = 0; round < 50; ++round) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the threads go back to sleep
+    std::vector<std::atomic<int>> runs(6);
+    std::vector<std::thread::id> ran(6);
+    crew.run(6, [&](int k) {
+      ++runs[static_cast<std::size_t>(k)];
+      ran[static_cast<std::size_t>(k)] = std::this_thread::get_id();
+      if (k != 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    });
+    for (int k = 0; k < 6; ++k) ASSERT_EQ(runs[static_cast<std::size_t>(k)], 1) << "round " << round << ", part " << k;
+    roundsTaken += std::count(ran.begin() + 1, ran.end(), std::this_thread::get_id()) > 0;
+  }
+  EXPECT_GT(roundsTaken, 0) << "the caller never took a part of a thread still asleep";
 }
 
 // A part that throws: run rethrows it once every part has finished, and the crew goes on.

@@ -1,15 +1,16 @@
 // Threads kept from one piece of work to the next, for work shared out in parts: starting three
 // threads and joining them takes some tens of microseconds, as long as a small drawing takes to
 // paint, where waking kept ones takes a few.
+//
+// A thread can wake late, its core given to other work for a while: then a part it has not
+// begun is taken by a thread that has finished its own, and the round does not wait for it.
 #pragma once
 
-#include <algorithm>
-#include <condition_variable>
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <mutex>
-#include <stop_token>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -17,75 +18,107 @@ namespace goldspiral {
 
 class Crew {
  public:
+  // The most parts a round can have.
+  static constexpr int mostParts = 24;
+
   Crew() = default;
   Crew(const Crew&) = delete;
   Crew& operator=(const Crew&) = delete;
   ~Crew() {
-    for (std::jthread& thread : threads_) thread.request_stop();
-    // The threads are joined as they go, each woken by its stop.
+    stopping_.store(true, std::memory_order_relaxed);
+    round_.fetch_add(1, std::memory_order_release);
+    round_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
   }
 
-  // Runs part(k) for k = 0 … parts - 1, part 0 on the calling thread and each other on a thread
-  // of the crew's, made the first time it is needed; returns when every part has, and then
-  // rethrows the first part's exception that any threw.
+  // Runs part(k) once for each k = 0 … parts - 1 (parts at most mostParts): part 0 on the
+  // calling thread, and each other on a thread of the crew's, made the first time it is needed,
+  // unless a thread done with its own part takes it first. Returns when every part has run, and
+  // then rethrows the first part's exception that any threw.
   void run(int parts, const std::function<void(int)>& part) {
+    if (parts <= 0) return;
+    if (parts > mostParts) throw std::invalid_argument("a crew's round has at most 24 parts");
     while (static_cast<int>(threads_.size()) < parts - 1) {
       const int k = static_cast<int>(threads_.size()) + 1;
-      threads_.emplace_back([this, k](std::stop_token stop) { serve(stop, k); });
+      threads_.emplace_back([this, k, seen = round_.load(std::memory_order_relaxed)] { serve(k, seen); });
     }
-    {
-      const std::lock_guard lock(mutex_);
-      part_ = &part;
-      parts_ = parts;
-      waiting_ = parts - 1;
-      failed_.assign(static_cast<std::size_t>(std::max(parts, 1)), nullptr);
-      ++round_;
-    }
-    started_.notify_all();
-    try {
-      part(0);
-    } catch (...) {
-      const std::lock_guard lock(mutex_);
-      failed_[0] = std::current_exception();
-    }
-    std::unique_lock lock(mutex_);
-    finished_.wait(lock, [&] { return waiting_ == 0; });
+    part_ = &part;
+    failed_.assign(static_cast<std::size_t>(parts), nullptr);
+    unfinished_.store(parts, std::memory_order_relaxed);
+    const std::uint32_t round = round_.load(std::memory_order_relaxed) + 1;
+    // Part 0 is the caller's from the start.
+    claims_.store(std::uint64_t{round} << 32 | std::uint64_t(parts) << 24 | 1, std::memory_order_release);
+    round_.store(round, std::memory_order_release);
+    if (parts > 1) round_.notify_all();
+    runPart(0);
+    work(0, round);
+    for (int left; (left = unfinished_.load(std::memory_order_acquire)) != 0;) unfinished_.wait(left, std::memory_order_acquire);
     part_ = nullptr;
     for (const std::exception_ptr& failure : failed_)
       if (failure) std::rethrow_exception(failure);
   }
 
  private:
-  // Thread k: waits for each round and runs its part where the round has one.
-  void serve(std::stop_token stop, int k) {
-    std::uint64_t seen = 0;
-    std::unique_lock lock(mutex_);
+  // Thread k: waits for each round and works in it.
+  void serve(int k, std::uint32_t seen) {
     for (;;) {
-      if (!started_.wait(lock, stop, [&] { return round_ != seen; })) return;  // stopped
-      seen = round_;
-      if (k >= parts_) continue;
-      const std::function<void(int)>& part = *part_;
-      lock.unlock();
-      std::exception_ptr failure;
-      try {
-        part(k);
-      } catch (...) {
-        failure = std::current_exception();
-      }
-      lock.lock();
-      failed_[static_cast<std::size_t>(k)] = failure;
-      if (--waiting_ == 0) finished_.notify_one();
+      round_.wait(seen, std::memory_order_acquire);
+      seen = round_.load(std::memory_order_acquire);
+      if (stopping_.load(std::memory_order_relaxed)) return;
+      work(k, seen);
     }
   }
 
-  std::mutex mutex_;
-  std::condition_variable_any started_;
-  std::condition_variable finished_;
+  // Part `own` of the round if no thread has begun it, then every part not yet begun, while the
+  // round lasts.
+  void work(int own, std::uint32_t round) {
+    if (claim(round, own)) runPart(own);
+    for (int k; (k = unclaimed(round)) >= 0;)
+      if (claim(round, k)) runPart(k);
+  }
+
+  // The claims word: the round in its top 32 bits, its number of parts in the next 8, and a bit
+  // for each part begun in the low 24.
+  static int partsIn(std::uint64_t claims) { return static_cast<int>(claims >> 24 & 0xFF); }
+
+  // Marks part k of the round begun; false where it was, or the round is another.
+  bool claim(std::uint32_t round, int k) {
+    std::uint64_t claims = claims_.load(std::memory_order_acquire);
+    for (;;) {
+      if (claims >> 32 != round || k >= partsIn(claims) || (claims >> k & 1) != 0) return false;
+      if (claims_.compare_exchange_weak(claims, claims | std::uint64_t{1} << k, std::memory_order_acq_rel,
+                                        std::memory_order_acquire))
+        return true;
+    }
+  }
+
+  // The first part of the round no thread has begun, or -1.
+  int unclaimed(std::uint32_t round) const {
+    const std::uint64_t claims = claims_.load(std::memory_order_acquire);
+    if (claims >> 32 != round) return -1;
+    const std::uint32_t open = ~static_cast<std::uint32_t>(claims) & ((std::uint32_t{1} << partsIn(claims)) - 1);
+    return open == 0 ? -1 : __builtin_ctz(open);
+  }
+
+  // Part k, claimed: while it runs the round cannot end, so what run set for it holds.
+  void runPart(int k) {
+    std::exception_ptr failure;
+    try {
+      (*part_)(k);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    failed_[static_cast<std::size_t>(k)] = failure;
+    if (unfinished_.fetch_sub(1, std::memory_order_acq_rel) == 1) unfinished_.notify_one();
+  }
+
   const std::function<void(int)>* part_ = nullptr;
-  int parts_ = 0, waiting_ = 0;
-  std::uint64_t round_ = 0;
-  std::vector<std::exception_ptr> failed_;
-  std::vector<std::jthread> threads_;  // last: stopped and joined first
+  std::vector<std::exception_ptr> failed_;  // each part's, written by the thread that ran it
+  std::atomic<std::uint64_t> claims_{0};
+  std::atomic<int> unfinished_{0};
+  std::atomic<std::uint32_t> round_{0};
+  std::atomic<bool> stopping_{false};
+  std::vector<std::thread> threads_;
 };
 
 }  // namespace goldspiral

@@ -35,15 +35,19 @@ void discBand(const Disc& disc, std::int64_t y, int rows, int width, DiscBand& b
   band.rows = rows;
   band.from = width, band.to = -1;
   const double right = width;
-  // Four rows at a time, from the lines above them and the lines below them, each worked out
-  // in its own lanes (the lines below are the next rows' lines above).
+  // Each line once, four at a time: a row's line below is the next row's line above, and the
+  // last row of four takes the first line of the next four.
+  LineLanes lines = linesOf(disc, invR, y, integrated);
   for (int first = 0; first < rows; first += lanes) {
-    const LineLanes above = linesOf(disc, invR, y + first, integrated), below = linesOf(disc, invR, y + first + 1, integrated);
-    for (int i = 0; i < lanes && first + i < rows; ++i) band.lines[first + i] = {above.t[i], above.chord[i], above.area[i]};
+    const LineLanes next = first + lanes <= rows ? linesOf(disc, invR, y + first + lanes, integrated) : lines;
+    for (int i = 0; i < lanes && first + i < rows; ++i) band.lines[first + i] = {lines.t[i], lines.chord[i], lines.area[i]};
     if (first + lanes >= rows) {
-      const int last = rows - 1 - first;
-      band.lines[rows] = {below.t[last], below.chord[last], below.area[last]};
+      const int last = rows - first;  // the line below the last row
+      band.lines[rows] = last < lanes ? DiscLine{lines.t[last], lines.chord[last], lines.area[last]}
+                                      : DiscLine{next.t[0], next.chord[0], next.area[0]};
     }
+    const LineLanes& above = lines;
+    const LineLanes below{nextFour(lines.t, next.t), nextFour(lines.chord, next.chord), {}};
     // The widest half chord between the lines (the radius where they lie either side of the
     // centre), and the narrowest, within which pixels are covered whole.
     const Lanes outer = above.t <= 0 && below.t >= 0 ? splat(r) : larger(above.chord, below.chord);
@@ -66,6 +70,7 @@ void discBand(const Disc& disc, std::int64_t y, int rows, int width, DiscBand& b
       }
       if (row.from <= row.to) band.from = std::min(band.from, row.from), band.to = std::max(band.to, row.to);
     }
+    lines = next;
   }
 }
 

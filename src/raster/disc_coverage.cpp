@@ -108,19 +108,20 @@ void DiscEdges::add(const DiscLine& above, const DiscLine& below, std::int64_t y
   // Room for the last four's spare lanes as well.
   if (t_.size() < n + lanes) t_.resize(2 * (n + lanes)), rowOf_.resize(t_.size()), pys_.resize(t_.size());
   double* t = t_.data() + at;
+  const double cx = disc_.cx;  // held here: the stores below could be to it, for all the compiler knows
   used_ = n;
   if (!integrated_) {
     // Each pixel's centre, and in place of its row the row's middle.
     const double py = (above.t + below.t) / 2;
     double* pys = pys_.data() + at;
-    for (int k = 0; k < count; ++k) t[k] = static_cast<double>(from + k) + 0.5 - disc_.cx, pys[k] = py;
+    for (int k = 0; k < count; ++k) t[k] = static_cast<double>(from + k) + 0.5 - cx, pys[k] = py;
     return;
   }
   // A row's two runs share its terms.
   if (runs_.size() == 1 || runs_[runs_.size() - 2].y != y) rows_.emplace_back(above, below);
   const auto row = static_cast<std::uint32_t>(rows_.size() - 1);
   std::uint32_t* rowOf = rowOf_.data() + at;
-  for (std::size_t k = 0; k < n - at; ++k) t[k] = static_cast<double>(from + static_cast<std::int64_t>(k)) - disc_.cx, rowOf[k] = row;
+  for (std::size_t k = 0; k < n - at; ++k) t[k] = static_cast<double>(from + static_cast<std::int64_t>(k)) - cx, rowOf[k] = row;
 }
 
 GOLDSPIRAL_LANE_BUILDS

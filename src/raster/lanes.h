@@ -33,6 +33,8 @@ GOLDSPIRAL_LANES_INLINE Lanes squareRoot(Lanes v) {
   for (int i = 0; i < lanes; ++i) root[i] = __builtin_sqrt(v[i]);
   return root;
 }
+// The four after a's first: a's lanes 1 … 3, then b's lane 0.
+GOLDSPIRAL_LANES_INLINE Lanes nextFour(Lanes a, Lanes b) { return __builtin_shufflevector(a, b, 1, 2, 3, 4); }
 // Columns first … first + 3.
 GOLDSPIRAL_LANES_INLINE Lanes columns(double first) { return Lanes{0, 1, 2, 3} + first; }
 

@@ -134,16 +134,16 @@ Crew& crewOfThisThread() {
   return crew;
 }
 
-// Runs paint(painter, share) for each part, the first on this thread and the others on the
-// threads of this thread's crew, each with a text painter of its own. Returns the first row of
-// the second part, or 0 for one part.
+// Runs paint(painter, share) for each part on this thread and the threads of its crew, each part
+// with a text painter of its own. Returns the first row of the second part, or 0 for one part.
 template <class Paint>
 int paintInParts(int parts, TextPainter& text, Paint&& paint) {
   if (parts <= 1) {
     paint(text, RowShare{});
     return 0;
   }
-  // The lead's face is opened here: each partner's is opened from its file, on its own thread.
+  // The lead's face is opened here: each partner's is opened from its file by the thread that
+  // first paints its part.
   text.face();
   std::vector<TextPainter*> painters{&text};
   for (int k = 1; k < parts; ++k) painters.push_back(&text.partner(static_cast<std::size_t>(k - 1)));
