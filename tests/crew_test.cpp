@@ -78,5 +78,42 @@ TEST(Crew, PassesOnAFailureAfterEveryPartHasFinished) {
   EXPECT_EQ(after, 4);
 }
 
+// A part's failure is the crew's alone once the part has finished: when the caller has caught it
+// and the crew has let it go (at the next round), it is gone, not held a moment longer by the
+// thread that ran the part. Part 1 fails on a crew's thread after part 0 has finished, so that it
+// is the round's last, over and over: a crew that held it on did so about once in ten thousand
+// rounds.
+struct Counted {
+  Counted() { ++alive; }
+  Counted(const Counted&) { ++alive; }
+  ~Counted() { --alive; }
+  static inline std::atomic<int> alive = 0;
+};
+
+TEST(Crew, AFailureIsGoneOnceTheCallerIsDoneWithIt) {
+  Crew crew;
+  int heldOn = 0;
+  for (int round = 0; round < 20000 && heldOn == 0; ++round) {
+    std::atomic<bool> begun = false;
+    try {
+      crew.run(2, [&](int k) {
+        if (k == 0) {
+          const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+          while (!begun && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+          return;
+        }
+        begun = true;
+        throw Counted();
+      });
+      ADD_FAILURE() << "round " << round << ": the failure was not passed on";
+    } catch (const Counted&) {
+    }
+    crew.run(1, [](int) {});  // lets the last round's failure go
+    heldOn += Counted::alive != 0;
+    while (Counted::alive != 0) std::this_thread::yield();
+  }
+  EXPECT_EQ(heldOn, 0) << "a failure outlived its round on the thread that ran its part";
+}
+
 }  // namespace
 }  // namespace goldspiral

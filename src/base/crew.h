@@ -1,9 +1,11 @@
 // Threads kept from one piece of work to the next, for work shared out in parts: starting three
 // threads and joining them takes some tens of microseconds, as long as a small drawing takes to
-// paint, where waking kept ones takes a few.
+// paint, where waking kept ones takes 15 to 20 and finding them awake less than one.
 //
 // A thread can wake late, its core given to other work for a while: then a part it has not
 // begun is taken by a thread that has finished its own, and the round does not wait for it.
+//
+// A crew serves one thread: run is not called from two threads at once, nor from a part.
 #pragma once
 
 #include <atomic>
@@ -34,7 +36,7 @@ class Crew {
   // Runs part(k) once for each k = 0 … parts - 1 (parts at most mostParts): part 0 on the
   // calling thread, and each other on a thread of the crew's, made the first time it is needed,
   // unless a thread done with its own part takes it first. Returns when every part has run, and
-  // then rethrows the first part's exception that any threw.
+  // then rethrows the exception of the lowest-numbered part that threw (the others' are dropped).
   void run(int parts, const std::function<void(int)>& part) {
     if (parts <= 0) return;
     if (parts > mostParts) throw std::invalid_argument("a crew's round has at most 24 parts");
@@ -81,7 +83,8 @@ class Crew {
   // for each part begun in the low 24.
   static int partsIn(std::uint64_t claims) { return static_cast<int>(claims >> 24 & 0xFF); }
 
-  // Marks part k of the round begun; false where it was, or the round is another.
+  // Marks part k of the round begun; false where it was, where the round has no part k, or where
+  // the round is another.
   bool claim(std::uint32_t round, int k) {
     std::uint64_t claims = claims_.load(std::memory_order_acquire);
     for (;;) {
@@ -100,15 +103,15 @@ class Crew {
     return open == 0 ? -1 : __builtin_ctz(open);
   }
 
-  // Part k, claimed: while it runs the round cannot end, so what run set for it holds.
+  // Part k, claimed: the round cannot end before the part counts itself finished, so what run
+  // set for it holds until then. Nothing of the part's is held after: its failure, if any, is the
+  // crew's alone, so that it is gone when the caller is done with it.
   void runPart(int k) {
-    std::exception_ptr failure;
     try {
       (*part_)(k);
     } catch (...) {
-      failure = std::current_exception();
+      failed_[static_cast<std::size_t>(k)] = std::current_exception();
     }
-    failed_[static_cast<std::size_t>(k)] = failure;
     if (unfinished_.fetch_sub(1, std::memory_order_acq_rel) == 1) unfinished_.notify_one();
   }
 
