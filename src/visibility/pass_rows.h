@@ -41,6 +41,20 @@ struct PassRows {
     }
   }
 
+  // Whether every pixel of a box in the picture is covered: looked at band by band, and row by
+  // row where a band is not, up to the first row that shows.
+  bool boxCovered(const LoopRange& loop) const {
+    for (int y = loop.top; y <= loop.bottom;) {
+      const int band = y / CoverMask::bandRows;
+      const int last = std::min(loop.bottom, band * CoverMask::bandRows + CoverMask::bandRows - 1);
+      if (!mask.bandCovered(band, loop.left, loop.right))
+        for (int r = y; r <= last; ++r)
+          if (!mask.covered(r, loop.left, loop.right)) return false;
+      y = last + 1;
+    }
+    return true;
+  }
+
   // How much of a box in the picture is covered: none, some, or all of it.
   CoverMask::Cover coverOfBox(const LoopRange& loop) const {
     bool none = true, all = true;

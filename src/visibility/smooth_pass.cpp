@@ -118,16 +118,7 @@ namespace {
   const CoverMask& mask = rows.mask;
   const auto hidden = [&](const CoveredBox& box) {
     const LoopRange loop = rows.inRows(box);
-    if (loop.empty()) return true;
-    for (int y = loop.top; y <= loop.bottom;) {  // up to the first row that shows
-      const int band = y / CoverMask::bandRows;
-      const int last = std::min(loop.bottom, band * CoverMask::bandRows + CoverMask::bandRows - 1);
-      if (!mask.bandCovered(band, loop.left, loop.right))
-        for (int r = y; r <= last; ++r)
-          if (!mask.covered(r, loop.left, loop.right)) return false;
-      y = last + 1;
-    }
-    return true;
+    return loop.empty() || rows.boxCovered(loop);
   };
   const std::optional<CoveredBox> bounds = glyphs.bounds(text.face(), op.x1, op.y1, op.size, scale.ppem, op.exact, op.text);
   if (bounds && hidden(*bounds)) return;

@@ -36,7 +36,7 @@ bool TextVisibility::mayShowByBounds(const PaintOp& op, const TextScale& scale, 
   bool mayShow = false;
   text_.forEachGlyphBound(scale.ppem, op.x1, baseline, op.text, [&](const CoveredBox& box) {
     const LoopRange glyph = rows_.inRows(box);
-    mayShow = mayShow || (!glyph.empty() && rows_.coverOfBox(glyph) != CoverMask::Cover::All);
+    mayShow = mayShow || (!glyph.empty() && !rows_.boxCovered(glyph));
   });
   return mayShow;
 }
