@@ -11,7 +11,6 @@
 // src/CMakeLists.txt).
 #pragma once
 
-
 namespace goldspiral {
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)

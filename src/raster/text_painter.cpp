@@ -172,10 +172,8 @@ void TextPainter::paintSmooth(Picture& picture, std::int32_t x, std::int32_t y, 
   // glyphs' ink lies within an em above and below the cell, wherever the exact place moves it.
   if (share.parts > 1) {
     const std::int64_t top = std::int64_t{y} - scale.ppem - 1, bottom = std::int64_t{y} + scale.ascent + scale.descent + scale.ppem + 1;
-    bool owned = false;
-    share.forEachOwned(static_cast<int>(std::clamp<std::int64_t>(top, 0, picture.height)),
-                       static_cast<int>(std::clamp<std::int64_t>(bottom, -1, picture.height - 1)), [&](int, int) { owned = true; });
-    if (!owned) return;
+    const int first = static_cast<int>(std::clamp<std::int64_t>(top, 0, picture.height));
+    if (share.nextOwned(first) > std::clamp<std::int64_t>(bottom, -1, picture.height - 1)) return;
   }
   struct Target {
     Picture* picture;

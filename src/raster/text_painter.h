@@ -3,9 +3,9 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "canvas/colour.h"
 #include "fonts/text_layout.h"
